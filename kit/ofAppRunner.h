@@ -1,0 +1,24 @@
+#pragma once
+// Starting and running the application, and the facts of the running window.
+
+class ofAppGlutWindow;
+class ofBaseApp;
+
+// Opens the window (title "trivolute"); screenMode 0 is a window, 1 full screen.
+void ofSetupOpenGL(ofAppGlutWindow* window, int w, int h, int screenMode);
+// Takes ownership of `app`, sets the data directory, registers the exit hook and runs the loop.
+void ofRunApp(ofBaseApp* app);
+ofBaseApp* ofGetAppPtr();
+
+// Calls app->exit(), deletes the application object and ends the process with `status`.
+void ofExit(int status = 0);
+
+void ofSetFrameRate(int targetRate);
+float ofGetFrameRate();       // measured frames per second
+float ofGetTargetFrameRate();
+int ofGetFrameNum();          // frames drawn so far
+
+int ofGetWidth();   // window size in pixels
+int ofGetHeight();
+int ofGetViewportWidth();   // size of the current OpenGL viewport
+int ofGetViewportHeight();

@@ -1,0 +1,56 @@
+#pragma once
+// Immediate 2D and 3D drawing on the current OpenGL context: colour, fill and line width
+// (the style, saved and restored by ofPushStyle/ofPopStyle), matrices and primitives.
+// Coordinates are those of the current modelview; in the kit's screen projection they are
+// window pixels with the origin at the top-left corner, y growing downward.
+
+#include <string>
+
+#include "kit/ofColor.h"
+#include "kit/ofRectangle.h"
+
+// The colour the kit clears the window to before every frame.
+void ofBackground(int r, int g, int b, int a = 255);
+ofColor ofGetBackground();
+
+void ofSetColor(int r, int g, int b);         // alpha 255
+void ofSetColor(int r, int g, int b, int a);
+void ofSetColor(const ofColor& c);
+void ofSetFloatColor(const ofFloatColor& c);  // channels 0..1
+ofColor ofGetColor();
+
+void ofFill();
+void ofNoFill();
+bool ofGetFill();
+void ofSetLineWidth(float width);  // pixels
+float ofGetLineWidth();
+void ofEnableAlphaBlending();
+void ofDisableAlphaBlending();
+
+// Saves and restores colour, fill flag, line width and blending.
+void ofPushStyle();
+void ofPopStyle();
+
+void ofPushMatrix();  // the current (modelview) matrix, paired freely with glPushMatrix
+void ofPopMatrix();
+void ofTranslate(float x, float y, float z = 0);
+
+void ofLine(float x1, float y1, float x2, float y2);  // in the plane z = 0
+// A circle in the plane through its centre parallel to z = 0, as a polygon of 20 segments;
+// filled or outlined by the fill flag.
+void ofCircle(float x, float y, float radius);
+void ofCircle(float x, float y, float z, float radius);
+void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
+void ofRect(float x, float y, float w, float h);
+void ofRect(const ofRectangle& r);
+// A cube of edge `size` centred at (x, y, z); with fill off its twelve edges.
+void ofBox(float x, float y, float z, float size);
+
+// The built-in 8 by 13 bitmap font: fixed cells 8 pixels wide, the first starting at x, each
+// reaching from 11 pixels above y to 3 pixels below it (y growing downward); the drawing
+// colour tints the glyphs; characters below 32 draw nothing; "\n" starts a line 13.6 px lower.
+void ofDrawBitmapString(const std::string& text, float x, float y);
+// Width and height in pixels that ofDrawBitmapString gives `text` (8 per character, 13 per
+// line); pure arithmetic, no graphics context needed.
+float ofBitmapStringWidth(const std::string& text);
+float ofBitmapStringHeight(const std::string& text);

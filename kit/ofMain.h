@@ -1,0 +1,20 @@
+#pragma once
+// Everything the kit offers, in one include.
+
+#include "kit/ofAppGlutWindow.h"
+#include "kit/ofAppRunner.h"
+#include "kit/ofBaseApp.h"
+#include "kit/ofCamera.h"
+#include "kit/ofColor.h"
+#include "kit/ofEasyCam.h"
+#include "kit/ofEvents.h"
+#include "kit/ofGL.h"
+#include "kit/ofGraphics.h"
+#include "kit/ofLight.h"
+#include "kit/ofLog.h"
+#include "kit/ofMesh.h"
+#include "kit/ofNode.h"
+#include "kit/ofRectangle.h"
+#include "kit/ofUtils.h"
+#include "kit/ofVbo.h"
+#include "kit/ofVec3f.h"
