@@ -21,4 +21,9 @@ public:
 private:
     ofAppGlutWindow(const ofAppGlutWindow&) = delete;
     ofAppGlutWindow& operator=(const ofAppGlutWindow&) = delete;
+
+    // Sleeps until `seconds` have passed or the window system has something for us.
+    void waitForEvents(double seconds);
+
+    int windowId = 0;
 };

@@ -9,6 +9,9 @@ void ofSetupOpenGL(ofAppGlutWindow* window, int w, int h, int screenMode);
 // Takes ownership of `app`, sets the data directory, registers the exit hook and runs the loop.
 void ofRunApp(ofBaseApp* app);
 ofBaseApp* ofGetAppPtr();
+// Makes `app` the receiver of the kit's events without running the loop and without taking
+// ownership (for tests that drive the event functions directly); nullptr detaches it.
+void ofSetAppPtr(ofBaseApp* app);
 
 // Calls app->exit(), deletes the application object and ends the process with `status`.
 void ofExit(int status = 0);

@@ -1,0 +1,116 @@
+#include "kit/ofStandaloneWindow.h"
+
+#include <GL/freeglut.h>
+
+#include <cassert>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "kit/ofEvents.h"
+#include "kit/ofGL.h"
+#include "kit/ofKitState.h"
+#include "kit/ofLog.h"
+
+namespace {
+
+// The callbacks carry no window pointer; there is at most one stand-alone window.
+bool exposed = false;
+int reportedWidth = 0, reportedHeight = 0;
+bool windowOpen = false;
+
+void onDisplay() { exposed = true; }
+
+void onReshape(int w, int h) {
+    reportedWidth = w;
+    reportedHeight = h;
+}
+
+// The window system has closed the window under us: nothing to do but forget it.
+void onClose() {}
+
+}  // namespace
+
+ofStandaloneWindow::ofStandaloneWindow(int w, int h, const char* title) {
+    assert(!windowOpen && "one stand-alone window at a time");
+    ofKit::initGlutOnce();
+    exposed = false;
+    reportedWidth = reportedHeight = 0;
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH);
+    glutInitWindowSize(w, h);
+    windowId = glutCreateWindow(title ? title : "trivolute");
+    windowOpen = true;
+    glutDisplayFunc(onDisplay);
+    glutReshapeFunc(onReshape);
+    glutCloseFunc(onClose);
+    width = w;
+    height = h;
+    ofKit::setWindowSize(w, h);
+    if (!waitForSize(w, h)) {
+        ofLog(OF_LOG_WARNING, "ofStandaloneWindow: the window did not appear at %dx%d in time", w, h);
+    }
+}
+
+ofStandaloneWindow::~ofStandaloneWindow() {
+    glutDestroyWindow(windowId);
+    // freeglut destroys windows at its next round of event handling.
+    glutMainLoopEvent();
+    windowOpen = false;
+}
+
+bool ofStandaloneWindow::waitForSize(int w, int h) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        glutMainLoopEvent();
+        if (exposed && glutGet(GLUT_WINDOW_WIDTH) == w && glutGet(GLUT_WINDOW_HEIGHT) == h) return true;
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void ofStandaloneWindow::processEvents() {
+    glutSetWindow(windowId);
+    glutMainLoopEvent();
+}
+
+void ofStandaloneWindow::swapBuffers() {
+    glutSetWindow(windowId);
+    glutSwapBuffers();
+}
+
+std::vector<unsigned char> ofStandaloneWindow::readPixels(bool backBuffer) const {
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    std::vector<unsigned char> bottomUp(rowBytes * static_cast<size_t>(height));
+    GLint previousBuffer = 0, previousAlignment = 0;
+    glGetIntegerv(GL_READ_BUFFER, &previousBuffer);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &previousAlignment);
+    glReadBuffer(backBuffer ? GL_BACK : GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, previousAlignment);
+    glReadBuffer(static_cast<GLenum>(previousBuffer));
+
+    std::vector<unsigned char> topDown(bottomUp.size());
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(&topDown[static_cast<size_t>(row) * rowBytes],
+                    &bottomUp[static_cast<size_t>(height - 1 - row) * rowBytes], rowBytes);
+    }
+    return topDown;
+}
+
+void ofStandaloneWindow::resize(int w, int h) {
+    glutSetWindow(windowId);
+    glutReshapeWindow(w, h);
+    if (!waitForSize(w, h)) {
+        ofLog(OF_LOG_WARNING, "ofStandaloneWindow: the window did not take the size %dx%d in time", w, h);
+    }
+    width = glutGet(GLUT_WINDOW_WIDTH);
+    height = glutGet(GLUT_WINDOW_HEIGHT);
+    ofNotifyWindowResized(width, height);
+}
+
+void ofStandaloneWindow::beginFrame() {
+    glutSetWindow(windowId);
+    ofKit::setWindowSize(width, height);
+    ofKit::beginFrame();
+}
