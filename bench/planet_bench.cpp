@@ -10,7 +10,8 @@ struct Date {
 };
 
 // Spread over the panel's range, including Mercury's two-pass cases and the negative-time branch.
-const Date kDates[] = {{1900, 1, 1}, {1955, 6, 17}, {1979, 7, 1}, {2000, 1, 1}, {2013, 11, 30}, {2030, 12, 31}};
+const Date kDates[] = {{1900, 1, 1}, {1955, 6, 17},  {1979, 7, 1},
+                       {2000, 1, 1}, {2013, 11, 30}, {2030, 12, 31}};
 
 void BM_GetCoordinatesAllRows(benchmark::State& state) {
     Planet planet;

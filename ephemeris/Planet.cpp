@@ -8,7 +8,7 @@ namespace {
 // Mean Keplerian elements of the planets, all for the one epoch 1 July 1979 at 0 h (MJD 44055).
 // They are fixed: no perturbation or secular drift is applied, so positions are best near 1979 and
 // slowly lose accuracy away from it, which is ample for the shape of a ring.
-//                               a (AU)      e           M0 (deg)    n (deg/day)   node (deg)  incl (deg) peri (deg)
+// Columns: a (AU), e, M0 (deg), n (deg/day), node (deg), inclination (deg), argument of perihelion (deg).
 const double kPlanetRows[8][7] = {
     /* Mercury */ {0.3870987, 0.20563043, 125.253869, 4.092338839, 47.701647, 7.002003, 29.023967},
     /* Venus   */ {0.7233322, 0.00678269, 291.256694, 1.602130497, 76.147331, 3.393742, 54.720439},
@@ -20,17 +20,18 @@ const double kPlanetRows[8][7] = {
     /* Neptune */ {30.0610691, 0.01006989, 223.863619, 0.005981893, 131.24005, 1.774117, 263.765372},
 };
 
-const double kEpochMjd = 44055.0;               // 1 July 1979, 0 h
+const double kEpochMjd = 44055.0;  // 1 July 1979, 0 h
 const double kDegreesToRadians = 0.017453292519943295;
 const double kPi = 3.141592653589793;
 // 4000 full turns: lifts a negative mean anomaly back to positive for about 960 years before the
 // epoch for Mercury (far longer for the slower planets) without changing the angle.
 const double kNegativeTimeLift = 1440000.0;
-const double kNewtonTolerance = 1e-7;           // radians
+const double kNewtonTolerance = 1e-7;  // radians
 const int kMaxNewtonPasses = 11;
 
 // Truncation toward zero to a 32-bit int. The calendar formula relies on it for negative quotients
-// too (the hour and minute terms), so floor would be wrong here.
+// too (the hour and minute terms), so floor would be wrong here. Dates stay far inside its range:
+// 365.25 * year only leaves it beyond about five million years.
 int truncate(double v) { return static_cast<int>(v); }
 
 }  // namespace
@@ -62,7 +63,8 @@ double Planet::dayNumber(int year, int month, int day, int hour, int minute) {
     int K = truncate(365.25 * Y) - truncate(Y / 100) + truncate(Y / 400) + truncate((M - 2) * 30.59);
     // The hour and minute terms are truncated to whole days on purpose: the result is always the day
     // number at 0 h. The offset -678912 puts the count on the Modified Julian Date scale.
-    return static_cast<double>(K) + day + truncate((hour - 9.0) / 24.0) + truncate(minute / 1440.0) - 678912.0;
+    return static_cast<double>(K) + day + truncate((hour - 9.0) / 24.0) + truncate(minute / 1440.0) -
+           678912.0;
 }
 
 void Planet::getCoordinates(int year, int month, int day, int hour, int minute, double (*out)[3]) {

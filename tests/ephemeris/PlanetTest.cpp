@@ -1,13 +1,13 @@
 // Planet: the elements table, the day number, the Kepler solver and the positions it yields.
 // Expected figures are the published ones (given to six decimals) or come from an independent
 // reference below (bisection on Kepler's equation and a rotation by matrices).
-#include "ephemeris/Planet.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
+
+#include "ephemeris/Planet.h"
 
 namespace {
 
@@ -291,13 +291,15 @@ TEST(KeplerEquation, CircularOrbitConvergesInTheFirstPassWithEEqualToM) {
     } cases[] = {
         {30.0, 0.0, 0.0, 30.0},
         {0.0, 1.0, 135.0, 135.0},
-        {10.0, 2.0, 1000.0, 210.0},   // 2010 degrees = 5 turns + 210
-        {90.0, 1.0, -1000.0, 170.0},  // negative t: 4000 turns added, -910 + 1440000 = 1439090 = 3997 turns + 170
+        {10.0, 2.0, 1000.0, 210.0},  // 2010 degrees = 5 turns + 210
+        // Negative t: 4000 turns are added, -910 + 1440000 = 1439090 = 3997 turns + 170.
+        {90.0, 1.0, -1000.0, 170.0},
     };
     const double a = 2.0;
     Planet planet;
     for (const auto& c : cases) {
-        SCOPED_TRACE("M0 = " + std::to_string(c.M0) + ", n = " + std::to_string(c.n) + ", t = " + std::to_string(c.t));
+        SCOPED_TRACE("M0 = " + std::to_string(c.M0) + ", n = " + std::to_string(c.n) +
+                     ", t = " + std::to_string(c.t));
         double xy[2] = {0, 0};
         planet.kepler_equation(a, 0.0, c.M0, c.n, c.t, xy);
         EXPECT_EQ(planet.lastPassCount, 1);
@@ -343,8 +345,8 @@ TEST(KeplerEquation, PanelDateRangeNeedsAtMostTwoPassesForMercuryAndOneElsewhere
     for (int r = 1; r <= 9; ++r) {
         int allowed = (r == 1) ? 2 : 1;
         EXPECT_GE(worst[r], 1) << "row " << r << " was never solved";
-        EXPECT_LE(worst[r], allowed) << "row " << r << " took " << worst[r] << " passes on " << worstYear[r] << "-"
-                                     << worstMonth[r] << "-" << worstDay[r];
+        EXPECT_LE(worst[r], allowed) << "row " << r << " took " << worst[r] << " passes on " << worstYear[r]
+                                     << "-" << worstMonth[r] << "-" << worstDay[r];
     }
     // The series leaves out Mercury's e^8 terms, about 3e-6 rad, well above the 1e-7 tolerance, so some
     // dates must take the second pass; seeing none would mean the tolerance or the count is off.
