@@ -1,0 +1,30 @@
+#pragma once
+// A slider: its text line (label and value) above a track of 180 by 10 pixels. The left
+// button puts the value under the pointer; any other button leaves it on press and moves it
+// by 2 percent of the range per track width of pointer movement, for fine adjustment.
+
+#include <string>
+
+#include "panel/guiBaseObject.h"
+
+class guiTypeSlider : public guiBaseObject {
+public:
+    static constexpr float trackWidth = 180.0f;  // pixels
+    static constexpr float trackHeight = 10.0f;
+    // Fraction of the range moved per pixel of relative drag, per track width.
+    static constexpr float fineDragFactor = 0.02f;
+
+    void setup(const std::string& label, const std::string& key, float v, float min, float max,
+               bool isInt);
+
+    void setPosition(float x, float y) override;
+    bool checkHit(float x, float y, bool isRelative) override;
+    void drag(float x, float y, bool isRelative) override;
+    void render() const override;
+
+    bool isIntSlider() const { return intDisplay; }
+    const ofRectangle& getTrack() const { return hitArea; }
+
+private:
+    void setFromPointer(float x);
+};

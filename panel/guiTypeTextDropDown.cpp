@@ -1,0 +1,118 @@
+#include "panel/guiTypeTextDropDown.h"
+
+#include <algorithm>
+
+#include "kit/ofGraphics.h"
+
+void guiTypeTextDropDown::setup(const std::string& label, const std::string& key, int defaultIndex,
+                                const std::vector<std::string>& itemList) {
+    name = label;
+    xmlName = key;
+    intDisplay = true;
+    items = itemList;
+    value.addValue(static_cast<float>(defaultIndex), 0.0f, static_cast<float>(items.size()) - 1.0f);
+    update();
+}
+
+float guiTypeTextDropDown::itemHeight() { return std::max(15.0f, textLineHeight()); }
+
+ofRectangle guiTypeTextDropDown::getBox() const {
+    return ofRectangle(boundingBox.x, boundingBox.y + textLineHeight(), boxWidth, itemHeight());
+}
+
+void guiTypeTextDropDown::setPosition(float x, float y) {
+    boundingBox.set(x, y, boxWidth, textLineHeight() + itemHeight());
+    layoutHitArea();
+}
+
+void guiTypeTextDropDown::layoutHitArea() {
+    hitArea = getBox();
+    if (open) hitArea.height = itemHeight() * static_cast<float>(items.size());
+}
+
+void guiTypeTextDropDown::update() {
+    // A list's own text is its label alone; the box shows the chosen item.
+    displayText = name;
+    layoutHitArea();
+}
+
+int guiTypeTextDropDown::chosenIndex() const {
+    if (value.getNumValues() == 0) return -1;
+    return static_cast<int>(value.getValueI(0));
+}
+
+std::string guiTypeTextDropDown::getSelectedText() const {
+    const int i = chosenIndex();
+    if (i < 0 || i >= static_cast<int>(items.size())) return std::string();
+    return items[static_cast<std::size_t>(i)];
+}
+
+bool guiTypeTextDropDown::checkHit(float x, float y, bool) {
+    if (!isInsideRect(x, y, hitArea)) return false;
+    selected = true;
+    pressedSinceRelease = true;
+    if (open) {
+        // The bottom edge of the column counts as inside; it belongs to the last item.
+        int i = static_cast<int>((y - hitArea.y) / itemHeight());
+        i = std::min(std::max(i, 0), static_cast<int>(items.size()) - 1);
+        value.setValue(static_cast<float>(i), 0);
+        open = false;
+    } else {
+        open = true;
+    }
+    layoutHitArea();
+    return true;
+}
+
+void guiTypeTextDropDown::release() {
+    selected = false;
+    if (!pressedSinceRelease) open = false;
+    pressedSinceRelease = false;
+    layoutHitArea();
+}
+
+void guiTypeTextDropDown::render() const {
+    guiSetColor(textColor.getColor());
+    guiDrawText(displayText, boundingBox.x, boundingBox.y);
+
+    const ofRectangle box = getBox();
+    ofFill();
+    guiSetColor(bgColor.getColor());
+    ofRect(box.x, box.y, box.width, box.height);
+    ofNoFill();
+    guiSetColor(outlineColor.get(selected));
+    ofRect(box.x, box.y, box.width, box.height);
+
+    const float textTop = box.y + (box.height - textLineHeight()) * 0.5f;
+    guiSetColor(textColor.getColor());
+    guiDrawText(getSelectedText(), box.x + 4.0f, textTop);
+
+    // A small downward triangle at the right marks the box as a list.
+    ofFill();
+    guiSetColor(fgColor.getColor());
+    const float cx = box.x + box.width - 10.0f;
+    const float cy = box.y + box.height * 0.5f;
+    ofTriangle(cx - 4.0f, cy - 2.0f, cx + 4.0f, cy - 2.0f, cx, cy + 3.0f);
+}
+
+void guiTypeTextDropDown::renderOverlay() const {
+    if (!open) return;
+    const ofRectangle box = getBox();
+    const float h = itemHeight();
+    const int chosen = chosenIndex();
+    for (std::size_t i = 0; i < items.size(); i++) {
+        const float y = box.y + h * static_cast<float>(i);
+        const bool isChosen = static_cast<int>(i) == chosen;
+        ofFill();
+        // The column must hide the controls under it, so it is drawn opaque.
+        simpleColor fill = isChosen ? fgColor.getSelectedColor() : bgColor.getColor();
+        fill.a = 1.0f;
+        guiSetColor(fill);
+        ofRect(box.x, y, box.width, h);
+        guiSetColor(textColor.getColor());
+        guiDrawText(items[i], box.x + 4.0f, y + (h - textLineHeight()) * 0.5f);
+    }
+    ofNoFill();
+    guiSetColor(outlineColor.getSelectedColor());
+    ofRect(box.x, box.y, box.width, h * static_cast<float>(items.size()));
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A list: its label above a box 180 pixels wide that shows the chosen item. A press on the
+// box opens a column of the items, starting at the box's own place and drawn over whatever
+// lies below; while open, the whole column takes presses, and a press on an item chooses it
+// and closes the list. The value is the 0-based item index, stored as a float.
+
+#include <string>
+#include <vector>
+
+#include "panel/guiBaseObject.h"
+
+class guiTypeTextDropDown : public guiBaseObject {
+public:
+    static constexpr float boxWidth = 180.0f;  // pixels
+
+    void setup(const std::string& label, const std::string& key, int defaultIndex,
+               const std::vector<std::string>& items);
+
+    void setPosition(float x, float y) override;
+    void update() override;
+    bool checkHit(float x, float y, bool isRelative) override;
+    void release() override;
+    void render() const override;
+    void renderOverlay() const override;
+
+    // Each item, and the closed box, is this high: the larger of 15 and the text height.
+    static float itemHeight();
+    bool isOpen() const { return open; }
+    const std::vector<std::string>& getItems() const { return items; }
+    // The text of the item at the truncated value; empty when that is no item.
+    std::string getSelectedText() const;
+    // The closed box.
+    ofRectangle getBox() const;
+
+private:
+    void layoutHitArea();
+    int chosenIndex() const;
+
+    std::vector<std::string> items;
+    bool open = false;
+    // Set by a press on this list, so that the release that follows leaves it open.
+    bool pressedSinceRelease = false;
+};

@@ -1,0 +1,77 @@
+#include "panel/guiValue.h"
+
+#include <cassert>
+#include <cmath>
+
+void guiValue::addValue(float v, float lo, float hi) {
+    value.push_back(v);
+    valueI.push_back(0.0f);
+    valueB.push_back(0.0f);
+    min.push_back(lo);
+    max.push_back(hi);
+    pct.push_back(0.0f);
+    changed.push_back(false);
+    updateDerived(getNumValues() - 1);
+}
+
+void guiValue::setValue(float v, int index) {
+    if (!isValidIndex(index)) return;
+    const std::size_t i = static_cast<std::size_t>(index);
+    if (max[i] == min[i]) return;
+    // NaN would survive both comparisons below and poison the derived forms.
+    if (std::isnan(v)) return;
+    if (v < min[i]) v = min[i];
+    if (v > max[i]) v = max[i];
+    if (v != value[i]) changed[i] = true;
+    value[i] = v;
+    updateDerived(index);
+}
+
+void guiValue::setValueAsPct(float p, int index) {
+    if (!isValidIndex(index)) return;
+    const std::size_t i = static_cast<std::size_t>(index);
+    if (std::isnan(p)) return;
+    if (p < 0.0f) p = 0.0f;
+    if (p > 1.0f) p = 1.0f;
+    setValue(min[i] + (max[i] - min[i]) * p, index);
+}
+
+void guiValue::updateDerived(int index) {
+    const std::size_t i = static_cast<std::size_t>(index);
+    valueI[i] = std::trunc(value[i]);
+    valueB[i] = value[i] != 0.0f ? 1.0f : 0.0f;
+    // An empty range has no fraction; 0 keeps the bar empty rather than undefined.
+    pct[i] = max[i] != min[i] ? (value[i] - min[i]) / (max[i] - min[i]) : 0.0f;
+}
+
+float guiValue::getValueF(int index) const {
+    assert(isValidIndex(index) && "guiValue: value index out of range");
+    return value[static_cast<std::size_t>(index)];
+}
+float guiValue::getValueI(int index) const {
+    assert(isValidIndex(index) && "guiValue: value index out of range");
+    return valueI[static_cast<std::size_t>(index)];
+}
+float guiValue::getValueB(int index) const {
+    assert(isValidIndex(index) && "guiValue: value index out of range");
+    return valueB[static_cast<std::size_t>(index)];
+}
+float guiValue::getPct(int index) const {
+    assert(isValidIndex(index) && "guiValue: value index out of range");
+    return pct[static_cast<std::size_t>(index)];
+}
+float guiValue::getMin(int index) const {
+    assert(isValidIndex(index) && "guiValue: value index out of range");
+    return min[static_cast<std::size_t>(index)];
+}
+float guiValue::getMax(int index) const {
+    assert(isValidIndex(index) && "guiValue: value index out of range");
+    return max[static_cast<std::size_t>(index)];
+}
+bool guiValue::hasChanged(int index) const {
+    assert(isValidIndex(index) && "guiValue: value index out of range");
+    return changed[static_cast<std::size_t>(index)];
+}
+void guiValue::clearChangedFlag(int index) {
+    if (isValidIndex(index)) changed[static_cast<std::size_t>(index)] = false;
+}

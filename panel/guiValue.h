@@ -1,0 +1,42 @@
+#pragma once
+// The values of one control, by value index: each a float in [min, max] with its truncation
+// toward zero (kept as a float), its boolean form, its fraction of the range and a changed
+// flag. Values are continuous; how they are shown is the control's business.
+
+#include <vector>
+
+class guiValue {
+public:
+    // Appends a value; the initial value is taken as given, not clamped.
+    void addValue(float value, float min, float max);
+
+    // Clamps into [min, max] and updates the derived forms. Does nothing when the index is
+    // out of range or the range is empty (max == min), and ignores a NaN.
+    void setValue(float value, int index = 0);
+    // Sets the fraction (clamped to [0, 1]) and the value min + (max - min) x fraction.
+    void setValueAsPct(float pct, int index = 0);
+
+    int getNumValues() const { return static_cast<int>(value.size()); }
+    bool isValidIndex(int index) const { return index >= 0 && index < getNumValues(); }
+
+    // Read at a valid index (asserted).
+    float getValueF(int index = 0) const;
+    float getValueI(int index = 0) const;  // the truncation toward zero, as a float
+    float getValueB(int index = 0) const;  // 1 when the value is not 0, else 0
+    float getPct(int index = 0) const;
+    float getMin(int index = 0) const;
+    float getMax(int index = 0) const;
+    bool hasChanged(int index = 0) const;
+    void clearChangedFlag(int index = 0);
+
+private:
+    void updateDerived(int index);
+
+    std::vector<float> value;
+    std::vector<float> valueI;
+    std::vector<float> valueB;
+    std::vector<float> min;
+    std::vector<float> max;
+    std::vector<float> pct;
+    std::vector<bool> changed;
+};
