@@ -1,5 +1,8 @@
 #include "kit/ofAppGlutWindow.h"
 
+// ofGL.h before freeglut: it declares the extension entry points, which gl.h skips otherwise.
+#include "kit/ofGL.h"
+
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <poll.h>

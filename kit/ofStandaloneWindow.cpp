@@ -1,5 +1,8 @@
 #include "kit/ofStandaloneWindow.h"
 
+// ofGL.h before freeglut: it declares the extension entry points, which gl.h skips otherwise.
+#include "kit/ofGL.h"
+
 #include <GL/freeglut.h>
 
 #include <cassert>
@@ -8,7 +11,6 @@
 #include <thread>
 
 #include "kit/ofEvents.h"
-#include "kit/ofGL.h"
 #include "kit/ofKitState.h"
 #include "kit/ofLog.h"
 
@@ -75,6 +77,20 @@ void ofStandaloneWindow::processEvents() {
 
 void ofStandaloneWindow::swapBuffers() {
     glutSetWindow(windowId);
+    // Mesa's software rasteriser puts the swapped frame on the screen but leaves the front
+    // buffer that glReadPixels sees untouched; copying the frame there first makes a front
+    // read show what the swap showed, on any driver.
+    GLint readBuffer = 0, drawBuffer = 0;
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glReadBuffer(GL_BACK);
+    glDrawBuffer(GL_FRONT);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+    glDrawBuffer(static_cast<GLenum>(drawBuffer));
+    if (scissor) glEnable(GL_SCISSOR_TEST);
     glutSwapBuffers();
 }
 
