@@ -30,6 +30,10 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $(XVFB) $$b || exit 1; done
 
+# docs/screenshot.png from the built program, on its own Xvfb server with default settings.
+screenshot: build
+	./scripts/screenshot.sh $(BUILD)/trivolute docs/screenshot.png
+
 # The suite again with address and undefined-behaviour sanitizers.
 asan: setup
 	cmake -S . -B $(BUILD)-asan -DTRIVOLUTE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
