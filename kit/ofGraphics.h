@@ -3,6 +3,16 @@
 // (the style, saved and restored by ofPushStyle/ofPopStyle), matrices and primitives.
 // Coordinates are those of the current modelview; in the kit's screen projection they are
 // window pixels with the origin at the top-left corner, y growing downward.
+//
+// Lighting: the flat primitives below (lines, circles, triangles, rectangles, boxes, bitmap
+// text) are always drawn unlit, in exactly the drawing colour, whatever GL_LIGHTING says; the
+// enables are put back afterwards. Each primitive sends the kit's current colour again, because
+// a vertex buffer's colour array leaves OpenGL's current colour undefined.
+// Pixels: lines and outlines are drawn half a pixel right of and below their coordinates, so a
+// line at a whole-pixel coordinate lights that pixel column or row (an outline at x = 256 in the
+// screen projection lights column 256); a wider line adds floor(width / 2) pixels to the left
+// of (or above) it and the rest to the right (or below). Filled shapes cover the pixels whose
+// centres lie inside them: ofRect(x, y, w, h) filled lights columns x to x + w - 1.
 
 #include <string>
 
@@ -22,12 +32,13 @@ ofColor ofGetColor();
 void ofFill();
 void ofNoFill();
 bool ofGetFill();
-void ofSetLineWidth(float width);  // pixels
+void ofSetLineWidth(float width);  // pixels; widths of 0 or less are ignored
 float ofGetLineWidth();
 void ofEnableAlphaBlending();
 void ofDisableAlphaBlending();
 
-// Saves and restores colour, fill flag, line width and blending.
+// Saves and restores colour, fill flag, line width and blending, and sends the restored ones
+// to OpenGL.
 void ofPushStyle();
 void ofPopStyle();
 
@@ -41,6 +52,8 @@ void ofLine(float x1, float y1, float x2, float y2);  // in the plane z = 0
 void ofCircle(float x, float y, float radius);
 void ofCircle(float x, float y, float z, float radius);
 void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
+// With fill off: the outline through the four corners at the current line width, corners
+// filled square.
 void ofRect(float x, float y, float w, float h);
 void ofRect(const ofRectangle& r);
 // A cube of edge `size` centred at (x, y, z); with fill off its twelve edges.
@@ -48,7 +61,11 @@ void ofBox(float x, float y, float z, float size);
 
 // The built-in 8 by 13 bitmap font: fixed cells 8 pixels wide, the first starting at x, each
 // reaching from 11 pixels above y to 3 pixels below it (y growing downward); the drawing
-// colour tints the glyphs; characters below 32 draw nothing; "\n" starts a line 13.6 px lower.
+// colour tints the glyphs; characters below 32 draw nothing and take no cell; "\n" starts a
+// line 13.6 px lower (window pixels, rounded to whole pixels). The anchor goes through the
+// current matrices; text still draws when its anchor lies outside the viewport (the part
+// inside shows), and nothing draws when the anchor lies behind the eye. Needs freeglut
+// initialised (every kit window does that).
 void ofDrawBitmapString(const std::string& text, float x, float y);
 // Width and height in pixels that ofDrawBitmapString gives `text` (8 per character, 13 per
 // line); pure arithmetic, no graphics context needed.

@@ -1,0 +1,362 @@
+#include "kit/ofGraphics.h"
+
+// The buffer-object and window-position prototypes must be declared before freeglut pulls in
+// OpenGL's headers without them.
+#include "kit/ofGL.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Style {
+    ofFloatColor color = ofFloatColor(1, 1, 1, 1);
+    bool fill = true;
+    float lineWidth = 1;
+    bool blending = false;
+};
+
+Style current;
+
+std::vector<Style>& styleStack() {
+    static std::vector<Style> stack;
+    return stack;
+}
+
+const int circleResolution = 20;
+const float bitmapCellWidth = 8;    // pixels per character of the 8 by 13 font
+const float bitmapLineHeight = 13;  // what ofBitmapStringHeight counts per line
+const double bitmapLineStep = 13.6;  // pixels from one line's anchor to the next
+
+float clampChannel(int v) { return float(v < 0 ? 0 : v > 255 ? 255 : v) / 255.0f; }
+float clampUnit(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+void applyColor() { glColor4f(current.color.r, current.color.g, current.color.b, current.color.a); }
+
+void applyBlending() {
+    if (current.blending) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+// Flat primitives show exactly the drawing colour: lighting (and texturing) is switched off for
+// the duration and the enables are put back afterwards. The colour is sent again because a
+// vertex buffer's colour array leaves OpenGL's current colour undefined.
+class FlatDraw {
+public:
+    FlatDraw() {
+        glPushAttrib(GL_ENABLE_BIT);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        applyColor();
+    }
+    ~FlatDraw() { glPopAttrib(); }
+    FlatDraw(const FlatDraw&) = delete;
+    FlatDraw& operator=(const FlatDraw&) = delete;
+};
+
+// Moves everything drawn while it lives by a fraction of a pixel in window space (x right,
+// y up as OpenGL counts), whatever the projection: a translation of normalised device
+// coordinates ahead of the projection.
+class PixelShift {
+public:
+    PixelShift(float dxPixels, float dyPixels) {
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        if (viewport[2] <= 0 || viewport[3] <= 0) return;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        glGetFloatv(GL_PROJECTION_MATRIX, saved);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glTranslatef(2.0f * dxPixels / float(viewport[2]), 2.0f * dyPixels / float(viewport[3]), 0.0f);
+        glMultMatrixf(saved);
+        glMatrixMode(GLenum(mode));
+        active = true;
+    }
+    ~PixelShift() {
+        if (!active) return;
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(saved);
+        glMatrixMode(GLenum(mode));
+    }
+    PixelShift(const PixelShift&) = delete;
+    PixelShift& operator=(const PixelShift&) = delete;
+
+private:
+    bool active = false;
+    GLint mode = GL_MODELVIEW;
+    GLfloat saved[16];
+};
+
+// Lines are drawn half a pixel right and half a pixel down of their coordinates. A line whose
+// coordinates fall on pixel edges (an outline at x = 256 in the screen projection) then runs
+// through pixel centres and lights the column or row its coordinate names, instead of
+// whichever neighbour the rasteriser's tie rule picks; wider lines grow from there.
+class LineShift : public PixelShift {
+public:
+    LineShift() : PixelShift(0.5f, -0.5f) {}
+};
+
+void drawCirclePolygon(float x, float y, float z, float radius) {
+    FlatDraw flat;
+    if (current.fill) {
+        glBegin(GL_TRIANGLE_FAN);
+        for (int i = 0; i < circleResolution; ++i) {
+            const double a = 2.0 * M_PI * i / circleResolution;
+            glVertex3f(x + radius * float(std::cos(a)), y + radius * float(std::sin(a)), z);
+        }
+        glEnd();
+    } else {
+        LineShift shift;
+        glBegin(GL_LINE_LOOP);
+        for (int i = 0; i < circleResolution; ++i) {
+            const double a = 2.0 * M_PI * i / circleResolution;
+            glVertex3f(x + radius * float(std::cos(a)), y + radius * float(std::sin(a)), z);
+        }
+        glEnd();
+    }
+}
+
+// Window position of a point under the current matrices and viewport; false when it lies
+// behind the eye.
+bool projectToWindow(float x, float y, float z, double& wx, double& wy) {
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    double eye[4], clip[4];
+    for (int r = 0; r < 4; ++r) eye[r] = mv[r] * x + mv[4 + r] * y + mv[8 + r] * z + mv[12 + r];
+    for (int r = 0; r < 4; ++r) clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
+    if (clip[3] <= 0.0) return false;
+    wx = vp[0] + (clip[0] / clip[3] + 1.0) * 0.5 * vp[2];
+    wy = vp[1] + (clip[1] / clip[3] + 1.0) * 0.5 * vp[3];
+    return true;
+}
+
+}  // namespace
+
+void ofSetColor(int r, int g, int b) { ofSetColor(r, g, b, 255); }
+
+void ofSetColor(int r, int g, int b, int a) {
+    current.color.set(clampChannel(r), clampChannel(g), clampChannel(b), clampChannel(a));
+    applyColor();
+}
+
+void ofSetColor(const ofColor& c) { ofSetColor(c.r, c.g, c.b, c.a); }
+
+void ofSetFloatColor(const ofFloatColor& c) {
+    current.color.set(clampUnit(c.r), clampUnit(c.g), clampUnit(c.b), clampUnit(c.a));
+    applyColor();
+}
+
+ofColor ofGetColor() {
+    auto byte = [](float v) { return static_cast<unsigned char>(std::lround(v * 255.0f)); };
+    return ofColor(byte(current.color.r), byte(current.color.g), byte(current.color.b), byte(current.color.a));
+}
+
+void ofFill() { current.fill = true; }
+void ofNoFill() { current.fill = false; }
+bool ofGetFill() { return current.fill; }
+
+void ofSetLineWidth(float width) {
+    // OpenGL refuses widths of zero or less; keep the last good one.
+    if (!(width > 0)) return;
+    current.lineWidth = width;
+    glLineWidth(width);
+}
+
+float ofGetLineWidth() { return current.lineWidth; }
+
+void ofEnableAlphaBlending() {
+    current.blending = true;
+    applyBlending();
+}
+
+void ofDisableAlphaBlending() {
+    current.blending = false;
+    applyBlending();
+}
+
+void ofPushStyle() { styleStack().push_back(current); }
+
+void ofPopStyle() {
+    std::vector<Style>& stack = styleStack();
+    assert(!stack.empty() && "ofPopStyle without a matching ofPushStyle");
+    if (stack.empty()) return;
+    current = stack.back();
+    stack.pop_back();
+    applyColor();
+    glLineWidth(current.lineWidth);
+    applyBlending();
+}
+
+void ofPushMatrix() { glPushMatrix(); }
+void ofPopMatrix() { glPopMatrix(); }
+void ofTranslate(float x, float y, float z) { glTranslatef(x, y, z); }
+
+void ofLine(float x1, float y1, float x2, float y2) {
+    FlatDraw flat;
+    LineShift shift;
+    glBegin(GL_LINES);
+    glVertex3f(x1, y1, 0);
+    glVertex3f(x2, y2, 0);
+    glEnd();
+}
+
+void ofCircle(float x, float y, float radius) { drawCirclePolygon(x, y, 0, radius); }
+
+void ofCircle(float x, float y, float z, float radius) { drawCirclePolygon(x, y, z, radius); }
+
+void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
+    FlatDraw flat;
+    if (current.fill) {
+        glBegin(GL_TRIANGLES);
+        glVertex3f(x1, y1, 0);
+        glVertex3f(x2, y2, 0);
+        glVertex3f(x3, y3, 0);
+        glEnd();
+    } else {
+        LineShift shift;
+        glBegin(GL_LINE_LOOP);
+        glVertex3f(x1, y1, 0);
+        glVertex3f(x2, y2, 0);
+        glVertex3f(x3, y3, 0);
+        glEnd();
+    }
+}
+
+namespace {
+
+// The rasteriser leaves a corner pixel (and, for wide lines, a notch) where two edges of a line
+// loop meet; a point as wide as the line fills each corner square. A wide line covers, across
+// its length, the pixels from floor(width / 2) below the one its centre runs through; a point of
+// odd size centres on a pixel centre, one of even size on a pixel corner, so even sizes need
+// their own offset to cover the same square.
+void fillCorners(const float (&corners)[4][3]) {
+    const int size = std::max(1, int(std::lround(current.lineWidth)));
+    PixelShift shift(size % 2 ? 0.5f : 0.0f, size % 2 ? -0.5f : -1.0f);
+    glPushAttrib(GL_POINT_BIT);
+    glDisable(GL_POINT_SMOOTH);
+    glPointSize(float(size));
+    glBegin(GL_POINTS);
+    for (const auto& c : corners) glVertex3fv(c);
+    glEnd();
+    glPopAttrib();
+}
+
+}  // namespace
+
+void ofRect(float x, float y, float w, float h) {
+    FlatDraw flat;
+    if (current.fill) {
+        // Filled areas need no shift: pixel centres inside the corners are exactly the pixels
+        // from column x to x + w - 1 and row y to y + h - 1.
+        glBegin(GL_QUADS);
+        glVertex3f(x, y, 0);
+        glVertex3f(x + w, y, 0);
+        glVertex3f(x + w, y + h, 0);
+        glVertex3f(x, y + h, 0);
+        glEnd();
+    } else {
+        const float corners[4][3] = {{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}};
+        {
+            LineShift shift;
+            glBegin(GL_LINE_LOOP);
+            for (const auto& c : corners) glVertex3fv(c);
+            glEnd();
+        }
+        fillCorners(corners);
+    }
+}
+
+void ofRect(const ofRectangle& r) { ofRect(r.x, r.y, r.width, r.height); }
+
+void ofBox(float x, float y, float z, float size) {
+    const float h = size / 2;
+    // Corner i has bit 0 for +x, bit 1 for +y, bit 2 for +z.
+    float c[8][3];
+    for (int i = 0; i < 8; ++i) {
+        c[i][0] = x + ((i & 1) ? h : -h);
+        c[i][1] = y + ((i & 2) ? h : -h);
+        c[i][2] = z + ((i & 4) ? h : -h);
+    }
+    FlatDraw flat;
+    if (current.fill) {
+        // Counter-clockwise seen from outside.
+        static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                        {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        glBegin(GL_QUADS);
+        for (const auto& f : faces) {
+            for (int k : f) glVertex3fv(c[k]);
+        }
+        glEnd();
+    } else {
+        static const int edges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                                         {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+        LineShift shift;
+        glBegin(GL_LINES);
+        for (const auto& e : edges) {
+            glVertex3fv(c[e[0]]);
+            glVertex3fv(c[e[1]]);
+        }
+        glEnd();
+    }
+}
+
+void ofDrawBitmapString(const std::string& text, float x, float y) {
+    if (text.empty()) return;
+    double wx = 0, wy = 0;
+    if (!projectToWindow(x, y, 0, wx, wy)) return;
+    FlatDraw flat;
+    // The font's glyphs are 8 wide and reach from 3 pixels below their origin to 11 above it, so
+    // the origin goes on the anchor itself. glWindowPos keeps the raster position valid even
+    // when the anchor lies outside the viewport, so text running in from an edge still shows.
+    // Positions are rounded to whole pixels: an anchor on integer screen coordinates projects to
+    // within rounding of a pixel corner and must not slip to the neighbour.
+    const GLint left = GLint(std::floor(wx + 0.5));
+    double lineY = wy;
+    bool lineStart = true;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            lineY -= bitmapLineStep;
+            lineStart = true;
+            continue;
+        }
+        if (c < 32) continue;
+        if (lineStart) {
+            glWindowPos2i(left, GLint(std::floor(lineY + 0.5)));
+            lineStart = false;
+        }
+        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c);
+    }
+}
+
+float ofBitmapStringWidth(const std::string& text) {
+    int widest = 0, count = 0;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            count = 0;
+        } else if (c >= 32) {
+            ++count;
+            if (count > widest) widest = count;
+        }
+    }
+    return float(widest) * bitmapCellWidth;
+}
+
+float ofBitmapStringHeight(const std::string& text) {
+    if (text.empty()) return 0;
+    int lines = 1;
+    for (char c : text) {
+        if (c == '\n') ++lines;
+    }
+    return float(lines) * bitmapLineHeight;
+}
