@@ -104,6 +104,9 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
     ofKit::initGlutOnce();
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH);
     glutInitWindowSize(w, h);
+    // At the top-left corner of the screen: without a window manager freeglut would leave it
+    // at (-1, -1), one row and column off the screen.
+    glutInitWindowPosition(0, 0);
     windowId = glutCreateWindow("trivolute");
     ofKit::setWindowSize(w, h);
 

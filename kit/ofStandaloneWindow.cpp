@@ -40,6 +40,9 @@ ofStandaloneWindow::ofStandaloneWindow(int w, int h, const char* title) {
     reportedWidth = reportedHeight = 0;
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH);
     glutInitWindowSize(w, h);
+    // At the top-left corner of the screen: without a window manager freeglut would leave it
+    // at (-1, -1), one row and column off the screen.
+    glutInitWindowPosition(0, 0);
     windowId = glutCreateWindow(title ? title : "trivolute");
     windowOpen = true;
     glutDisplayFunc(onDisplay);
