@@ -1,10 +1,17 @@
 #pragma once
 // A camera node: begin() saves the viewport and both matrices, sets the viewport to the given
 // rectangle (window pixels, top-left origin; a width or height of 0 stands for the window's)
-// and loads its projection and view; end() restores what begin() saved.
+// and loads its projection and view; end() restores what begin() saved. The projection is
+// gluPerspective(fov, w / h, near, far), or glOrtho(0, w, 0, h, near, far) after enableOrtho; the
+// view is the inverse of the node's transform. begin() leaves GL_MODELVIEW the current matrix.
 
 #include "kit/ofNode.h"
 #include "kit/ofRectangle.h"
+
+// The OpenGL viewport (x, y from the window's bottom-left corner, width, height) that begin()
+// sets for `viewport` (top-left origin) in a window of the given size; sizes of 0 stand for the
+// window's.
+ofRectangle ofCameraGLViewport(const ofRectangle& viewport, int windowWidth, int windowHeight);
 
 class ofCamera : public ofNode {
 public:
