@@ -34,6 +34,13 @@ bench: build
 screenshot: build
 	./scripts/screenshot.sh $(BUILD)/trivolute docs/screenshot.png
 
+# The program and its desktop entry under $(PREFIX); DESTDIR stages the tree for a package.
+PREFIX ?= /usr/local
+install: build
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/applications
+	install -m 755 $(BUILD)/trivolute $(DESTDIR)$(PREFIX)/bin/trivolute
+	install -m 644 packaging/trivolute.desktop $(DESTDIR)$(PREFIX)/share/applications/trivolute.desktop
+
 # The suite again with address and undefined-behaviour sanitizers.
 asan: setup
 	cmake -S . -B $(BUILD)-asan -DTRIVOLUTE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
