@@ -66,27 +66,38 @@ namespace {
 float triangleX[3] = {4.42135f, 0.13804f, -9.70721f};
 float triangleY[3] = {-1.46210f, -7.18861f, -1.56803f};
 
-void reportAllocations(benchmark::State& state, long newBefore, long mallocBefore) {
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["new_per_rebuild"] = static_cast<double>(newCalls - newBefore) / iterations;
+// Counts what one rebuild allocates, read on both sides of the call so that the benchmark
+// library's own bookkeeping between iterations does not show.
+struct AllocationCount {
+    long news = 0, mallocs = 0;
+    template <typename F>
+    void around(F&& rebuild) {
+        const long newBefore = newCalls.load(std::memory_order_relaxed);
+        const long mallocBefore = mallocCalls.load(std::memory_order_relaxed);
+        rebuild();
+        news += newCalls.load(std::memory_order_relaxed) - newBefore;
+        mallocs += mallocCalls.load(std::memory_order_relaxed) - mallocBefore;
+    }
+    void report(benchmark::State& state) const {
+        const double iterations = static_cast<double>(state.iterations());
+        state.counters["new_per_rebuild"] = static_cast<double>(news) / iterations;
 #ifdef RING_BENCH_COUNTS_MALLOC
-    state.counters["malloc_per_rebuild"] = static_cast<double>(mallocCalls - mallocBefore) / iterations;
-#else
-    (void)mallocBefore;
+        state.counters["malloc_per_rebuild"] = static_cast<double>(mallocs) / iterations;
 #endif
-}
+    }
+};
 
 // Arg: shape mode.
 void BM_RingSweepAndNormals(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     auto ring = std::make_unique<My3DObject>();
-    const long newBefore = newCalls, mallocBefore = mallocCalls;
+    AllocationCount count;
     for (auto _ : state) {
-        ring->rebuild(mode, 30.0f, 0.0f, triangleX, triangleY, 3.0f, 2.0f, false);
+        count.around([&] { ring->rebuild(mode, 30.0f, 0.0f, triangleX, triangleY, 3.0f, 2.0f, false); });
         benchmark::DoNotOptimize(ring->normals[2][257]);
         benchmark::ClobberMemory();
     }
-    reportAllocations(state, newBefore, mallocBefore);
+    count.report(state);
 }
 BENCHMARK(BM_RingSweepAndNormals)->DenseRange(0, 4)->ArgName("mode")->Unit(benchmark::kMicrosecond);
 
@@ -95,7 +106,8 @@ ofStandaloneWindow* glWindow() {
     return window;
 }
 
-// The rebuild as the application runs it, uploads included. Arg: shape mode.
+// The rebuild as the application runs it, uploads included. Arg: shape mode. The malloc count
+// here is the GL driver's: each buffer upload gives the buffer new storage.
 void BM_RingInitWithUploads(benchmark::State& state) {
     if (glWindow() == nullptr) {
         state.SkipWithError("needs an X display (run under xvfb-run)");
@@ -105,13 +117,13 @@ void BM_RingInitWithUploads(benchmark::State& state) {
     auto ring = std::make_unique<My3DObject>();
     ring->init(mode, 30.0f, 0.0f, triangleX, triangleY, 3.0f, 2.0f);  // creates the buffers
     glFinish();
-    const long newBefore = newCalls, mallocBefore = mallocCalls;
+    AllocationCount count;
     for (auto _ : state) {
-        ring->init(mode, 30.0f, 0.0f, triangleX, triangleY, 3.0f, 2.0f);
+        count.around([&] { ring->init(mode, 30.0f, 0.0f, triangleX, triangleY, 3.0f, 2.0f); });
         benchmark::ClobberMemory();
     }
     glFinish();
-    reportAllocations(state, newBefore, mallocBefore);
+    count.report(state);
     if (glGetError() != GL_NO_ERROR) state.SkipWithError("GL error during the uploads");
 }
 BENCHMARK(BM_RingInitWithUploads)->Arg(0)->Arg(2)->Arg(4)->ArgName("mode")->Unit(benchmark::kMicrosecond);

@@ -17,6 +17,9 @@ const ofVec3f kFallbackNormal(0.0f, 1.0f, 0.0f);
 // 180/pi with a minus sign: the sweep turns towards negative angles.
 const double kNegativeDegreesPerRadian = -57.29577951308232;
 
+// 128 steps of 2.8125 degrees and the sample that closes the turn.
+constexpr int kSamples = 129;
+
 }  // namespace
 
 My3DObject::My3DObject() : stripCount(3), vertexCount(258), angleStep(2.8125) {
@@ -50,96 +53,120 @@ void My3DObject::init(int shapeMode, float ringRadius, float ringOffsetY, float*
 void My3DObject::rebuild(int shapeMode, float ringRadius, float ringOffsetY, const float* triangleX,
                          const float* triangleY, float waveCycle, float waveWidth, bool upload) {
     assert(triangleX != nullptr && triangleY != nullptr && "the sweep needs three corners");
+    assert(vertexCount == 2 * kSamples && "the sample tables are sized for 258 vertices");
     // The step is rounded to float once; every sample angle is then i * step in float, which is
     // what puts sample 128 a hair beyond the full turn.
     const float step = static_cast<float>(angleStep / kNegativeDegreesPerRadian);
-    const float stepC = step * waveCycle;
+    // The angles are the same for all three strips: take their cosines and sines once.
+    float cosTheta[kSamples], sinTheta[kSamples];
+    for (int i = 0; i < kSamples; ++i) {
+        const float theta = static_cast<float>(i) * step;
+        cosTheta[i] = std::cos(theta);
+        sinTheta[i] = std::sin(theta);
+    }
+    const Sweep sweep = {shapeMode, ringRadius, ringOffsetY, triangleX, triangleY, waveCycle,
+                         waveWidth, step,      step * waveCycle, cosTheta, sinTheta};
     ofVec3f currentNormal = kFallbackNormal;
     for (int s = 0; s < stripCount; ++s) {
-        sweepStrip(s, shapeMode, ringRadius, ringOffsetY, triangleX, triangleY, waveCycle, waveWidth, step,
-                   stepC);
+        sweepStrip(s, sweep);
         computeStripNormals(s, currentNormal);
         if (upload) uploadStrip(s);
     }
 }
 
-void My3DObject::sweepStrip(int s, int shapeMode, float ringRadius, float ringOffsetY, const float* triangleX,
-                            const float* triangleY, float waveCycle, float waveWidth, float step, float stepC) {
-    const int second = (s == stripCount - 1) ? 0 : s + 1;
-    const float cornerX[2] = {triangleX[s], triangleX[second]};
-    const float cornerY[2] = {triangleY[s], triangleY[second]};
-    const bool placed = shapeMode >= kNormal && shapeMode <= kScale;
-
-    // Polar form of the corners for the twist and scale modes: r and a in float, as the
-    // section is turned and scaled about its origin.
-    float cornerR[2], cornerA[2];
-    for (int c = 0; c < 2; ++c) {
-        cornerR[c] = std::sqrt(cornerX[c] * cornerX[c] + cornerY[c] * cornerY[c]);
-        cornerA[c] = std::atan2(cornerY[c], cornerX[c]);
-    }
-
+void My3DObject::sweepStrip(int s, const Sweep& sweep) {
     ofVec3f* v = vertices[s];
-    ofFloatColor* col = colors[s];
-    for (int i = 0, j = 0; j < vertexCount; ++i, j += 2) {
-        const float theta = static_cast<float>(i) * step;
-        if (placed) {
-            const float cosT = std::cos(theta);
-            const float sinT = std::sin(theta);
-            for (int c = 0; c < 2; ++c) {
-                const float x = cornerX[c];
-                const float y = cornerY[c];
-                ofVec3f& out = v[j + c];
-                switch (shapeMode) {
-                    case kNormal: {
-                        const float rho = x + ringRadius;
-                        out.set(rho * cosT, y + ringOffsetY, rho * sinT);
-                        break;
-                    }
-                    case kWaveAll: {
-                        const float wave = waveWidth * std::cos(waveCycle * theta);
-                        const float rho = x + ringRadius;
-                        out.set(rho * cosT, y + ringOffsetY + wave, rho * sinT);
-                        break;
-                    }
-                    case kSun: {
-                        const float wave = waveWidth * std::cos(waveCycle * theta);
-                        const float rho = x + ringRadius + wave;
-                        out.set(rho * cosT, y + ringOffsetY, rho * sinT);
-                        break;
-                    }
-                    case kTwist: {
-                        // The turned section is formed in double and only the stored coordinates
-                        // are rounded, so the seam's lighting does not depend on float error here.
-                        const float turn = waveCycle * theta;
-                        const double angle = static_cast<double>(cornerA[c]) + static_cast<double>(turn);
-                        const double r = cornerR[c];
-                        const double rho = static_cast<double>(ringRadius) + r * std::cos(angle);
-                        const double h = static_cast<double>(ringOffsetY) + r * std::sin(angle);
-                        out.set(static_cast<float>(rho * static_cast<double>(cosT)), static_cast<float>(h),
-                                static_cast<float>(rho * static_cast<double>(sinT)));
-                        break;
-                    }
-                    case kScale: {
-                        // The phase is i * stepC, not theta * C: the two differ in the last bits.
-                        const float phase = static_cast<float>(i) * stepC;
-                        const float sinPhase = std::sin(phase);
-                        const double r = cornerR[c];
-                        const float scaledR = static_cast<float>(r + r * 0.5 * static_cast<double>(sinPhase));
-                        const double a = cornerA[c];
-                        const double rho =
-                            static_cast<double>(ringRadius) + static_cast<double>(scaledR) * std::cos(a);
-                        const double h =
-                            static_cast<double>(ringOffsetY) + static_cast<double>(scaledR) * std::sin(a);
-                        out.set(static_cast<float>(rho * static_cast<double>(cosT)), static_cast<float>(h),
-                                static_cast<float>(rho * static_cast<double>(sinT)));
-                        break;
-                    }
-                }
-            }
+    if (sweep.shapeMode >= kNormal && sweep.shapeMode <= kScale) {
+        // Neighbouring strips share a corner, and a corner lands in the same place in every
+        // strip that has it: take it from the strip that already placed it in this rebuild
+        // rather than work the twist's double-precision trigonometry out twice.
+        const int second = (s == stripCount - 1) ? 0 : s + 1;
+        if (s > 0) {
+            copyColumn(vertices[s - 1], 1, v, 0);
+        } else {
+            placeCorner(v, 0, sweep.triangleX[s], sweep.triangleY[s], sweep);
         }
-        // Colours are rewritten even when an unknown mode leaves the positions alone.
-        col[j].set(1.0f, 1.0f, 1.0f, 1.0f);
-        col[j + 1].set(1.0f, 1.0f, 1.0f, 1.0f);
+        if (second == 0 && s > 0) {
+            copyColumn(vertices[0], 0, v, 1);
+        } else {
+            placeCorner(v, 1, sweep.triangleX[second], sweep.triangleY[second], sweep);
+        }
+    }
+    // An unknown mode keeps the positions of the last rebuild (zeros before the first), but the
+    // colours are rewritten all the same.
+    ofFloatColor* col = colors[s];
+    for (int j = 0; j < vertexCount; ++j) col[j].set(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void My3DObject::copyColumn(const ofVec3f* from, int fromColumn, ofVec3f* to, int toColumn) const {
+    for (int j = 0; j < vertexCount; j += 2) to[j + toColumn] = from[j + fromColumn];
+}
+
+void My3DObject::placeCorner(ofVec3f* v, int column, float x, float y, const Sweep& sweep) const {
+    const float R = sweep.ringRadius, H = sweep.ringOffsetY, C = sweep.waveCycle, W = sweep.waveWidth;
+    const float* cosT = sweep.cosTheta;
+    const float* sinT = sweep.sinTheta;
+    const int samples = vertexCount / 2;
+    // Polar form of the corner for the twist and scale modes, in float: the section turns and
+    // scales about its origin.
+    const float r = std::sqrt(x * x + y * y);
+    const float a = std::atan2(y, x);
+    // Twist and scale place the turned or scaled corner in double and round only the stored
+    // coordinates, so that the seam's lighting does not hang on float error in the trigonometry.
+    auto placeInDouble = [](ofVec3f& out, double rho, double h, float cosTheta, float sinTheta) {
+        out.set(static_cast<float>(rho * static_cast<double>(cosTheta)), static_cast<float>(h),
+                static_cast<float>(rho * static_cast<double>(sinTheta)));
+    };
+
+    switch (sweep.shapeMode) {
+        case kNormal:
+            for (int i = 0; i < samples; ++i) {
+                const float rho = x + R;
+                v[2 * i + column].set(rho * cosT[i], y + H, rho * sinT[i]);
+            }
+            break;
+        case kWaveAll:
+            for (int i = 0; i < samples; ++i) {
+                const float theta = static_cast<float>(i) * sweep.step;
+                const float wave = W * std::cos(C * theta);  // the same lift for the whole section
+                const float rho = x + R;
+                v[2 * i + column].set(rho * cosT[i], y + H + wave, rho * sinT[i]);
+            }
+            break;
+        case kSun:
+            for (int i = 0; i < samples; ++i) {
+                const float theta = static_cast<float>(i) * sweep.step;
+                const float wave = W * std::cos(C * theta);
+                const float rho = x + R + wave;
+                v[2 * i + column].set(rho * cosT[i], y + H, rho * sinT[i]);
+            }
+            break;
+        case kTwist:
+            for (int i = 0; i < samples; ++i) {
+                const float theta = static_cast<float>(i) * sweep.step;
+                const float turn = C * theta;
+                const double angle = static_cast<double>(a) + static_cast<double>(turn);
+                const double rho = static_cast<double>(R) + static_cast<double>(r) * std::cos(angle);
+                const double h = static_cast<double>(H) + static_cast<double>(r) * std::sin(angle);
+                placeInDouble(v[2 * i + column], rho, h, cosT[i], sinT[i]);
+            }
+            break;
+        case kScale: {
+            const double cosA = std::cos(static_cast<double>(a));
+            const double sinA = std::sin(static_cast<double>(a));
+            const double rd = r;
+            for (int i = 0; i < samples; ++i) {
+                // The phase is i * stepC, not theta * C: the two differ in the last bits.
+                const double sinPhase = std::sin(static_cast<float>(i) * sweep.stepC);
+                // The scaled radius is kept as a float, as the corner arrays are.
+                const double scaledR = static_cast<float>(rd + rd * 0.5 * sinPhase);
+                placeInDouble(v[2 * i + column], static_cast<double>(R) + scaledR * cosA,
+                              static_cast<double>(H) + scaledR * sinA, cosT[i], sinT[i]);
+            }
+            break;
+        }
+        default:
+            assert(false && "placeCorner is only called for a known shape mode");
     }
 }
 

@@ -40,8 +40,23 @@ public:
     ofVec3f** normals;
 
 private:
-    void sweepStrip(int s, int shapeMode, float ringRadius, float ringOffsetY, const float* triangleX,
-                    const float* triangleY, float waveCycle, float waveWidth, float step, float stepC);
+    // One rebuild's arguments, with the sample angles that every strip shares.
+    struct Sweep {
+        int shapeMode;
+        float ringRadius, ringOffsetY;
+        const float* triangleX;
+        const float* triangleY;
+        float waveCycle, waveWidth;
+        float step;       // radians between samples, negative
+        float stepC;      // step * waveCycle, for the scale mode's phase
+        const float* cosTheta;  // per sample
+        const float* sinTheta;
+    };
+
+    void sweepStrip(int s, const Sweep& sweep);
+    // Places one corner at every sample, into column 0 (even vertices) or 1 (odd) of a strip.
+    void placeCorner(ofVec3f* strip, int column, float x, float y, const Sweep& sweep) const;
+    void copyColumn(const ofVec3f* from, int fromColumn, ofVec3f* to, int toColumn) const;
     // currentNormal is the normal carried over from the last pair that had one in this rebuild.
     void computeStripNormals(int s, ofVec3f& currentNormal);
     void uploadStrip(int s);
