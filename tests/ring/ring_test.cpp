@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "kit/ofGL.h"
-#include "kit/ofStandaloneWindow.h"
 #include "ring/My3DObject.h"
+#include "tests/support/GlTestWindow.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ void expectNear(const ofVec3f& got, const Vec& want, double tolerance, const cha
     EXPECT_NEAR(got.z, want.z, tolerance) << what;
 }
 
-std::unique_ptr<My3DObject> built(int mode, float radius, float offsetY, std::vector<float> x, std::vector<float> y,
-                                  float cycle, float width) {
+std::unique_ptr<My3DObject> built(int mode, float radius, float offsetY, std::vector<float> x,
+                                  std::vector<float> y, float cycle, float width) {
     auto ring = std::make_unique<My3DObject>();
     ring->rebuild(mode, radius, offsetY, x.data(), y.data(), cycle, width, false);
     return ring;
@@ -225,7 +225,8 @@ TEST(RingSweep, EveryRebuildPaintsAllVerticesOpaqueWhite) {
             for (int k = 0; k < 258; ++k) ring.colors[s][k].set(0.2f, 0.3f, 0.4f, 0.5f);
         ring.rebuild(mode, 30, 5, x, y, 1, 1, false);
         for (int s = 0; s < 3; ++s)
-            for (int k = 0; k < 258; ++k) EXPECT_EQ(ring.colors[s][k], ofFloatColor(1, 1, 1, 1)) << s << "/" << k;
+            for (int k = 0; k < 258; ++k)
+                EXPECT_EQ(ring.colors[s][k], ofFloatColor(1, 1, 1, 1)) << s << "/" << k;
     }
 }
 
@@ -330,8 +331,8 @@ struct OrientationCase {
 };
 
 const OrientationCase kOrientationCases[] = {
-    {"normal", 0, 1, 1}, {"wave all", 1, 3, 2},     {"twist", 2, 2, 0},
-    {"sun", 3, 5, 2},    {"scale", 4, 3, 0},        {"twist C0", 2, 0, 0},
+    {"normal", 0, 1, 1}, {"wave all", 1, 3, 2}, {"twist", 2, 2, 0},
+    {"sun", 3, 5, 2},    {"scale", 4, 3, 0},    {"twist C0", 2, 0, 0},
 };
 
 TEST(RingNormals, ClockwiseSectionNormalsPointOutOfTheRingAndAreUnit) {
@@ -418,7 +419,8 @@ TEST(RingNormals, CarriedNormalDoesNotSurviveIntoTheNextRebuild) {
 }
 
 TEST(RingNormals, NoNonFiniteValueInAnyModeOrTriangle) {
-    const std::vector<std::vector<float>> xs = {{0, 0, 10}, {3, 3, 3}, {-30, 0, 10}, {0, 0, 0}, {1e-20f, 0, 0}};
+    const std::vector<std::vector<float>> xs = {
+        {0, 0, 10}, {3, 3, 3}, {-30, 0, 10}, {0, 0, 0}, {1e-20f, 0, 0}};
     const std::vector<std::vector<float>> ys = {{0, 10, 0}, {1, 1, 1}, {0, 10, 0}, {0, 0, 0}, {0, 1e-20f, 0}};
     for (size_t t = 0; t < xs.size(); ++t) {
         for (int mode = -1; mode <= 5; ++mode) {
@@ -431,8 +433,10 @@ TEST(RingNormals, NoNonFiniteValueInAnyModeOrTriangle) {
                 for (int k = 0; k < 258; ++k) {
                     const ofVec3f& n = ring->normals[s][k];
                     const ofVec3f& v = ring->vertices[s][k];
-                    ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z)) << s << "/" << k;
-                    ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << s << "/" << k;
+                    ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z))
+                        << s << "/" << k;
+                    ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
+                        << s << "/" << k;
                     EXPECT_NEAR(n.length(), 1.0f, unitTolerance) << s << "/" << k;
                 }
             }
@@ -443,19 +447,10 @@ TEST(RingNormals, NoNonFiniteValueInAnyModeOrTriangle) {
 // ---------------------------------------------------------------------------------------------
 // Uploads and drawing, in a real GL context.
 
-class RingBuffers : public testing::Test {
+class RingBuffers : public GlTestWindow {
 protected:
-    static void SetUpTestSuite() {
-        // freeglut ends the process when it cannot open a display; say why instead.
-        if (std::getenv("DISPLAY") == nullptr) return;
-        window = new ofStandaloneWindow(64, 64);
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(window, nullptr) << "needs an X display (run under xvfb-run)";
+        GlTestWindow::SetUp();
         while (glGetError() != GL_NO_ERROR) {
         }
     }
@@ -499,7 +494,8 @@ protected:
         }
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
-    // Front view of the ring in millimetres: x right, y up, 100 mm across the window.
+    // Front view of the ring in millimetres, x right and y up, 100 mm across a 64-pixel square
+    // viewport in the window's bottom-left corner.
     static std::vector<unsigned char> drawFrame(My3DObject& ring) {
         glViewport(0, 0, 64, 64);
         glClearColor(0, 0, 0, 1);
@@ -513,18 +509,18 @@ protected:
         glLoadIdentity();
         ring.draw();
         glFinish();
-        return window->readPixels();
+        return window().readPixels();
+    }
+    // The pixel at column px and row rowFromTop of that viewport.
+    static ofColor at(const std::vector<unsigned char>& frame, int px, int rowFromTop) {
+        return pixel(frame, px, window().getHeight() - 64 + rowFromTop);
     }
     static int litPixels(const std::vector<unsigned char>& rgb) {
         int lit = 0;
         for (size_t p = 0; p + 2 < rgb.size(); p += 3) lit += (rgb[p] | rgb[p + 1] | rgb[p + 2]) != 0;
         return lit;
     }
-
-    static ofStandaloneWindow* window;
 };
-
-ofStandaloneWindow* RingBuffers::window = nullptr;
 
 TEST_F(RingBuffers, EachStripBufferHoldsItsArraysAfterARebuild) {
     My3DObject ring;
@@ -565,11 +561,11 @@ TEST_F(RingBuffers, DrawingBeforeTheFirstRebuildDrawsNothing) {
     ring.init(0, 30, 0, x, y, 1, 1);
     const auto rgb = drawFrame(ring);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    auto at = [&](int px, int rowFromTop) { return rgb[(rowFromTop * 64 + px) * 3]; };
-    EXPECT_EQ(at(32, 28), 255);  // x = 0, y = 5 mm (row 28 from the top is y ~ +5)
-    EXPECT_EQ(at(16, 28), 255);  // x = -24 mm, on the inner cylinder
-    EXPECT_EQ(at(2, 28), 0);     // x = -45 mm, beyond the outer radius
-    EXPECT_EQ(at(32, 40), 0);    // y = -14 mm, below the ring
+    const ofColor white(255, 255, 255), black(0, 0, 0);
+    EXPECT_EQ(at(rgb, 32, 28), white);  // x = 0, y = 5 mm
+    EXPECT_EQ(at(rgb, 16, 28), white);  // x = -24 mm, on the inner cylinder
+    EXPECT_EQ(at(rgb, 2, 28), black);   // x = -45 mm, beyond the outer radius
+    EXPECT_EQ(at(rgb, 32, 40), black);  // y = -14 mm, below the ring
 }
 
 }  // namespace
