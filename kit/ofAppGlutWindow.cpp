@@ -1,15 +1,19 @@
 #include "kit/ofAppGlutWindow.h"
 
 // ofGL.h before freeglut: it declares the extension entry points, which gl.h skips otherwise.
+// clang-format off
 #include "kit/ofGL.h"
-
 #include <GL/freeglut.h>
+// clang-format on
 #include <GL/glx.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <poll.h>
 
 #include <cassert>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 #include "kit/ofAppRunner.h"
@@ -91,7 +95,32 @@ void initGlutOnce() {
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
 }
 
+void keepGlDriverLoaded() {
+    // Mesa unloads its driver (swrast_dri.so under Xvfb) before the sanitizer's leak check
+    // runs, so the driver's frames would read "<unknown module>" and no suppression below
+    // could name them. Marking every loaded *_dri.so as never-unloaded keeps them nameable.
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            size_t n = name ? std::strlen(name) : 0;
+            if (n > 7 && std::strcmp(name + n - 7, "_dri.so") == 0)
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 }  // namespace ofKit
+
+// Mesa's GLX and its driver keep per-display and per-context data for the life of the process,
+// some of it in cycles that nothing points to any more, and the leak checker of the sanitizer
+// build reports it at exit. It is the driver's, not ours. Every program that opens a window
+// links this file (freeglut is initialised here), so the suppressions travel with it; outside
+// the sanitizer build nothing calls this.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa.so\n"
+           "leak:_dri.so\n";
+}
 
 ofAppGlutWindow::ofAppGlutWindow() {}
 
@@ -108,6 +137,7 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
     // at (-1, -1), one row and column off the screen.
     glutInitWindowPosition(0, 0);
     windowId = glutCreateWindow("trivolute");
+    ofKit::keepGlDriverLoaded();
     ofKit::setWindowSize(w, h);
 
     glutDisplayFunc(onDisplay);
@@ -161,9 +191,11 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
         if (rate > 0) {
             // Keep the beat of the frames; after a stall start a new beat rather than
             // drawing a burst of frames to catch up.
-            nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+            nextFrame +=
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
             if (nextFrame <= now) {
-                nextFrame = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+                nextFrame = now + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(1.0 / rate));
             }
         }
     }

@@ -7,6 +7,9 @@ namespace ofKit {
 // freeglut may be initialised once per process; every window goes through here first.
 void initGlutOnce();
 
+// Called after each window is created, once its OpenGL driver is loaded (see the .cpp).
+void keepGlDriverLoaded();
+
 // The window size that ofGetWidth/ofGetHeight answer, in pixels.
 void setWindowSize(int w, int h);
 

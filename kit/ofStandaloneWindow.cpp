@@ -1,9 +1,10 @@
 #include "kit/ofStandaloneWindow.h"
 
 // ofGL.h before freeglut: it declares the extension entry points, which gl.h skips otherwise.
+// clang-format off
 #include "kit/ofGL.h"
-
 #include <GL/freeglut.h>
+// clang-format on
 
 #include <cassert>
 #include <chrono>
@@ -45,6 +46,7 @@ ofStandaloneWindow::ofStandaloneWindow(int w, int h, const char* title) {
     glutInitWindowPosition(0, 0);
     windowId = glutCreateWindow(title ? title : "trivolute");
     windowOpen = true;
+    ofKit::keepGlDriverLoaded();
     glutDisplayFunc(onDisplay);
     glutReshapeFunc(onReshape);
     glutCloseFunc(onClose);

@@ -69,7 +69,8 @@ TEST_F(DataPath, RootFollowsTheXdgRule) {
         {"./cfg", "/home/u/", "/home/u/.config/trivolute/"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "XDG_CONFIG_HOME=" << (c.xdg ? c.xdg : "(unset)") << " HOME=" << c.home);
+        SCOPED_TRACE(testing::Message()
+                     << "XDG_CONFIG_HOME=" << (c.xdg ? c.xdg : "(unset)") << " HOME=" << c.home);
         if (c.xdg) {
             setenv("XDG_CONFIG_HOME", c.xdg, 1);
         } else {

@@ -73,10 +73,10 @@ TEST_F(Events, TheApplicationFirstThenListenersInTheOrderAdded) {
     ofNotifyMouseDragged(11, 22, 2);
     ofNotifyMouseReleased(12, 24, 1);
     const std::vector<std::string> expected = {
-        "app moved 5 6 -1 at 5 6",        "first moved 5 6 -1",      "second moved 5 6 -1",
-        "app pressed 10 20 0 at 10 20",   "first pressed 10 20 0",   "second pressed 10 20 0",
-        "app dragged 11 22 2 at 11 22",   "first dragged 11 22 2",   "second dragged 11 22 2",
-        "app released 12 24 1 at 12 24",  "app released()",          "first released 12 24 1",
+        "app moved 5 6 -1 at 5 6",       "first moved 5 6 -1",    "second moved 5 6 -1",
+        "app pressed 10 20 0 at 10 20",  "first pressed 10 20 0", "second pressed 10 20 0",
+        "app dragged 11 22 2 at 11 22",  "first dragged 11 22 2", "second dragged 11 22 2",
+        "app released 12 24 1 at 12 24", "app released()",        "first released 12 24 1",
         "second released 12 24 1",
     };
     EXPECT_EQ(calls, expected);
@@ -103,7 +103,8 @@ TEST_F(Events, LifecycleKeysAndResize) {
     ofNotifyKeyPressed('a');
     ofNotifyKeyReleased('a');
     ofNotifyWindowResized(640, 480);
-    EXPECT_EQ(calls, (std::vector<std::string>{"setup", "update", "keyPressed 97", "keyReleased 97", "resized 640 480"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"setup", "update", "keyPressed 97", "keyReleased 97",
+                                               "resized 640 480"}));
     // The application's windowResized reads the size back from the kit.
     EXPECT_EQ(ofGetWidth(), 640);
     EXPECT_EQ(ofGetHeight(), 480);

@@ -38,10 +38,13 @@ public:
     // The application's pointer position is logged with each event: it must already be the
     // event's position when a listener runs.
     void onMousePressed(int x, int y, int button) override {
-        line("listenerPressed %d %d %d app %d %d", x, y, button, ofGetAppPtr()->mouseX, ofGetAppPtr()->mouseY);
+        line("listenerPressed %d %d %d app %d %d", x, y, button, ofGetAppPtr()->mouseX,
+             ofGetAppPtr()->mouseY);
     }
     void onMouseDragged(int x, int y, int button) override { line("listenerDragged %d %d %d", x, y, button); }
-    void onMouseReleased(int x, int y, int button) override { line("listenerReleased %d %d %d", x, y, button); }
+    void onMouseReleased(int x, int y, int button) override {
+        line("listenerReleased %d %d %d", x, y, button);
+    }
     void onMouseMoved(int x, int y) override { line("listenerMoved %d %d", x, y); }
 };
 

@@ -79,7 +79,8 @@ TEST_F(Log, LinesAtTheDefaultThreshold) {
     const Case cases[] = {
         {OF_LOG_WARNING, "ofxControlPanel - parameter requested %s doesn't exist - returning 0", "FOO",
          "OF: OF_LOG_WARNING: ofxControlPanel - parameter requested FOO doesn't exist - returning 0\n", ""},
-        {OF_LOG_ERROR, "Could not load %s.", "controlPanelxml", "", "OF: OF_LOG_ERROR: Could not load controlPanelxml.\n"},
+        {OF_LOG_ERROR, "Could not load %s.", "controlPanelxml", "",
+         "OF: OF_LOG_ERROR: Could not load controlPanelxml.\n"},
         // A message with its own newline is followed by an empty line.
         {OF_LOG_ERROR, "ofxControlPanel::add*: duplicate xmlName '%s', not adding\n", "YEAR", "",
          "OF: OF_LOG_ERROR: ofxControlPanel::add*: duplicate xmlName 'YEAR', not adding\n\n"},

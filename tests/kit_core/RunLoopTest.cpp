@@ -29,7 +29,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 bool waitUntil(const std::function<bool()>& done, double seconds) {
-    const auto giveUp = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const auto giveUp =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     while (!done()) {
         if (Clock::now() > giveUp) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -50,8 +51,8 @@ public:
             dup2(devnull, STDOUT_FILENO);
             dup2(devnull, STDERR_FILENO);
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -94,7 +95,8 @@ public:
             dup2(fd, STDERR_FILENO);
             std::string rateText = std::to_string(rate);
             if (rate > 0) {
-                execl(KIT_PROBE_PATH, KIT_PROBE_PATH, logPath.c_str(), rateText.c_str(), static_cast<char*>(nullptr));
+                execl(KIT_PROBE_PATH, KIT_PROBE_PATH, logPath.c_str(), rateText.c_str(),
+                      static_cast<char*>(nullptr));
             } else {
                 execl(KIT_PROBE_PATH, KIT_PROBE_PATH, logPath.c_str(), static_cast<char*>(nullptr));
             }
@@ -170,7 +172,9 @@ std::string runCommand(const std::string& display, const std::string& command) {
     return out;
 }
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& s, const std::string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 struct WindowGeometry {
     int x = -1, y = -1, w = 0, h = 0;
@@ -179,7 +183,8 @@ struct WindowGeometry {
 class RunLoop : public testing::Test {
 protected:
     void startProbe(int rate) {
-        ASSERT_FALSE(server.name().empty()) << "could not start Xvfb (is it installed? scripts/install-deps.sh)";
+        ASSERT_FALSE(server.name().empty())
+            << "could not start Xvfb (is it installed? scripts/install-deps.sh)";
         probe.reset(new Probe(server.name(), config.path() + "/probe.log", rate));
         // The loop is running once the first frame has been drawn.
         ASSERT_TRUE(waitUntil([&] { return probe->count("draw ") > 0; }, 30)) << "the probe drew no frame";
@@ -228,7 +233,8 @@ protected:
     unsigned long screenPixel(int x, int y) {
         Display* d = XOpenDisplay(server.name().c_str());
         if (!d) return 0xFFFFFFFFul;
-        XImage* image = XGetImage(d, DefaultRootWindow(d), geometry.x + x, geometry.y + y, 1, 1, AllPlanes, ZPixmap);
+        XImage* image =
+            XGetImage(d, DefaultRootWindow(d), geometry.x + x, geometry.y + y, 1, 1, AllPlanes, ZPixmap);
         unsigned long p = image ? XGetPixel(image, 0, 0) & 0xFFFFFFul : 0xFFFFFFFFul;
         if (image) XDestroyImage(image);
         XCloseDisplay(d);
@@ -265,8 +271,9 @@ struct Frame {
 };
 
 bool parseDraw(const std::string& l, Frame& f) {
-    return std::sscanf(l.c_str(), "draw %d t %lf rate %lf viewport %d %d size %d %d cleared %d %d %d", &f.number, &f.t,
-                       &f.rate, &f.viewportW, &f.viewportH, &f.w, &f.h, &f.r, &f.g, &f.b) == 10;
+    return std::sscanf(l.c_str(), "draw %d t %lf rate %lf viewport %d %d size %d %d cleared %d %d %d",
+                       &f.number, &f.t, &f.rate, &f.viewportW, &f.viewportH, &f.w, &f.h, &f.r, &f.g,
+                       &f.b) == 10;
 }
 
 }  // namespace
@@ -277,7 +284,8 @@ TEST_F(RunLoop, SetupOnceThenUpdateAndDrawAtTheSetRateUntilEscape) {
     double cpu0 = probe->cpuSeconds();
     auto wall0 = Clock::now();
     ASSERT_TRUE(waitUntil([&] { return probe->count("draw ") >= 75; }, 30));
-    double cpuPerSecond = (probe->cpuSeconds() - cpu0) / std::chrono::duration<double>(Clock::now() - wall0).count();
+    double cpuPerSecond =
+        (probe->cpuSeconds() - cpu0) / std::chrono::duration<double>(Clock::now() - wall0).count();
 
     std::vector<std::string> lines = probe->lines();
     ASSERT_GE(lines.size(), 2u);

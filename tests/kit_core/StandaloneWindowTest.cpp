@@ -93,8 +93,8 @@ TEST_F(StandaloneWindow, ScreenProjectionIsWindowPixelsFromTheTopLeft) {
     };
     const ofColor white(255, 255, 255), green(0, 255, 0), black(0, 0, 0);
     const Probe probes[] = {
-        {100, 50, white},   {139, 50, white},   {100, 69, white},  {139, 69, white},
-        {99, 50, black},    {140, 50, black},   {100, 49, black},  {100, 70, black},
+        {100, 50, white},   {139, 50, white},   {100, 69, white},   {139, 69, white},
+        {99, 50, black},    {140, 50, black},   {100, 49, black},   {100, 70, black},
         {1014, 640, green}, {1023, 649, green}, {1013, 645, black}, {1018, 639, black},
     };
     for (const Probe& p : probes) {

@@ -32,7 +32,8 @@ public:
     }
 
     static void SetUpTestSuite() {
-        if (haveDisplay()) shared().reset(new ofStandaloneWindow(defaultWidth, defaultHeight));
+        if (!haveDisplay()) return;
+        shared().reset(new ofStandaloneWindow(defaultWidth, defaultHeight));
     }
     static void TearDownTestSuite() { shared().reset(); }
 
