@@ -10,9 +10,10 @@
 // a vertex buffer's colour array leaves OpenGL's current colour undefined.
 // Pixels: lines and outlines are drawn half a pixel right of and below their coordinates, so a
 // line at a whole-pixel coordinate lights that pixel column or row (an outline at x = 256 in the
-// screen projection lights column 256); a wider line adds floor(width / 2) pixels to the left
-// of (or above) it and the rest to the right (or below). Filled shapes cover the pixels whose
-// centres lie inside them: ofRect(x, y, w, h) filled lights columns x to x + w - 1.
+// screen projection lights column 256); a wider line adds floor(width / 2) pixels on its left
+// (or, for a horizontal line, below it on the screen) and the rest on the other side, as Mesa
+// rasterises wide lines. Filled shapes cover the pixels whose centres lie inside them:
+// ofRect(x, y, w, h) filled lights columns x to x + w - 1 and rows y to y + h - 1.
 
 #include <string>
 
