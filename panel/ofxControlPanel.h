@@ -1,0 +1,136 @@
+#pragma once
+// The control panel: a movable box with a top bar (name, save and restore buttons, minimize
+// button), a row of tabs and one page (guiTypePanel) per tab, holding sliders, lists and
+// labels. It owns every panel and control it creates, is the only store of the user's
+// values, and keeps them in the settings document under their keys. Box and button
+// geometry is in window pixels; controls live in the coordinates of the area below the top
+// bar, so moving the box moves nothing else. Only draw() touches OpenGL.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/ofRectangle.h"
+#include "panel/guiBaseObject.h"
+#include "panel/guiTypeLabel.h"
+#include "panel/guiTypePanel.h"
+#include "panel/guiTypeSlider.h"
+#include "panel/guiTypeTextDropDown.h"
+#include "panel/ofxXmlSettings.h"
+#include "panel/xmlAssociation.h"
+
+class ofxControlPanel : public guiBaseObject {
+public:
+    // Layout constants, pixels. topSpacing becomes the larger of 20 and the top bar's height
+    // at each update.
+    static constexpr float borderWidth = 10.0f;
+    static inline float topSpacing = 20.0f;
+    static constexpr float tabWidth = 25.0f;
+    static constexpr float tabHeight = 10.0f;
+
+    ofxControlPanel();
+    ~ofxControlPanel() override;
+
+    void setup(std::string name, float x, float y, float width, float height, bool showSaveRestore);
+
+    // Appends a panel with a tab of its own; does not change currentPanel.
+    guiTypePanel* addPanel(std::string title, int columns, bool locked);
+    // Makes panel `index` (and its first column) the target of the add* calls; an index that
+    // names no panel is ignored.
+    void setWhichPanel(int index);
+    // Makes column `index` of the current panel the target; ignored if there is none.
+    void setWhichColumn(int index);
+
+    // Each returns nullptr when currentPanel names no panel. A key already taken by an
+    // earlier control is logged and the control gets no association.
+    guiTypeSlider* addSlider(std::string label, std::string key, float value, float min, float max,
+                             bool isInt);
+    guiTypeTextDropDown* addTextDropDown(std::string label, std::string key, int defaultIndex,
+                                         std::vector<std::string> items);
+    guiTypeLabel* addLabel(std::string text);
+
+    // Remembers the file name and applies the values stored in it; a missing or unreadable
+    // file leaves every value as it is, without a word.
+    void loadSettings(std::string fileName);
+    // Stores every value into the document and writes it; returns whether the file was
+    // written.
+    bool saveSettings();
+    // Reads the file into a fresh document and, only if that succeeded, takes it and applies
+    // its values; otherwise logs and changes nothing.
+    void reloadSettings();
+
+    // The value of the first control with this exact key and enough values; 0 and a
+    // warning when there is none or the index is negative.
+    int getValueI(std::string key, int index = 0);
+    float getValueF(std::string key, int index = 0);
+
+    void update() override;
+    void draw();
+
+    bool keyPressed(int key) override;
+    // True when the press lies inside the box (its top bar alone while minimized).
+    bool mousePressed(float x, float y, int button);
+    bool mouseDragged(float x, float y, int button);
+    void mouseReleased();
+
+    int currentPanel = 0;   // the panel the add* calls fill
+    int selectedPanel = 0;  // the panel whose tab is shown
+
+    // Read access, window pixels unless noted.
+    const ofRectangle& getBox() const { return boundingBox; }
+    const ofRectangle& getTopBar() const { return topBar; }
+    const ofRectangle& getMinimizeButton() const { return minimizeButton; }
+    const ofRectangle& getSaveButton() const { return saveButton; }
+    const ofRectangle& getRestoreButton() const { return restoreButton; }
+    ofRectangle getTabRect(int index) const;
+    // Origin of the area below the top bar, where panels and controls are laid out.
+    float getAreaX() const { return boundingBox.x; }
+    float getAreaY() const { return boundingBox.y + topSpacing; }
+    bool isMinimized() const { return minimized; }
+    bool isMovingBox() const { return movingBox; }
+    bool isSavePressed() const { return savePressed; }
+    bool isRestorePressed() const { return restorePressed; }
+    bool showsSaveRestore() const { return saveRestoreShown; }
+    const std::vector<guiTypePanel*>& getPanels() const { return panels; }
+    const std::vector<xmlAssociation>& getAssociations() const { return xmlObjects; }
+    const ofxXmlSettings& getSettings() const { return settings; }
+    const std::string& getSettingsFileName() const { return settingsFilename; }
+    const std::string& getSettingsDirectory() const { return settingsDirectory; }
+
+private:
+    ofxControlPanel(const ofxControlPanel&) = delete;
+    ofxControlPanel& operator=(const ofxControlPanel&) = delete;
+
+    void layoutTopBar();
+    guiTypePanel* targetPanel() const;
+    // Keeps the object and, when it has a key not yet taken, associates it.
+    void adopt(guiBaseObject* object, bool keyed);
+    const xmlAssociation* findAssociation(const std::string& key, int index) const;
+    // Every association's values from the document, clamped by their controls.
+    void applySettings();
+    void warnMissing(const std::string& key) const;
+    void drawTopBar() const;
+    void drawTabsAndPanel() const;
+
+    std::vector<std::unique_ptr<guiBaseObject>> owned;
+    std::vector<guiTypePanel*> panels;
+    std::vector<xmlAssociation> xmlObjects;
+
+    ofxXmlSettings settings;
+    std::string settingsFilename;
+    std::string settingsDirectory;
+
+    float requestedHeight = 0.0f;  // the height setup was given
+    ofRectangle topBar;
+    ofRectangle minimizeButton;
+    ofRectangle saveButton;
+    ofRectangle restoreButton;
+
+    bool minimized = false;
+    bool saveRestoreShown = false;
+    bool savePressed = false;
+    bool restorePressed = false;
+    bool movingBox = false;
+    float pressOffsetX = 0.0f, pressOffsetY = 0.0f;  // press point relative to the box corner
+    float prevX = 0.0f, prevY = 0.0f;                // the previous pointer position
+};
