@@ -1,0 +1,155 @@
+#include "panel/AtomicFileWriter.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A POSIX system gives up after this many links in a row (ELOOP); so do we.
+constexpr int maxLinkHops = 40;
+
+// Up to and including the last '/', or empty when there is none.
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a directory, not a regular file";
+    if (S_ISFIFO(mode)) return "is a named pipe, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
+    if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+    return "is not a regular file";
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return ::stat(path.empty() ? "." : path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(FileOps& calls) : ops(calls) {}
+
+bool AtomicFileWriter::fail(std::string reason) {
+    why = std::move(reason);
+    return false;
+}
+
+bool AtomicFileWriter::makeDirectories(const std::string& directory) {
+    for (size_t slash = directory.find('/', 1); slash != std::string::npos; slash = directory.find('/', slash + 1)) {
+        const std::string prefix = directory.substr(0, slash);
+        if (isDirectory(prefix)) continue;
+        // The XDG rule for configuration directories: private to the user, whatever the umask.
+        if (::mkdir(prefix.c_str(), 0700) == 0) {
+            if (::chmod(prefix.c_str(), 0700) != 0) return fail(prefix + ": " + std::strerror(errno));
+            continue;
+        }
+        if (errno == EEXIST && isDirectory(prefix)) continue;
+        if (errno == EEXIST) return fail(prefix + " is not a directory");
+        return fail("could not create directory " + prefix + ": " + std::strerror(errno));
+    }
+    return true;
+}
+
+bool AtomicFileWriter::write(const std::string& path, const std::string& bytes) {
+    why.clear();
+    if (path.empty() || path.back() == '/') return fail("no file name");
+
+    // Follow symbolic links to the file that is really meant, so that the rename replaces that
+    // file and the link keeps pointing at it.
+    std::string target = path;
+    bool exists = false;
+    bool throughLink = false;
+    mode_t mode = 0600;
+    for (int hops = 0;; ++hops) {
+        struct stat info;
+        if (::lstat(target.c_str(), &info) != 0) {
+            if (errno != ENOENT) return fail(std::strerror(errno));
+            break;
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (hops == maxLinkHops) return fail(std::strerror(ELOOP));
+            std::vector<char> link(PATH_MAX + 1);
+            const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+            if (length < 0) return fail(std::strerror(errno));
+            if (static_cast<size_t>(length) >= link.size()) return fail(std::strerror(ENAMETOOLONG));
+            const std::string next(link.data(), static_cast<size_t>(length));
+            target = next[0] == '/' ? next : directoryOf(target) + next;
+            throughLink = true;
+            continue;
+        }
+        if (!S_ISREG(info.st_mode)) return fail(kindOf(info.st_mode));
+        exists = true;
+        mode = info.st_mode & 0777;
+        break;
+    }
+    if (target.back() == '/') return fail("the symbolic link does not name a file");
+
+    const std::string directory = directoryOf(target);
+    if (!exists) {
+        // A dangling link names the file to create, but a link into a missing directory is more
+        // likely stale than meant: only the directories of the path itself are made.
+        if (!throughLink) {
+            if (!makeDirectories(directory)) return false;
+        } else if (!isDirectory(directory)) {
+            return fail("the symbolic link points into a missing directory");
+        }
+    }
+
+    const std::string base = target.substr(directory.size());
+    std::string temporary = directory + "." + base + ".XXXXXX";
+    int fd = ::mkostemp(&temporary[0], O_CLOEXEC);
+    if (fd < 0) return fail("could not create a temporary file: " + std::string(std::strerror(errno)));
+
+    auto abandon = [&](const std::string& reason) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temporary.c_str());
+        return fail(reason);
+    };
+
+    if (exists && ::fchmod(fd, mode) != 0) return abandon(std::strerror(errno));
+
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ops.write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return abandon(std::strerror(errno));
+        }
+        if (n == 0) return abandon(std::strerror(ENOSPC));
+        written += static_cast<size_t>(n);
+    }
+    int synced;
+    do {
+        synced = ops.fsync(fd);
+    } while (synced != 0 && errno == EINTR);
+    if (synced != 0) return abandon(std::strerror(errno));
+    // Some file systems report a failed write only when the file is closed.
+    const int closed = ops.close(fd);
+    fd = -1;
+    if (closed != 0) return abandon(std::strerror(errno));
+    if (ops.rename(temporary.c_str(), target.c_str()) != 0) return abandon(std::strerror(errno));
+
+    // The rename is durable only once the directory is.
+    const int dirFd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return fail("the directory could not be synced: " + std::string(std::strerror(errno)));
+    int dirSynced;
+    do {
+        dirSynced = ops.fsync(dirFd);
+    } while (dirSynced != 0 && errno == EINTR);
+    const int dirError = errno;
+    ::close(dirFd);
+    // A file system that cannot sync directories at all says so with EINVAL.
+    if (dirSynced != 0 && dirError != EINVAL) {
+        return fail("the directory could not be synced: " + std::string(std::strerror(dirError)));
+    }
+    return true;
+}

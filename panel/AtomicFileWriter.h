@@ -1,0 +1,30 @@
+#pragma once
+// Replaces a file's contents so that at every moment the file holds either all of its old bytes
+// or all of the new ones: the bytes go to a temporary file beside it, which is synced, closed and
+// renamed over the old file, and the directory is synced after. A symbolic link at the path stays
+// and the file it leads to is replaced. Only a regular file is ever replaced. The system calls
+// that can fail half-way go through FileOps so that a test can make them fail.
+
+#include <string>
+
+#include "panel/FileOps.h"
+
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(FileOps& ops = FileOps::system());
+
+    // True when the new bytes are in place and synced. Missing directories of a path that is
+    // not a symbolic link are created with mode 0700. A new file gets mode 0600, a replaced one
+    // keeps its mode. On false, failure() says why; the file is then as it was and the temporary
+    // file is removed (unless the rename itself succeeded and only the directory sync failed).
+    bool write(const std::string& path, const std::string& bytes);
+
+    const std::string& failure() const { return why; }
+
+private:
+    bool fail(std::string reason);
+    bool makeDirectories(const std::string& directory);
+
+    FileOps& ops;
+    std::string why;
+};
