@@ -389,6 +389,25 @@ TEST_F(KitDrawing, BitmapTextInkStaysInsideItsCells) {
     }
 }
 
+// Within the cell, letters stand on the anchor's line (its pixel row is the one just above y)
+// and descenders reach below it.
+TEST_F(KitDrawing, BitmapTextStandsOnTheAnchorLine) {
+    auto lowestInk = [&](const std::string& text) {
+        window().beginFrame();
+        ofDrawBitmapString(text, 100, 100);
+        const auto f = frame();
+        int lowest = -1;
+        for (int py = 80; py < 110; ++py) {
+            for (int px = 100; px < 100 + 8 * int(text.size()); ++px) {
+                if (lit(f, px, py)) lowest = py;
+            }
+        }
+        return lowest;
+    };
+    EXPECT_EQ(lowestInk("HEM"), 99);
+    EXPECT_GT(lowestInk("gpq"), 99);
+}
+
 TEST_F(KitDrawing, BitmapTextSkipsControlCharacters) {
     ofDrawBitmapString("\x01\x02\t\r", 100, 100);
     auto f = frame();
