@@ -3,10 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "kit/ofGL.h"
 #include "kit/ofStandaloneWindow.h"
@@ -99,7 +101,15 @@ void BM_RingSweepAndNormals(benchmark::State& state) {
     }
     count.report(state);
 }
-BENCHMARK(BM_RingSweepAndNormals)->DenseRange(0, 4)->ArgName("mode")->Unit(benchmark::kMicrosecond);
+
+// With --benchmark_repetitions, the fastest run: the least disturbed figure on a busy machine.
+double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
+BENCHMARK(BM_RingSweepAndNormals)
+    ->DenseRange(0, 4)
+    ->ArgName("mode")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
 
 ofStandaloneWindow* glWindow() {
     static ofStandaloneWindow* window = std::getenv("DISPLAY") ? new ofStandaloneWindow(64, 64) : nullptr;
@@ -126,7 +136,13 @@ void BM_RingInitWithUploads(benchmark::State& state) {
     count.report(state);
     if (glGetError() != GL_NO_ERROR) state.SkipWithError("GL error during the uploads");
 }
-BENCHMARK(BM_RingInitWithUploads)->Arg(0)->Arg(2)->Arg(4)->ArgName("mode")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RingInitWithUploads)
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(4)
+    ->ArgName("mode")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
 
 }  // namespace
 
