@@ -64,8 +64,8 @@ void My3DObject::rebuild(int shapeMode, float ringRadius, float ringOffsetY, con
         cosTheta[i] = std::cos(theta);
         sinTheta[i] = std::sin(theta);
     }
-    const Sweep sweep = {shapeMode, ringRadius, ringOffsetY, triangleX, triangleY, waveCycle,
-                         waveWidth, step,      step * waveCycle, cosTheta, sinTheta};
+    const Sweep sweep = {shapeMode, ringRadius, ringOffsetY,      triangleX, triangleY, waveCycle,
+                         waveWidth, step,       step * waveCycle, cosTheta,  sinTheta};
     ofVec3f currentNormal = kFallbackNormal;
     for (int s = 0; s < stripCount; ++s) {
         sweepStrip(s, sweep);

@@ -47,8 +47,8 @@ private:
         const float* triangleX;
         const float* triangleY;
         float waveCycle, waveWidth;
-        float step;       // radians between samples, negative
-        float stepC;      // step * waveCycle, for the scale mode's phase
+        float step;             // radians between samples, negative
+        float stepC;            // step * waveCycle, for the scale mode's phase
         const float* cosTheta;  // per sample
         const float* sinTheta;
     };
