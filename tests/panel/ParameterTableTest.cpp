@@ -1,0 +1,227 @@
+// The table of parameters as the panel holds it after building: panels and their titles,
+// every control with its kind, label, key, default and range, the item lists, the labels,
+// and which outline colour each part copied.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "panel/ParameterTable.h"
+#include "panel/guiColor.h"
+#include "panel/ofxControlPanel.h"
+
+namespace {
+
+enum class Kind { IntSlider, FloatSlider, List, Label };
+
+struct Row {
+    int panel;
+    Kind kind;
+    const char* label;
+    const char* key;  // empty for labels
+    float def, min, max;
+};
+
+// Written out from the program's description of its parameters.
+const Row table[] = {
+    {0, Kind::IntSlider, "year:", "YEAR", 2000, 1900, 2030},
+    {0, Kind::IntSlider, "month:", "MONTH", 1, 1, 12},
+    {0, Kind::IntSlider, "date:", "DATE", 1, 1, 31},
+    {0, Kind::Label, "", "", 0, 0, 0},
+    {0, Kind::List, "planet 1:", "planet_0", 1, 0, 8},
+    {0, Kind::List, "planet 2:", "planet_1", 2, 0, 8},
+    {0, Kind::List, "planet 3:", "planet_2", 3, 0, 8},
+    {1, Kind::FloatSlider, "triangle scale:", "PLANET_SCALE", 10, 0.2f, 20},
+    {1, Kind::FloatSlider, "radius(mm):", "C_X", 30, 0, 50},
+    {1, Kind::Label, "first", "", 0, 0, 0},
+    {1, Kind::Label, "second", "", 0, 0, 0},
+    {1, Kind::Label, "third", "", 0, 0, 0},
+    {2, Kind::List, "shape mode:", "shape_mode", 0, 0, 4},
+    {2, Kind::IntSlider, "cycle:", "WAVE_CYCLE", 3, 0, 16},
+    {2, Kind::IntSlider, "parameter:", "WAVE_WIDTH", 3, 0, 30},
+    {3, Kind::Label, "icon design: trivolute", "", 0, 0, 0},
+    {3, Kind::Label, "developper: trivolute project", "", 0, 0, 0},
+};
+
+const std::vector<std::string> bodyItems = {"Sun",     "Marcury", "Venus",  "Earth",  "Mars",
+                                            "Jupiter", "Saturn",  "Uranus", "Neptune"};
+const std::vector<std::string> shapeItems = {"normal", "wave all", "twist", "sun", "scale"};
+
+class ParameterTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setDefaultGuiColors();
+        // Non-empty here so that the test sees where each one goes; the program's are empty.
+        const std::string labels[3] = {"first", "second", "third"};
+        buildParameterTable(panel, labels);
+        panel.update();
+    }
+    void TearDown() override { setDefaultGuiColors(); }
+
+    ofxControlPanel panel;
+};
+
+}  // namespace
+
+TEST_F(ParameterTable, ContainerAndPanels) {
+    EXPECT_EQ(panel.getName(), "control panel");
+    EXPECT_TRUE(panel.showsSaveRestore());
+    const ofRectangle& b = panel.getBox();
+    EXPECT_FLOAT_EQ(b.x, 580);
+    EXPECT_FLOAT_EQ(b.y, 20);
+    EXPECT_FLOAT_EQ(b.width, 290);
+    EXPECT_FLOAT_EQ(b.height, 618);
+
+    const char* titles[] = {"planet settings", "triangle settings", "shape settings", "about trivolute.app"};
+    ASSERT_EQ(panel.getPanels().size(), 4u);
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        const guiTypePanel* p = panel.getPanels()[static_cast<size_t>(i)];
+        EXPECT_EQ(p->getName(), titles[i]);
+        EXPECT_FALSE(p->isLocked());
+        EXPECT_EQ(p->getNumColumns(), 1);
+    }
+    // Building shows the first panel and leaves the last one as the target.
+    EXPECT_EQ(panel.selectedPanel, 0);
+    EXPECT_EQ(panel.currentPanel, 3);
+}
+
+TEST_F(ParameterTable, EveryControlWithItsKindLabelKeyDefaultAndRange) {
+    std::vector<const guiBaseObject*> controls;
+    std::vector<int> panelOf;
+    for (int i = 0; i < 4; i++) {
+        for (const guiBaseObject* e : panel.getPanels()[static_cast<size_t>(i)]->getElements()) {
+            controls.push_back(e);
+            panelOf.push_back(i);
+        }
+    }
+    ASSERT_EQ(controls.size(), std::size(table));
+
+    for (size_t i = 0; i < controls.size(); i++) {
+        const Row& r = table[i];
+        SCOPED_TRACE(testing::Message() << "row " << i + 1 << " " << r.label);
+        const guiBaseObject* c = controls[i];
+        EXPECT_EQ(panelOf[i], r.panel);
+        EXPECT_EQ(c->getName(), r.label);
+        switch (r.kind) {
+            case Kind::IntSlider:
+            case Kind::FloatSlider: {
+                const auto* s = dynamic_cast<const guiTypeSlider*>(c);
+                ASSERT_NE(s, nullptr);
+                EXPECT_EQ(s->isIntSlider(), r.kind == Kind::IntSlider);
+                EXPECT_FLOAT_EQ(s->getTrack().width, 180);
+                EXPECT_FLOAT_EQ(s->getTrack().height, 10);
+                break;
+            }
+            case Kind::List: {
+                const auto* l = dynamic_cast<const guiTypeTextDropDown*>(c);
+                ASSERT_NE(l, nullptr);
+                EXPECT_EQ(l->getItems(), r.panel == 0 ? bodyItems : shapeItems);
+                EXPECT_TRUE(l->hasIntDisplay());
+                break;
+            }
+            case Kind::Label:
+                EXPECT_NE(dynamic_cast<const guiTypeLabel*>(c), nullptr);
+                EXPECT_EQ(c->getNumValues(), 0);
+                continue;
+        }
+        EXPECT_EQ(c->getXmlName(), r.key);
+        ASSERT_EQ(c->getNumValues(), 1);
+        // Exact: the minimum of the triangle scale is the float nearest 0.2.
+        EXPECT_EQ(c->getValueF(), r.def);
+        EXPECT_EQ(c->value.getMin(), r.min);
+        EXPECT_EQ(c->value.getMax(), r.max);
+        EXPECT_EQ(panel.getValueF(r.key), r.def);
+        EXPECT_EQ(panel.getValueI(r.key), static_cast<int>(r.def));
+    }
+}
+
+TEST_F(ParameterTable, AssociationsFollowTheOrderOfTheControls) {
+    const char* keys[] = {"YEAR",         "MONTH", "DATE",       "planet_0",   "planet_1",  "planet_2",
+                          "PLANET_SCALE", "C_X",   "shape_mode", "WAVE_CYCLE", "WAVE_WIDTH"};
+    const std::vector<xmlAssociation>& a = panel.getAssociations();
+    ASSERT_EQ(a.size(), std::size(keys));
+    for (size_t i = 0; i < a.size(); i++) {
+        SCOPED_TRACE(keys[i]);
+        EXPECT_EQ(a[i].xmlName, keys[i]);
+        EXPECT_EQ(a[i].numValues, 1);
+        ASSERT_NE(a[i].guiObj, nullptr);
+        EXPECT_EQ(a[i].guiObj->getXmlName(), keys[i]);
+    }
+}
+
+TEST_F(ParameterTable, DefaultsAsTheProgramReadsThem) {
+    EXPECT_EQ(panel.getValueI("DATE"), 1);
+    EXPECT_EQ(panel.getValueI("MONTH"), 1);
+    EXPECT_EQ(panel.getValueI("YEAR"), 2000);
+    EXPECT_EQ(panel.getValueI("planet_0"), 1);
+    EXPECT_EQ(panel.getValueI("planet_1"), 2);
+    EXPECT_EQ(panel.getValueI("planet_2"), 3);
+    EXPECT_FLOAT_EQ(panel.getValueF("PLANET_SCALE"), 10);
+    EXPECT_FLOAT_EQ(panel.getValueF("C_X"), 30);
+    EXPECT_EQ(panel.getValueI("shape_mode"), 0);
+    EXPECT_EQ(panel.getValueI("WAVE_CYCLE"), 3);
+    EXPECT_FLOAT_EQ(panel.getValueF("WAVE_WIDTH"), 3);
+
+    // As shown: int sliders with no decimals, the two float sliders with one.
+    const auto text = [&](int p, int e) {
+        return panel.getPanels()[static_cast<size_t>(p)]->getElements()[static_cast<size_t>(e)]->getDisplayText();
+    };
+    EXPECT_EQ(text(0, 0), "year: 2000");
+    EXPECT_EQ(text(0, 1), "month: 1");
+    EXPECT_EQ(text(0, 2), "date: 1");
+    EXPECT_EQ(text(1, 0), "triangle scale: 10.0");
+    EXPECT_EQ(text(1, 1), "radius(mm): 30.0");
+    EXPECT_EQ(text(2, 1), "cycle: 3");
+    EXPECT_EQ(text(2, 2), "parameter: 3");
+    const auto* shape = dynamic_cast<const guiTypeTextDropDown*>(panel.getPanels()[2]->getElements()[0]);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->getSelectedText(), "normal");
+}
+
+TEST_F(ParameterTable, OutlinesPaleBlueAfterTheColourStep) {
+    const simpleColor normal(255, 255, 255, 180), selected(255, 255, 255, 255);
+    const simpleColor paleBlue(200, 200, 255, 255);
+    EXPECT_FLOAT_EQ(paleBlue.r, 200.0f / 255.0f);
+    EXPECT_FLOAT_EQ(paleBlue.b, 1.0f);
+
+    // Built before the first step: the default outline.
+    EXPECT_EQ(panel.outlineColor.getColor(), normal);
+    EXPECT_EQ(panel.outlineColor.getSelectedColor(), selected);
+    EXPECT_EQ(panel.getPanels()[0]->outlineColor.getColor(), normal);
+    EXPECT_EQ(panel.getPanels()[0]->outlineColor.getSelectedColor(), selected);
+    // Everything after it: pale blue in both states.
+    for (int i = 0; i < 4; i++) {
+        const guiTypePanel* p = panel.getPanels()[static_cast<size_t>(i)];
+        if (i > 0) {
+            EXPECT_EQ(p->outlineColor.getColor(), paleBlue) << i;
+            EXPECT_EQ(p->outlineColor.getSelectedColor(), paleBlue) << i;
+        }
+        for (const guiBaseObject* e : p->getElements()) {
+            EXPECT_EQ(e->outlineColor.getColor(), paleBlue) << e->getName();
+            EXPECT_EQ(e->outlineColor.getSelectedColor(), paleBlue) << e->getName();
+        }
+    }
+    // The other colours stay the defaults everywhere.
+    const guiBaseObject* year = panel.getPanels()[0]->getElements()[0];
+    EXPECT_EQ(year->fgColor.getColor(), simpleColor(180, 180, 180, 255));
+    EXPECT_EQ(year->fgColor.getSelectedColor(), simpleColor(100, 140, 220, 255));
+    EXPECT_EQ(year->bgColor.getColor(), simpleColor(12, 12, 12, 200));
+    EXPECT_EQ(year->textColor.getColor(), simpleColor(255, 255, 255, 255));
+}
+
+TEST(ParameterTableLabels, TheProgramsEmptyLabelsAreBlankLines) {
+    setDefaultGuiColors();
+    ofxControlPanel panel;
+    const std::string empty[3];
+    buildParameterTable(panel, empty);
+    panel.update();
+    const std::vector<guiBaseObject*>& triangle = panel.getPanels()[1]->getElements();
+    ASSERT_EQ(triangle.size(), 5u);
+    for (size_t i = 2; i < 5; i++) {
+        EXPECT_EQ(triangle[i]->getName(), "");
+        EXPECT_FLOAT_EQ(triangle[i]->getBoundingBox().height, 13);
+    }
+    setDefaultGuiColors();
+}
