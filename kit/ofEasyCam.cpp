@@ -96,9 +96,7 @@ ofEasyCam::~ofEasyCam() {
     delete pending;
 }
 
-void ofEasyCam::placeOnOrbit() {
-    setPosition(getOrientation().transformDirection(ofVec3f(0, 0, distance)));
-}
+void ofEasyCam::placeOnOrbit() { setPosition(getOrientation().transformDirection(ofVec3f(0, 0, distance))); }
 
 void ofEasyCam::setDistance(float d) {
     if (!(d > 0)) return;
@@ -130,8 +128,8 @@ void ofEasyCam::onMousePressed(int x, int y, int button) {
         return;
     }
     const unsigned long long now = ofGetElapsedTimeMillis();
-    if (p.haveClick && now - p.clickMillis <= doubleClickMillis && std::abs(x - p.clickX) <= doubleClickPixels &&
-        std::abs(y - p.clickY) <= doubleClickPixels) {
+    if (p.haveClick && now - p.clickMillis <= doubleClickMillis &&
+        std::abs(x - p.clickX) <= doubleClickPixels && std::abs(y - p.clickY) <= doubleClickPixels) {
         reset();
         p.haveClick = false;
         return;

@@ -2,9 +2,10 @@
 
 // The buffer-object and window-position prototypes must be declared before freeglut pulls in
 // OpenGL's headers without them.
+// clang-format off
 #include "kit/ofGL.h"
-
 #include <GL/freeglut.h>
+// clang-format on
 
 #include <algorithm>
 #include <cassert>
@@ -28,8 +29,8 @@ std::vector<Style>& styleStack() {
 }
 
 const int circleResolution = 20;
-const float bitmapCellWidth = 8;    // pixels per character of the 8 by 13 font
-const float bitmapLineHeight = 13;  // what ofBitmapStringHeight counts per line
+const float bitmapCellWidth = 8;     // pixels per character of the 8 by 13 font
+const float bitmapLineHeight = 13;   // what ofBitmapStringHeight counts per line
 const double bitmapLineStep = 13.6;  // pixels from one line's anchor to the next
 
 float clampChannel(int v) { return float(v < 0 ? 0 : v > 255 ? 255 : v) / 255.0f; }
@@ -134,7 +135,8 @@ bool projectToWindow(float x, float y, float z, double& wx, double& wy) {
     glGetIntegerv(GL_VIEWPORT, vp);
     double eye[4], clip[4];
     for (int r = 0; r < 4; ++r) eye[r] = mv[r] * x + mv[4 + r] * y + mv[8 + r] * z + mv[12 + r];
-    for (int r = 0; r < 4; ++r) clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
+    for (int r = 0; r < 4; ++r)
+        clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
     if (clip[3] <= 0.0) return false;
     wx = vp[0] + (clip[0] / clip[3] + 1.0) * 0.5 * vp[2];
     wy = vp[1] + (clip[1] / clip[3] + 1.0) * 0.5 * vp[3];
@@ -159,7 +161,8 @@ void ofSetFloatColor(const ofFloatColor& c) {
 
 ofColor ofGetColor() {
     auto byte = [](float v) { return static_cast<unsigned char>(std::lround(v * 255.0f)); };
-    return ofColor(byte(current.color.r), byte(current.color.g), byte(current.color.b), byte(current.color.a));
+    return ofColor(byte(current.color.r), byte(current.color.g), byte(current.color.b),
+                   byte(current.color.a));
 }
 
 void ofFill() { current.fill = true; }

@@ -24,7 +24,7 @@
 void ofBackground(int r, int g, int b, int a = 255);
 ofColor ofGetBackground();
 
-void ofSetColor(int r, int g, int b);         // alpha 255
+void ofSetColor(int r, int g, int b);  // alpha 255
 void ofSetColor(int r, int g, int b, int a);
 void ofSetColor(const ofColor& c);
 void ofSetFloatColor(const ofFloatColor& c);  // channels 0..1

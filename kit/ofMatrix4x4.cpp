@@ -74,14 +74,16 @@ ofVec3f ofMatrix4x4::transformPoint(const ofVec3f& p) const {
                  double(at(*this, row, 2)) * p.z + double(at(*this, row, 3));
     }
     // Projective matrices divide through; affine ones have w = 1 and are unaffected.
-    if (v[3] != 0.0 && v[3] != 1.0) return ofVec3f(float(v[0] / v[3]), float(v[1] / v[3]), float(v[2] / v[3]));
+    if (v[3] != 0.0 && v[3] != 1.0)
+        return ofVec3f(float(v[0] / v[3]), float(v[1] / v[3]), float(v[2] / v[3]));
     return ofVec3f(float(v[0]), float(v[1]), float(v[2]));
 }
 
 ofVec3f ofMatrix4x4::transformDirection(const ofVec3f& d) const {
     double v[3];
     for (int row = 0; row < 3; ++row) {
-        v[row] = double(at(*this, row, 0)) * d.x + double(at(*this, row, 1)) * d.y + double(at(*this, row, 2)) * d.z;
+        v[row] = double(at(*this, row, 0)) * d.x + double(at(*this, row, 1)) * d.y +
+                 double(at(*this, row, 2)) * d.z;
     }
     return ofVec3f(float(v[0]), float(v[1]), float(v[2]));
 }

@@ -65,7 +65,8 @@ protected:
             for (int x = x0; x <= x1; ++x) {
                 const Expect e = expected(x, y);
                 if (e != either && lit(f, x, y) != (e == bright) && ++mismatches <= 8) {
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << (lit(f, x, y) ? "lit" : "dark");
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is "
+                                  << (lit(f, x, y) ? "lit" : "dark");
                 }
             }
         }
@@ -250,8 +251,8 @@ TEST_F(KitDrawing, NeighbouringFramesShareTheirEdgeColumn) {
     ofNoFill();
     ofSetLineWidth(2);
     ofSetColor(100, 100, 100);
-    const ofRectangle frames[] = {{0, 0, 256, 325}, {0, 325, 256, 325}, {768, 0, 256, 325},
-                                  {768, 325, 256, 325}, {256, 0, 512, 650}};
+    const ofRectangle frames[] = {
+        {0, 0, 256, 325}, {0, 325, 256, 325}, {768, 0, 256, 325}, {768, 325, 256, 325}, {256, 0, 512, 650}};
     for (const ofRectangle& r : frames) ofRect(r);
     const auto f = frame();
     for (int y = 0; y < 650; ++y) {
@@ -370,9 +371,11 @@ TEST_F(KitDrawing, BitmapTextInkStaysInsideItsCells) {
             bool inCell = false;
             for (size_t n = 0; n < lines.size(); ++n) {
                 const int anchor = int(std::lround(y + 13.6 * n));
-                if (py >= anchor - 11 && py < anchor + 3 && px >= x && px < x + 8 * lines[n].size()) inCell = true;
+                if (py >= anchor - 11 && py < anchor + 3 && px >= x && px < x + 8 * lines[n].size())
+                    inCell = true;
             }
-            if (!inCell && ++outside <= 5) ADD_FAILURE() << "ink outside the cells at (" << px << ", " << py << ")";
+            if (!inCell && ++outside <= 5)
+                ADD_FAILURE() << "ink outside the cells at (" << px << ", " << py << ")";
         }
     }
     EXPECT_EQ(outside, 0);
@@ -382,7 +385,8 @@ TEST_F(KitDrawing, BitmapTextInkStaysInsideItsCells) {
         for (size_t k = 0; k < lines[n].size(); ++k) {
             bool ink = false;
             for (int py = anchor - 11; py < anchor + 3; ++py) {
-                for (int px = int(x) + 8 * int(k); px < int(x) + 8 * int(k) + 8; ++px) ink = ink || lit(f, px, py);
+                for (int px = int(x) + 8 * int(k); px < int(x) + 8 * int(k) + 8; ++px)
+                    ink = ink || lit(f, px, py);
             }
             EXPECT_TRUE(ink) << "no ink for '" << lines[n][k] << "'";
         }
@@ -592,7 +596,8 @@ TEST_F(KitDrawing, CameraBeginLoadsItsViewAndEndRestoresTheFrame) {
     glGetFloatv(GL_PROJECTION_MATRIX, reference);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(during.projection[i], reference[i], 1e-4f * std::max(1.0f, std::fabs(reference[i]))) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(during.projection[i], reference[i], 1e-4f * std::max(1.0f, std::fabs(reference[i]))) << i;
     EXPECT_FLOAT_EQ(during.modelview[14], -100);
 
     cam.end();

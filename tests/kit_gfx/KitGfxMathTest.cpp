@@ -68,9 +68,11 @@ TEST(Matrix, InverseUndoesTheTransform) {
         {"translation", ofMatrix4x4::translation(1, -2, 3)},
         {"scaling", ofMatrix4x4::scaling(2, 4, 8)},
         {"rotation", ofMatrix4x4::rotation(37, ofVec3f(1, 2, 3))},
-        {"camera-like T R S", ofMatrix4x4::translation(0, 500, 500) * ofMatrix4x4::rotation(-45, ofVec3f(1, 0, 0)) *
+        {"camera-like T R S", ofMatrix4x4::translation(0, 500, 500) *
+                                  ofMatrix4x4::rotation(-45, ofVec3f(1, 0, 0)) *
                                   ofMatrix4x4::scaling(1, 1, 1)},
-        {"T R S with scale", ofMatrix4x4::translation(5, 6, 7) * ofMatrix4x4::rotation(120, ofVec3f(0, 1, 1)) *
+        {"T R S with scale", ofMatrix4x4::translation(5, 6, 7) *
+                                 ofMatrix4x4::rotation(120, ofVec3f(0, 1, 1)) *
                                  ofMatrix4x4::scaling(0.5f, 3, 2)},
     };
     for (const Case& c : cases) {
@@ -79,7 +81,8 @@ TEST(Matrix, InverseUndoesTheTransform) {
         // translation column.
         expectIdentity(c.m * c.m.getInverse(), 1e-4f);
         expectIdentity(c.m.getInverse() * c.m, 1e-4f);
-        expectVec(c.m.getInverse().transformPoint(c.m.transformPoint(ofVec3f(3, -4, 5))), ofVec3f(3, -4, 5), 1e-4f);
+        expectVec(c.m.getInverse().transformPoint(c.m.transformPoint(ofVec3f(3, -4, 5))), ofVec3f(3, -4, 5),
+                  1e-4f);
     }
     // Known inverses, worked by hand.
     const ofMatrix4x4 t = ofMatrix4x4::translation(1, -2, 3).getInverse();
@@ -106,7 +109,14 @@ TEST(Node, LocalTurnsMoveTheAxes) {
         {"pan 90", [](ofNode& n) { n.pan(90); }, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
         {"roll 90", [](ofNode& n) { n.roll(90); }, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}},
         // The second turn is about the node's own (already turned) y axis, world -z: x goes to -y.
-        {"tilt -90 then pan 90", [](ofNode& n) { n.tilt(-90); n.pan(90); }, {0, -1, 0}, {0, 0, -1}, {1, 0, 0}},
+        {"tilt -90 then pan 90",
+         [](ofNode& n) {
+             n.tilt(-90);
+             n.pan(90);
+         },
+         {0, -1, 0},
+         {0, 0, -1},
+         {1, 0, 0}},
         // About the world y axis instead: x goes to -z.
         {"tilt -90 then world y 90",
          [](ofNode& n) {
@@ -167,9 +177,10 @@ TEST(Camera, PerspectiveMatrixIsGluPerspective) {
     ofCamera cam;
     const ofMatrix4x4 p = cam.getProjectionMatrix(512, 650);
     const double n = 5.629165, f = 5629.165, cot30 = std::sqrt(3.0), aspect = 512.0 / 650.0;
-    const double expected[16] = {cot30 / aspect, 0, 0, 0, 0, cot30, 0, 0, 0, 0, (f + n) / (n - f), -1,
-                                 0, 0, 2 * f * n / (n - f), 0};
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(p.m[i], expected[i], 1e-4 * std::max(1.0, std::fabs(expected[i]))) << i;
+    const double expected[16] = {
+        cot30 / aspect, 0, 0, 0, 0, cot30, 0, 0, 0, 0, (f + n) / (n - f), -1, 0, 0, 2 * f * n / (n - f), 0};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(p.m[i], expected[i], 1e-4 * std::max(1.0, std::fabs(expected[i]))) << i;
 }
 
 TEST(Camera, OrthographicMatrixIsGlOrthoFromZeroToSize) {
@@ -411,7 +422,7 @@ TEST_F(EasyCamMouse, DragStartedOnThePanelNeverTurns) {
 
 TEST_F(EasyCamMouse, GateClosingMidDragPausesWithoutAJump) {
     ofNotifyMousePressed(cx, cy, 0);
-    ofNotifyMouseDragged(cx + 64, cy, 0);   // turns asin(64/256)
+    ofNotifyMouseDragged(cx + 64, cy, 0);  // turns asin(64/256)
     cam.disableMouseInput();
     ofNotifyMouseDragged(cx + 200, cy, 0);  // ignored
     cam.enableMouseInput();
