@@ -10,8 +10,7 @@ void guiTypeLabel::setup(const std::string& text) {
 }
 
 void guiTypeLabel::setPosition(float x, float y) {
-    const float h = name.empty() ? textLineHeight()
-                                 : std::max(textLineHeight(), ofBitmapStringHeight(name));
+    const float h = name.empty() ? textLineHeight() : std::max(textLineHeight(), ofBitmapStringHeight(name));
     boundingBox.set(x, y, labelWidth, h);
     // No hit area: a label never takes a press.
     hitArea.set(x, y, 0.0f, 0.0f);

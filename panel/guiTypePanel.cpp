@@ -38,13 +38,11 @@ void guiTypePanel::addElement(guiBaseObject* element) {
     layout();
 }
 
-float guiTypePanel::getContentTop() const {
-    return boundingBox.y + textLineHeight() + 12.0f;
-}
+float guiTypePanel::getContentTop() const { return boundingBox.y + textLineHeight() + 12.0f; }
 
 void guiTypePanel::layout() {
-    lockButton.set(boundingBox.x + boundingBox.width - lockSize - 6.0f, boundingBox.y + 4.0f,
-                   lockSize, lockSize);
+    lockButton.set(boundingBox.x + boundingBox.width - lockSize - 6.0f, boundingBox.y + 4.0f, lockSize,
+                   lockSize);
     float columnX = boundingBox.x + contentInset;
     for (int c = 0; c < getNumColumns(); c++) {
         float y = getContentTop();

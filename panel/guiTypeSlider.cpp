@@ -2,8 +2,8 @@
 
 #include "kit/ofGraphics.h"
 
-void guiTypeSlider::setup(const std::string& label, const std::string& key, float v, float lo,
-                          float hi, bool isInt) {
+void guiTypeSlider::setup(const std::string& label, const std::string& key, float v, float lo, float hi,
+                          bool isInt) {
     name = label;
     xmlName = key;
     intDisplay = isInt;
@@ -22,9 +22,7 @@ void guiTypeSlider::setPosition(float x, float y) {
     hitArea.set(x, y + line, trackWidth, trackHeight);
 }
 
-void guiTypeSlider::setFromPointer(float x) {
-    value.setValueAsPct((x - hitArea.x) / hitArea.width, 0);
-}
+void guiTypeSlider::setFromPointer(float x) { value.setValueAsPct((x - hitArea.x) / hitArea.width, 0); }
 
 bool guiTypeSlider::checkHit(float x, float y, bool isRelative) {
     if (!isInsideRect(x, y, hitArea)) return false;

@@ -14,8 +14,7 @@ public:
     // Fraction of the range moved per pixel of relative drag, per track width.
     static constexpr float fineDragFactor = 0.02f;
 
-    void setup(const std::string& label, const std::string& key, float v, float min, float max,
-               bool isInt);
+    void setup(const std::string& label, const std::string& key, float v, float min, float max, bool isInt);
 
     void setPosition(float x, float y) override;
     bool checkHit(float x, float y, bool isRelative) override;

@@ -12,9 +12,9 @@
 namespace {
 
 constexpr float minTopBarHeight = 20.0f;
-constexpr float buttonTop = 4.0f;         // buttons sit this far below the box's top edge
-constexpr float nameInset = 10.0f;        // the name starts this far from the box's left edge
-constexpr float saveAfterName = 20.0f;    // save button x: box x + name width + this
+constexpr float buttonTop = 4.0f;       // buttons sit this far below the box's top edge
+constexpr float nameInset = 10.0f;      // the name starts this far from the box's left edge
+constexpr float saveAfterName = 20.0f;  // save button x: box x + name width + this
 constexpr float restoreAfterSave = 15.0f;
 constexpr float minimizeFromRight = 24.0f;
 constexpr float minimizeWidth = 20.0f;
@@ -24,9 +24,7 @@ constexpr float boxBottomSpacing = 5.0f;
 constexpr float defaultColumnWidth = 30.0f;
 constexpr const char* defaultSettingsFile = "controlPanelSettings.xml";
 
-std::string valuePath(const std::string& key, int index) {
-    return key + ":val_" + std::to_string(index);
-}
+std::string valuePath(const std::string& key, int index) { return key + ":val_" + std::to_string(index); }
 
 }  // namespace
 
@@ -104,8 +102,8 @@ void ofxControlPanel::adopt(guiBaseObject* object, bool keyed) {
     xmlObjects.emplace_back(object, key, object->getNumValues());
 }
 
-guiTypeSlider* ofxControlPanel::addSlider(std::string label, std::string key, float v, float lo,
-                                          float hi, bool isInt) {
+guiTypeSlider* ofxControlPanel::addSlider(std::string label, std::string key, float v, float lo, float hi,
+                                          bool isInt) {
     if (targetPanel() == nullptr) return nullptr;
     auto slider = std::make_unique<guiTypeSlider>();
     slider->setup(label, key, v, lo, hi, isInt);
@@ -115,8 +113,8 @@ guiTypeSlider* ofxControlPanel::addSlider(std::string label, std::string key, fl
     return s;
 }
 
-guiTypeTextDropDown* ofxControlPanel::addTextDropDown(std::string label, std::string key,
-                                                      int defaultIndex, std::vector<std::string> items) {
+guiTypeTextDropDown* ofxControlPanel::addTextDropDown(std::string label, std::string key, int defaultIndex,
+                                                      std::vector<std::string> items) {
     if (targetPanel() == nullptr) return nullptr;
     auto list = std::make_unique<guiTypeTextDropDown>();
     list->setup(label, key, defaultIndex, items);
@@ -147,7 +145,8 @@ const xmlAssociation* ofxControlPanel::findAssociation(const std::string& key, i
 }
 
 void ofxControlPanel::warnMissing(const std::string& key) const {
-    ofLog(OF_LOG_WARNING, "ofxControlPanel - parameter requested %s doesn't exist - returning 0", key.c_str());
+    ofLog(OF_LOG_WARNING, "ofxControlPanel - parameter requested %s doesn't exist - returning 0",
+          key.c_str());
 }
 
 int ofxControlPanel::getValueI(std::string key, int index) {
@@ -175,8 +174,8 @@ void ofxControlPanel::loadSettings(std::string fileName) {
     // The directory part, up to and including the last "/"; a lone leading "/" is no
     // directory of its own.
     const std::size_t slash = settingsFilename.find_last_of('/');
-    settingsDirectory = (slash == std::string::npos || slash == 0) ? std::string()
-                                                                   : settingsFilename.substr(0, slash + 1);
+    settingsDirectory =
+        (slash == std::string::npos || slash == 0) ? std::string() : settingsFilename.substr(0, slash + 1);
     // A missing or malformed file is not an error at start: whatever could be read applies
     // and the rest keeps its defaults.
     settings.loadFile(settingsFilename);
@@ -276,7 +275,8 @@ bool ofxControlPanel::mousePressed(float x, float y, int button) {
 
     if (!onTab && !minimized && isInsideRect(x, y, boundingBox) && selectedPanel >= 0 &&
         selectedPanel < static_cast<int>(panels.size())) {
-        panels[static_cast<std::size_t>(selectedPanel)]->checkHit(x - getAreaX(), y - getAreaY(), button != 0);
+        panels[static_cast<std::size_t>(selectedPanel)]->checkHit(x - getAreaX(), y - getAreaY(),
+                                                                  button != 0);
     }
 
     prevX = x;

@@ -9,9 +9,7 @@ public:
 
     void setColor(int r, int g, int b, int a);
 
-    bool operator==(const simpleColor& o) const {
-        return r == o.r && g == o.g && b == o.b && a == o.a;
-    }
+    bool operator==(const simpleColor& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     bool operator!=(const simpleColor& o) const { return !(*this == o); }
 
     float r, g, b, a;  // 0..1

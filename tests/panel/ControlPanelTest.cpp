@@ -78,9 +78,8 @@ TEST_F(ControlPanel, PressesInsideTheBoxAreHitsEdgesIncluded) {
         float x, y;
         bool hit;
     } cases[] = {
-        {580, 20, true},   {870, 300, true},  {700, 638, true},  {870, 638, true},
-        {871, 300, false}, {579, 300, false}, {700, 639, false}, {700, 19, false},
-        {725, 400, true},  {0, 0, false},
+        {580, 20, true},   {870, 300, true},  {700, 638, true}, {870, 638, true}, {871, 300, false},
+        {579, 300, false}, {700, 639, false}, {700, 19, false}, {725, 400, true}, {0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -97,15 +96,14 @@ TEST_F(ControlPanel, TabsSelectTheShownPanelFirstMatchOnSharedEdges) {
         float x, y;
         int selected;
     } cases[] = {
-        {652.5f, 55, 2},  // inside tab 2
-        {590, 50, 0},     // tab 0's top-left corner
-        {615, 55, 0},     // the edge tab 0 and tab 1 share goes to tab 0
-        {640, 60, 1},     // the edge tab 1 and tab 2 share goes to tab 1
-        {690, 50, 3},     // right edge of tab 3
-        {691, 55, 3},     // past the last tab: no tab, the selection stays
-        {600, 49, 3},     // above the row of tabs
-        {600, 55, 0},
-        {600, 55, 0},     // the tab of the panel already shown
+        {652.5f, 55, 2},                // inside tab 2
+        {590, 50, 0},                   // tab 0's top-left corner
+        {615, 55, 0},                   // the edge tab 0 and tab 1 share goes to tab 0
+        {640, 60, 1},                   // the edge tab 1 and tab 2 share goes to tab 1
+        {690, 50, 3},                   // right edge of tab 3
+        {691, 55, 3},                   // past the last tab: no tab, the selection stays
+        {600, 49, 3},                   // above the row of tabs
+        {600, 55, 0},    {600, 55, 0},  // the tab of the panel already shown
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -363,7 +361,7 @@ TEST_F(ControlPanel, ListValuesTruncateToAnItemAndClampToTheLast) {
         int item;
         const char* text;
     } cases[] = {
-        {7.9f, 7.9f, 7, "Uranus"}, {8.9f, 8, 8, "Neptune"}, {12, 8, 8, "Neptune"},
+        {7.9f, 7.9f, 7, "Uranus"}, {8.9f, 8, 8, "Neptune"},  {12, 8, 8, "Neptune"},
         {-3, 0, 0, "Sun"},         {2.6f, 2.6f, 2, "Venus"},
     };
     for (const Case& c : cases) {
@@ -453,8 +451,9 @@ TEST_F(ControlPanel, MissingKeysWarnAndReadZero) {
     } cases[] = {{"year", 0}, {"YEAR ", 0}, {"MONTH", 0}, {"", 0}, {"YEAR", -1}, {"YEAR", 1}, {"100%d%s", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        const std::string expected = std::string("OF: OF_LOG_WARNING: ofxControlPanel - parameter requested ") +
-                                     c.key + " doesn't exist - returning 0\n";
+        const std::string expected =
+            std::string("OF: OF_LOG_WARNING: ofxControlPanel - parameter requested ") + c.key +
+            " doesn't exist - returning 0\n";
         testing::internal::CaptureStdout();
         EXPECT_EQ(panel.getValueI(c.key, c.index), 0);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);

@@ -166,7 +166,9 @@ TEST_F(ParameterTable, DefaultsAsTheProgramReadsThem) {
 
     // As shown: int sliders with no decimals, the two float sliders with one.
     const auto text = [&](int p, int e) {
-        return panel.getPanels()[static_cast<size_t>(p)]->getElements()[static_cast<size_t>(e)]->getDisplayText();
+        return panel.getPanels()[static_cast<size_t>(p)]
+            ->getElements()[static_cast<size_t>(e)]
+            ->getDisplayText();
     };
     EXPECT_EQ(text(0, 0), "year: 2000");
     EXPECT_EQ(text(0, 1), "month: 1");

@@ -28,9 +28,9 @@ std::string key(const std::string& name, const std::string& text) {
 // Every key with its default, in the order of the controls, leaving out `skip`.
 std::string defaultsExcept(const std::vector<std::string>& skip) {
     const std::pair<const char*, const char*> defaults[] = {
-        {"YEAR", "2000.000000"},       {"MONTH", "1.000000"},    {"DATE", "1.000000"},
-        {"planet_0", "1.000000"},      {"planet_1", "2.000000"}, {"planet_2", "3.000000"},
-        {"PLANET_SCALE", "10.000000"}, {"C_X", "30.000000"},     {"shape_mode", "0.000000"},
+        {"YEAR", "2000.000000"},       {"MONTH", "1.000000"},      {"DATE", "1.000000"},
+        {"planet_0", "1.000000"},      {"planet_1", "2.000000"},   {"planet_2", "3.000000"},
+        {"PLANET_SCALE", "10.000000"}, {"C_X", "30.000000"},       {"shape_mode", "0.000000"},
         {"WAVE_CYCLE", "3.000000"},    {"WAVE_WIDTH", "3.000000"},
     };
     std::string out;
@@ -87,7 +87,9 @@ protected:
     }
     void TearDown() override { setDefaultGuiColors(); }
 
-    std::string settingsPath(const std::string& name = "controlPanelxml") const { return dir.dataDir() + name; }
+    std::string settingsPath(const std::string& name = "controlPanelxml") const {
+        return dir.dataDir() + name;
+    }
 
     void writeFile(const std::string& bytes, const std::string& name = "controlPanelxml") const {
         dir.createDataDir();
@@ -254,8 +256,8 @@ TEST_F(SettingsFile, RestoreReadsTheFileAgain) {
     EXPECT_EQ(panel.getValueI("planet_1"), 2);
     // The new file is the document now: the old "year" element is gone.
     ASSERT_TRUE(panel.saveSettings());
-    EXPECT_EQ(readFile(), key("MONTH", "11.000000") + key("YEAR", "1980.000000") +
-                              defaultsExcept({"YEAR", "MONTH"}));
+    EXPECT_EQ(readFile(),
+              key("MONTH", "11.000000") + key("YEAR", "1980.000000") + defaultsExcept({"YEAR", "MONTH"}));
 }
 
 TEST_F(SettingsFile, FailedRestoreChangesNothing) {
@@ -264,7 +266,8 @@ TEST_F(SettingsFile, FailedRestoreChangesNothing) {
     struct Case {
         const char* name;
         Then then;
-    } cases[] = {{"file gone", Removed}, {"malformed file", Malformed}, {"directory in its place", Directory}};
+    } cases[] = {
+        {"file gone", Removed}, {"malformed file", Malformed}, {"directory in its place", Directory}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(settingsPath());
@@ -287,7 +290,8 @@ TEST_F(SettingsFile, FailedRestoreChangesNothing) {
         p.mouseReleased();
         // The line comes before the attempt to read, so first.
         expectLineAmongWarnings(testing::internal::GetCapturedStdout(), "restoring settings!", true);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "OF: OF_LOG_ERROR: Could not load controlPanelxml.\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "OF: OF_LOG_ERROR: Could not load controlPanelxml.\n");
         EXPECT_EQ(p.getValueI("YEAR"), 1969);
         EXPECT_EQ(p.getValueI("MONTH"), 5);
         // The document in memory is still the one loaded at start.
@@ -325,7 +329,8 @@ TEST_F(SettingsFile, DirectoryPartOfTheName) {
     struct Case {
         const char* name;
         const char* directory;
-    } cases[] = {{"controlPanelxml", ""}, {"sub/dir/file.xml", "sub/dir/"}, {"/file.xml", ""}, {"/a/b", "/a/"}};
+    } cases[] = {
+        {"controlPanelxml", ""}, {"sub/dir/file.xml", "sub/dir/"}, {"/file.xml", ""}, {"/a/b", "/a/"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ofxControlPanel p;
