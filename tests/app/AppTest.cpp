@@ -1,0 +1,266 @@
+// The application shell: the triangle from a date (winding and scaling), the routing of mouse
+// events to the three recomputations, the camera gate, and the first ring after a start.
+// Each test builds a real testApp with its GL resources in a window under Xvfb and a fresh
+// configuration directory.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/testApp.h"
+#include "panel/xmlAssociation.h"
+#include "tests/support/GlTestWindow.h"
+#include "tests/support/TempConfigDir.h"
+
+namespace {
+
+// The figures for 1 January 2000 (t = 7489 days), in astronomical units.
+constexpr double mercury[2] = {0.442135, -0.146210};
+constexpr double earth[2] = {-0.970721, -0.156803};
+
+// Sets a value as a click or drag on its control would (clamped by the control).
+void setPanelValue(ofxControlPanel& panel, const std::string& key, float value) {
+    for (const xmlAssociation& a : panel.getAssociations()) {
+        if (a.xmlName == key) {
+            a.guiObj->setValue(value, 0);
+            return;
+        }
+    }
+    FAIL() << "no control with key " << key;
+}
+
+}  // namespace
+
+class AppTest : public GlTestWindow {
+protected:
+    void SetUp() override {
+        GlTestWindow::SetUp();
+        if (IsSkipped()) return;
+        config.reset(new TempConfigDir());
+    }
+    void TearDown() override {
+        if (app) ofSetAppPtr(nullptr);
+        app.reset();
+        config.reset();
+    }
+
+    // A settings file in the data directory before the app starts.
+    void writeSettings(const std::string& xml) {
+        config->createDataDir();
+        std::ofstream(config->dataDir() + "controlPanelxml", std::ios::binary) << xml;
+    }
+
+    testApp& start() {
+        app.reset(new testApp());
+        app->setup();
+        return *app;
+    }
+
+    void set(const std::string& key, float value) { setPanelValue(app->panel, key, value); }
+
+    std::unique_ptr<TempConfigDir> config;
+    std::unique_ptr<testApp> app;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Winding and scaling on 1 January 2000.
+
+struct TriangleCase {
+    int bodies[3];
+    int order[3];
+};
+
+TEST_F(AppTest, WindingKeepsTheFirstBodyAndRunsClockwise) {
+    const TriangleCase cases[] = {
+        {{1, 2, 3}, {1, 2, 3}},  // D about -0.804536: kept
+        {{1, 3, 2}, {1, 2, 3}},  // D about +0.804536: turned
+        {{0, 3, 5}, {0, 3, 5}},  // D about -4.371539: kept
+        {{0, 0, 3}, {0, 3, 0}},  // degenerate: (b0, b2, b1)
+        {{2, 2, 2}, {2, 2, 2}},  // three equal corners
+    };
+    testApp& a = start();
+    for (const TriangleCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.bodies[0] << ", " << c.bodies[1] << ", " << c.bodies[2]);
+        set("planet_0", c.bodies[0]);
+        set("planet_1", c.bodies[1]);
+        set("planet_2", c.bodies[2]);
+        a.calcTriangle();
+        for (int k = 0; k < 3; k++) EXPECT_EQ(a.triangleOrder[k], c.order[k]) << "entry " << k;
+        for (int k = 0; k < 3; k++) {
+            const int body = a.triangleOrder[k];
+            EXPECT_FLOAT_EQ(a.triangleX[k], static_cast<float>(a.bodyPositions[body][0] * 10.0));
+            EXPECT_FLOAT_EQ(a.triangleY[k], static_cast<float>(a.bodyPositions[body][1] * 10.0));
+        }
+    }
+}
+
+TEST_F(AppTest, DefaultTriangleScaledByTenIntoMillimetres) {
+    testApp& a = start();
+    // Mercury, Venus, Earth at the default scale 10.
+    const float expected[3][2] = {{4.42135f, -1.46210f}, {0.13804f, -7.18861f}, {-9.70721f, -1.56803f}};
+    for (int k = 0; k < 3; k++) {
+        EXPECT_NEAR(a.triangleX[k], expected[k][0], 5e-5) << "corner " << k;
+        EXPECT_NEAR(a.triangleY[k], expected[k][1], 5e-5) << "corner " << k;
+    }
+    EXPECT_NEAR(a.bodyPositions[1][0], mercury[0], 1e-6);
+    EXPECT_NEAR(a.bodyPositions[3][1], earth[1], 1e-6);
+    // The Sun's row stays at the origin.
+    EXPECT_EQ(a.bodyPositions[0][0], 0.0);
+    EXPECT_EQ(a.bodyPositions[0][1], 0.0);
+}
+
+TEST_F(AppTest, ScaleChangeKeepsTheWinding) {
+    testApp& a = start();
+    set("planet_1", 3);  // Mercury, Earth, Venus: turned to (1, 2, 3)
+    set("planet_2", 2);
+    a.calcTriangle();
+    set("PLANET_SCALE", 20);
+    a.updateObject();
+    const int order[3] = {1, 2, 3};
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(a.triangleOrder[k], order[k]);
+        EXPECT_FLOAT_EQ(a.triangleX[k], static_cast<float>(a.bodyPositions[order[k]][0] * 20.0));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse routing: which recomputation each event runs. Each recomputation leaves its own trace:
+// a changed date reaches bodyPositions only through calcTriangle, changed bodies reach
+// triangleOrder through calcTriangle or updateDtaFromPlanetPanel, and a changed radius reaches
+// ringRadius only through updateObject.
+
+enum class Event { press, drag, release };
+
+struct RoutingCase {
+    const char* name;
+    int selectedPanel;
+    Event event;
+    bool positionsChange;
+    bool bodiesChange;
+    bool radiusChanges;
+};
+
+TEST_F(AppTest, EachEventRunsTheRecomputationOfTheShownPanel) {
+    const RoutingCase cases[] = {
+        {"planet press", 0, Event::press, false, false, false},
+        {"planet drag", 0, Event::drag, true, true, false},
+        {"planet release", 0, Event::release, true, true, false},  // a click's date counts at once
+        {"triangle press", 1, Event::press, false, false, true},
+        {"triangle drag", 1, Event::drag, false, false, true},
+        {"shape release", 2, Event::release, false, false, true},
+        {"about press", 3, Event::press, false, false, true},
+    };
+    for (const RoutingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testApp& a = start();
+        const double earthX = a.bodyPositions[3][0];
+        set("YEAR", 2010);
+        set("planet_2", 5);
+        set("C_X", 42);
+        a.panel.selectedPanel = c.selectedPanel;
+        // Far from the panel and outside the camera's half of the window.
+        switch (c.event) {
+            case Event::press: a.mousePressed(100, 300, 0); break;
+            case Event::drag: a.mouseDragged(100, 300, 0); break;
+            case Event::release: a.mouseReleased(100, 300, 0); break;
+        }
+        EXPECT_EQ(a.bodyPositions[3][0] != earthX, c.positionsChange);
+        EXPECT_EQ(a.triangleOrder[0] == 1 && (a.triangleOrder[1] == 5 || a.triangleOrder[2] == 5),
+                  c.bodiesChange);
+        EXPECT_EQ(a.ringRadius == 42.0f, c.radiusChanges);
+    }
+}
+
+TEST_F(AppTest, ClickOnAnotherTabRebuildsAtOnce) {
+    testApp& a = start();
+    set("C_X", 12);
+    // The tabs sit in a row of 25-pixel cells just above the panel: tab 1 at x 580 + 10 + 25.
+    const int tabX = 580 + 10 + 25 + 12;
+    const int tabY = 20 + 20 + 20 - 10 + 5;
+    a.mousePressed(tabX, tabY, 0);
+    EXPECT_EQ(a.panel.selectedPanel, 1);
+    EXPECT_EQ(a.ringRadius, 12.0f);
+}
+
+TEST_F(AppTest, KeysNeverRecompute) {
+    testApp& a = start();
+    set("C_X", 12);
+    set("YEAR", 2010);
+    const double earthX = a.bodyPositions[3][0];
+    a.keyPressed('a');
+    a.keyReleased('a');
+    EXPECT_EQ(a.ringRadius, 30.0f);
+    EXPECT_EQ(a.bodyPositions[3][0], earthX);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The camera gate: the middle half of the window, and never a drag that began on the panel.
+
+TEST_F(AppTest, CameraGateOpensForTheMiddleHalfOnly) {
+    const struct {
+        int x;
+        bool open;
+    } cases[] = {{255, false}, {256, true}, {500, true}, {767, true}, {768, false}, {0, false}};
+    testApp& a = start();
+    ASSERT_EQ(ofGetWidth(), 1024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        // Below the panel's box, which reaches down to y 638.
+        a.mousePressed(c.x, 645, 0);
+        a.mouseDragged(c.x, 645, 0);
+        EXPECT_EQ(a.easyCam.getMouseInputEnabled(), c.open);
+        a.mouseReleased(c.x, 645, 0);
+    }
+}
+
+TEST_F(AppTest, DragThatBeganOnThePanelKeepsTheCameraClosed) {
+    testApp& a = start();
+    a.mousePressed(700, 400, 0);  // inside the panel's box
+    EXPECT_TRUE(a.panelHit);
+    for (int x = 700; x >= 400; x -= 50) {
+        a.mouseDragged(x, 400, 0);
+        EXPECT_FALSE(a.easyCam.getMouseInputEnabled()) << "x " << x;
+    }
+    a.mouseReleased(400, 400, 0);
+    EXPECT_FALSE(a.panelHit);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fixed faults.
+
+TEST_F(AppTest, FirstRingFollowsTheStoredShapeNotConstants) {
+    writeSettings(
+        "<shape_mode>\n    <val_0>2.000000</val_0>\n</shape_mode>\n"
+        "<WAVE_CYCLE>\n    <val_0>5.000000</val_0>\n</WAVE_CYCLE>\n"
+        "<WAVE_WIDTH>\n    <val_0>7.500000</val_0>\n</WAVE_WIDTH>\n");
+    testApp& a = start();
+    EXPECT_EQ(a.shapeMode, 2);
+    EXPECT_EQ(a.waveCycle, 5);
+    EXPECT_EQ(a.waveWidth, 7.5f);
+
+    // The ring is the twisted one the panel shows, not the plain sweep.
+    My3DObject expected;
+    expected.rebuild(2, a.ringRadius, 0, a.triangleX, a.triangleY, 5, 7.5f, false);
+    for (int s = 0; s < 3; s++) {
+        for (int j = 0; j < 258; j++) {
+            ASSERT_EQ(a.ring.vertices[s][j], expected.vertices[s][j]) << "strip " << s << " vertex " << j;
+        }
+    }
+}
+
+TEST_F(AppTest, StalePlanetsAfterClickingTheDate) {
+    testApp& a = start();
+    const double before = a.bodyPositions[3][0];
+    a.mousePressed(100, 300, 0);
+    set("MONTH", 7);  // as a click on "month:" would
+    a.mouseReleased(100, 300, 0);
+    Planet reference;
+    double expected[10][3] = {};
+    reference.getCoordinates(2000, 7, 1, 0, 0, expected);
+    EXPECT_NE(a.bodyPositions[3][0], before);
+    EXPECT_EQ(a.bodyPositions[3][0], expected[3][0]);
+    EXPECT_EQ(a.bodyPositions[3][1], expected[3][1]);
+}
