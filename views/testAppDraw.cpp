@@ -22,8 +22,8 @@ const int bodyColours[9][3] = {
     {128, 255, 255},  // Neptune
 };
 
-const int lastDrawnBody = 8;     // row 9 is computed but is not a body
-const int firstOuterBody = 5;    // Jupiter onwards get twice the disc radius
+const int lastDrawnBody = 8;         // row 9 is computed but is not a body
+const int firstOuterBody = 5;        // Jupiter onwards get twice the disc radius
 const float nearDiscRadius = 0.05f;  // astronomical units
 const float farDiscRadius = 0.5f;
 const float boxSize = 50;  // millimetres

@@ -30,10 +30,16 @@ struct LayoutCase {
 TEST(ViewLayout, RectanglesForWindowSizes) {
     const LayoutCase cases[] = {
         // The program's own window.
-        {1024, 650, {256, 0, 512, 650}, {{0, 0, 256, 325}, {0, 325, 256, 325}, {768, 0, 256, 325}, {768, 325, 256, 325}}},
+        {1024,
+         650,
+         {256, 0, 512, 650},
+         {{0, 0, 256, 325}, {0, 325, 256, 325}, {768, 0, 256, 325}, {768, 325, 256, 325}}},
         // Odd sizes truncate the quarter and the half; the centre keeps the full height and the
         // right column starts at three truncated quarters (765), not at 3 * 1023 / 4 = 767.
-        {1023, 651, {255, 0, 510, 651}, {{0, 0, 255, 325}, {0, 325, 255, 325}, {765, 0, 255, 325}, {765, 325, 255, 325}}},
+        {1023,
+         651,
+         {255, 0, 510, 651},
+         {{0, 0, 255, 325}, {0, 325, 255, 325}, {765, 0, 255, 325}, {765, 325, 255, 325}}},
         // Too small to divide: zero-sized rectangles, which the camera turns into the window.
         {3, 1, {0, 0, 0, 1}, {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
     };
@@ -54,10 +60,8 @@ TEST(OrthoCamera, ShorterSideSpansTwiceTheScale) {
     };
     const Case cases[] = {
         // A side column view of the 1024 x 650 window (aspect 0.7876923) at the three scales.
-        {256, 325, 1.6f, 1.6f, 2.03125f},
-        {256, 325, 32.5f, 32.5f, 41.259766f},
-        {256, 325, 75, 75, 95.21484f},
-        {300, 300, 75, 75, 75},  // square: a = 1 takes the tall branch, both equal
+        {256, 325, 1.6f, 1.6f, 2.03125f}, {256, 325, 32.5f, 32.5f, 41.259766f}, {256, 325, 75, 75, 95.21484f},
+        {300, 300, 75, 75, 75},   // square: a = 1 takes the tall branch, both equal
         {400, 200, 75, 150, 75},  // wide: the height gets the scale
         {512, 650, 1, 1, 1.2695312f},
     };

@@ -94,15 +94,16 @@ const double defaultRadius = 30;  // millimetres
     for (const ofColor& c : pixels) {
         const int lo = std::min({c.r, c.g, c.b}), hi = std::max({c.r, c.g, c.b});
         if (c == background || hi < 40) {
-            return ::testing::AssertionFailure() << "dark pixel (" << int(c.r) << ", " << int(c.g) << ", "
-                                                 << int(c.b) << ")";
+            return ::testing::AssertionFailure()
+                   << "dark pixel (" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
         }
         if (lo != 255) allWhite = false;
         levels.insert(hi);
     }
     if (pixels.size() < 4) return ::testing::AssertionFailure() << "only " << pixels.size() << " samples";
     if (allWhite) return ::testing::AssertionFailure() << "flat white";
-    if (levels.size() < 2) return ::testing::AssertionFailure() << "one flat colour over " << pixels.size() << " pixels";
+    if (levels.size() < 2)
+        return ::testing::AssertionFailure() << "one flat colour over " << pixels.size() << " pixels";
     return ::testing::AssertionSuccess() << levels.size() << " levels";
 }
 
@@ -172,10 +173,12 @@ TEST_F(ViewsDisplay, FramesLieOnTheViewRectanglesWithSharedEdges) {
         int x, y;
     };
     const Sample samples[] = {
-        {"view 1 left", 0, 100},       {"view 1 top", 100, 0},        {"views 1/2 shared", 100, 325},
-        {"view 2 left", 0, 500},       {"x = 256 high", 256, 200},    {"x = 256 low", 256, 500},
-        {"centre top", 400, 0},        {"x = 768 below panel", 768, 640}, {"x = 768 above panel", 768, 10},
-        {"view 3 top", 950, 0},        {"views 3/4 shared", 950, 325}, {"views 3/4 shared", 1000, 325},
+        {"view 1 left", 0, 100},          {"view 1 top", 100, 0},
+        {"views 1/2 shared", 100, 325},   {"view 2 left", 0, 500},
+        {"x = 256 high", 256, 200},       {"x = 256 low", 256, 500},
+        {"centre top", 400, 0},           {"x = 768 below panel", 768, 640},
+        {"x = 768 above panel", 768, 10}, {"view 3 top", 950, 0},
+        {"views 3/4 shared", 950, 325},   {"views 3/4 shared", 1000, 325},
     };
     for (const Sample& s : samples) {
         SCOPED_TRACE(testing::Message() << s.what << " (" << s.x << ", " << s.y << ")");
@@ -187,8 +190,10 @@ TEST_F(ViewsDisplay, FramesLieOnTheViewRectanglesWithSharedEdges) {
         int x, y;
         bool vertical;
     };
-    const Across across[] = {{"x = 256", 256, 100, true},  {"x = 256", 256, 500, true},
-                             {"x = 768", 768, 640, true},  {"y = 325 left", 100, 325, false},
+    const Across across[] = {{"x = 256", 256, 100, true},
+                             {"x = 256", 256, 500, true},
+                             {"x = 768", 768, 640, true},
+                             {"y = 325 left", 100, 325, false},
                              {"y = 325 right", 950, 325, false}};
     for (const Across& a : across) {
         SCOPED_TRACE(testing::Message() << a.what << " (" << a.x << ", " << a.y << ")");
@@ -208,10 +213,8 @@ TEST_F(ViewsDisplay, LabelsInkTheirCharacterCellsAtTheAnchors) {
     };
     // "Ring:front" at (773, 340) lies under the panel and is checked with it.
     const Label labels[] = {
-        {"Planet:near", 5, 15},
-        {"Planet:far", 5, 340},
-        {"Ring:perspective", 261, 15},
-        {"box size: 50mm x 50mm x 50mm", 261, 642},
+        {"Planet:near", 5, 15},        {"Planet:far", 5, 340},
+        {"Ring:perspective", 261, 15}, {"box size: 50mm x 50mm x 50mm", 261, 642},
         {"Ring:top", 773, 15},
     };
     for (const Label& l : labels) {
@@ -274,8 +277,10 @@ TEST_F(ViewsDisplay, NearPlanViewShowsSunBodiesAndTriangle) {
     // The axis lines and the reference circle of radius 1.5 units.
     // The axes run through the view's centre, which falls on a pixel centre in y and a pixel
     // boundary in x: allow the line either neighbouring row or column.
-    EXPECT_TRUE(anyIs(f, int(v.px(-1.0)), int(v.py(0)) - 1, int(v.px(-1.0)), int(v.py(0)) + 1, ofColor(30, 30, 30)));
-    EXPECT_TRUE(anyIs(f, int(v.px(0)) - 1, int(v.py(1.0)), int(v.px(0)) + 1, int(v.py(1.0)), ofColor(30, 30, 30)));
+    EXPECT_TRUE(
+        anyIs(f, int(v.px(-1.0)), int(v.py(0)) - 1, int(v.px(-1.0)), int(v.py(0)) + 1, ofColor(30, 30, 30)));
+    EXPECT_TRUE(
+        anyIs(f, int(v.px(0)) - 1, int(v.py(1.0)), int(v.px(0)) + 1, int(v.py(1.0)), ofColor(30, 30, 30)));
     EXPECT_TRUE(anyIs(f, int(v.px(0)) - 1, int(v.py(1.5)) - 1, int(v.px(0)) + 1, int(v.py(1.5)) + 1,
                       ofColor(30, 30, 50)));
 }
@@ -288,7 +293,8 @@ TEST_F(ViewsDisplay, FarPlanViewShowsOuterPlanetsWithDoubleDiscs) {
     // Twice the radius: 0.75 units from the centre is still inside the disc.
     EXPECT_EQ(f.at(v.px(neptune.x + 0.75), v.py(neptune.y)), neptune.colour);
     EXPECT_EQ(f.at(v.px(neptune.x + 1.6), v.py(neptune.y)), background);
-    EXPECT_TRUE(anyIs(f, int(v.px(0)) - 1, int(v.py(-30)), int(v.px(0)) + 1, int(v.py(-30)), ofColor(30, 30, 30)));
+    EXPECT_TRUE(
+        anyIs(f, int(v.px(0)) - 1, int(v.py(-30)), int(v.px(0)) + 1, int(v.py(-30)), ofColor(30, 30, 30)));
 }
 
 TEST_F(ViewsDisplay, FarPlanViewYAxisStopsAtMinusOneHundred) {
@@ -345,7 +351,8 @@ TEST_F(ViewsDisplay, RingViewsShowALitShadedRing) {
             const double x = (v[j].x + v[j + 1].x + v[j + 2].x + v[j + 3].x) / 4.0;
             const double z = (v[j].z + v[j + 1].z + v[j + 2].z + v[j + 3].z) / 4.0;
             const double px = topView.px(x), py = topView.py(-z);  // -z toward the top
-            const bool nearBoxEdge = std::fabs(std::fabs(x) - 25) * ppu < 3 || std::fabs(std::fabs(z) - 25) * ppu < 3;
+            const bool nearBoxEdge =
+                std::fabs(std::fabs(x) - 25) * ppu < 3 || std::fabs(std::fabs(z) - 25) * ppu < 3;
             const bool nearGizmo = std::fabs(z) * ppu < 3 || std::fabs(x - defaultRadius) * ppu < 3;
             if (px < 873 || nearBoxEdge || nearGizmo) continue;
             top.push_back(twisted.at(px, py));

@@ -60,10 +60,12 @@ TEST_F(OrthoCameraGl, BeginLoadsTheOrthographicVolumeForItsViewport) {
         for (int i = 0; i < 4; i++) EXPECT_EQ(in.viewport[i], c.glViewport[i]) << "viewport " << i;
         // glOrtho(-hw, hw, -hh, hh, -20 s, 20 s) on the identity.
         const double n = -20.0 * c.scale, f = 20.0 * c.scale;
-        const double expected[16] = {1 / c.halfWidth, 0, 0, 0, 0, 1 / c.halfHeight, 0, 0,
-                                     0, 0, -2 / (f - n), 0, 0, 0, -(f + n) / (f - n), 1};
+        const double expected[16] = {
+            1 / c.halfWidth,    0, 0, 0, 0, 1 / c.halfHeight, 0, 0, 0, 0, -2 / (f - n), 0, 0, 0,
+            -(f + n) / (f - n), 1};
         for (int i = 0; i < 16; i++) {
-            EXPECT_NEAR(in.projection[i], expected[i], 1e-6 * (std::fabs(expected[i]) + 1e-3)) << "element " << i;
+            EXPECT_NEAR(in.projection[i], expected[i], 1e-6 * (std::fabs(expected[i]) + 1e-3))
+                << "element " << i;
         }
         EXPECT_EQ(in.matrixMode, GL_MODELVIEW);
         // An unmoved camera's view is the identity.
@@ -88,7 +90,9 @@ TEST_F(OrthoCameraGl, TiltedTopViewLooksDownTheRingAxis) {
     glGetDoublev(GL_MODELVIEW_MATRIX, mv);
     camera.end();
     // +x stays right; +y (up the ring's axis) points at the viewer; -z goes to the top.
-    auto eye = [&](double x, double y, double z, int row) { return mv[row] * x + mv[4 + row] * y + mv[8 + row] * z; };
+    auto eye = [&](double x, double y, double z, int row) {
+        return mv[row] * x + mv[4 + row] * y + mv[8 + row] * z;
+    };
     EXPECT_NEAR(eye(1, 0, 0, 0), 1, 1e-6);
     EXPECT_NEAR(eye(0, 1, 0, 2), 1, 1e-6);
     EXPECT_NEAR(eye(0, 0, -1, 1), 1, 1e-6);
