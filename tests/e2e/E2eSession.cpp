@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +157,7 @@ E2eSession::E2eSession(E2eOptions options) : opts(std::move(options)) {
 
 E2eSession::~E2eSession() {
     kill();
+    if (x11) XCloseDisplay(static_cast<Display*>(x11));
     endChild(serverPid);
     if (!std::getenv("TRIVOLUTE_E2E_KEEP")) {
         std::error_code ignored;
@@ -225,6 +229,12 @@ void E2eSession::startServer() {
         throw std::runtime_error("Xvfb did not start: " + readFile(log));
     }
     displayNumber = std::atoi(got.c_str());
+    x11 = XOpenDisplay(display().c_str());
+    if (!x11) {
+        endChild(serverPid);
+        serverPid = -1;
+        throw std::runtime_error("cannot connect to our own Xvfb at " + display());
+    }
 }
 
 int E2eSession::runWithDisplay(const std::vector<std::string>& argv, std::string* out) {
@@ -276,6 +286,7 @@ void E2eSession::start() {
     int outFd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     Credentials cred = opts.runAsNobody ? nobody() : Credentials();
+    window = Rect();
     const double t0 = now();
     const double deadline = t0 + opts.startTimeoutSeconds;
     exitStatus = -1;
@@ -283,55 +294,83 @@ void E2eSession::start() {
     close(outFd);
     close(errFd);
 
-    findWindow(deadline);
-
-    // The first frame: the root is black, the program clears to (10, 10, 10).
+    // Both looks are single Xlib round trips, so the poll can be tight.
+    const auto pause = std::chrono::microseconds(static_cast<long>(opts.probeIntervalMs * 1000));
+    for (;;) {
+        if (!running()) failStart("the program ended before its window appeared, status " +
+                                  std::to_string(exitStatus));
+        if (findWindow()) break;
+        if (now() > deadline) failStart("no visible window named trivolute appeared");
+        std::this_thread::sleep_for(pause);
+    }
+    // The first frame: the root is black and the program clears to (10, 10, 10).
     for (;;) {
         if (!running()) failStart("the program ended before drawing, status " + std::to_string(exitStatus));
-        Image s = shot();
-        double t = now();
-        if (s.count(Rect(0, 0, s.width(), s.height()), Rgb{0, 0, 0}) < s.width() * s.height()) {
-            startupSeconds = t - t0;
+        if (windowDrawn()) {
+            startupSeconds = now() - t0;
             break;
         }
-        if (t > deadline) failStart("no frame was drawn within the start-up bound");
-        sleepMs(10);
+        if (now() > deadline) failStart("no frame was drawn within the start-up bound");
+        std::this_thread::sleep_for(pause);
     }
     // A neutral place for the pointer, inside the window so that keys reach it: the middle of
     // the far plan view, where nothing reacts to a moving pointer.
     moveTo(128, 600);
 }
 
-void E2eSession::findWindow(double deadline) {
-    std::string id;
-    for (;;) {
-        if (!running()) failStart("the program ended before its window appeared, status " +
-                                  std::to_string(exitStatus));
-        std::string out;
-        if (runWithDisplay({"xdotool", "search", "--onlyvisible", "--name", "^trivolute$"}, &out) == 0) {
-            std::istringstream s(out);
-            s >> id;
-            if (!id.empty()) break;
+namespace {
+
+// Ignores the errors of a window that vanishes between the listing and the question.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+bool E2eSession::findWindow() {
+    Display* d = static_cast<Display*>(x11);
+    XErrorHandler old = XSetErrorHandler(ignoreXErrors);
+    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    bool found = false;
+    if (XQueryTree(d, root, &root, &parent, &children, &n)) {
+        // Top-most first: the last child is on top.
+        for (unsigned int i = n; i-- > 0 && !found;) {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+            char* name = nullptr;
+            if (XFetchName(d, children[i], &name) && name) {
+                if (std::string(name) == "trivolute") {
+                    int x = 0, y = 0;
+                    Window child = 0;
+                    XTranslateCoordinates(d, children[i], root, 0, 0, &x, &y, &child);
+                    window = Rect(x, y, a.width, a.height);
+                    windowId = children[i];
+                    found = true;
+                }
+                XFree(name);
+            }
         }
-        if (now() > deadline) failStart("no visible window named trivolute appeared");
-        sleepMs(20);
+        if (children) XFree(children);
     }
-    std::string geo;
-    if (runWithDisplay({"xdotool", "getwindowgeometry", "--shell", id}, &geo) != 0)
-        failStart("xdotool getwindowgeometry failed");
-    std::istringstream lines(geo);
-    std::string line;
-    while (std::getline(lines, line)) {
-        auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string k = line.substr(0, eq);
-        int v = std::atoi(line.substr(eq + 1).c_str());
-        if (k == "X") window.x = v;
-        if (k == "Y") window.y = v;
-        if (k == "WIDTH") window.w = v;
-        if (k == "HEIGHT") window.h = v;
-    }
-    if (window.w <= 0 || window.h <= 0) failStart("the window has no size: " + geo);
+    XSync(d, False);
+    XSetErrorHandler(old);
+    return found;
+}
+
+bool E2eSession::windowDrawn() {
+    Display* d = static_cast<Display*>(x11);
+    // A frame replaces the whole window at once, so a few pixels tell: the corners' insides
+    // and the middle.
+    const int xs[] = {4, window.w / 2, window.w - 5};
+    const int ys[] = {4, window.h / 2, window.h - 5};
+    for (int y : ys)
+        for (int x : xs) {
+            XImage* img = XGetImage(d, DefaultRootWindow(d), window.x + x, window.y + y, 1, 1, AllPlanes, ZPixmap);
+            if (!img) continue;
+            unsigned long p = XGetPixel(img, 0, 0);
+            XDestroyImage(img);
+            if ((p & 0xffffff) != 0) return true;
+        }
+    return false;
 }
 
 bool E2eSession::running() {
@@ -390,6 +429,34 @@ Image E2eSession::shot() {
     Image root = Image::fromPpm(ppm);
     if (window.w <= 0) return root;
     return root.crop(window);
+}
+
+Image E2eSession::grab(const Rect& r) {
+    Display* d = static_cast<Display*>(x11);
+    XImage* img = XGetImage(d, DefaultRootWindow(d), window.x + r.x, window.y + r.y,
+                            static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), AllPlanes, ZPixmap);
+    if (!img) throw std::runtime_error("XGetImage failed");
+    std::string ppm = "P6\n" + std::to_string(r.w) + " " + std::to_string(r.h) + "\n255\n";
+    ppm.reserve(ppm.size() + std::size_t(r.w) * std::size_t(r.h) * 3);
+    const bool direct = img->bits_per_pixel == 32 && img->red_mask == 0xff0000 && img->green_mask == 0xff00 &&
+                        img->blue_mask == 0xff && img->byte_order == LSBFirst;
+    for (int y = 0; y < r.h; y++) {
+        const unsigned char* row = reinterpret_cast<const unsigned char*>(img->data) + y * img->bytes_per_line;
+        for (int x = 0; x < r.w; x++) {
+            unsigned long p;
+            if (direct) {
+                const unsigned char* q = row + x * 4;
+                p = (unsigned long)q[2] << 16 | (unsigned long)q[1] << 8 | q[0];
+            } else {
+                p = XGetPixel(img, x, y);
+            }
+            ppm.push_back(static_cast<char>((p >> 16) & 0xff));
+            ppm.push_back(static_cast<char>((p >> 8) & 0xff));
+            ppm.push_back(static_cast<char>(p & 0xff));
+        }
+    }
+    XDestroyImage(img);
+    return Image::fromPpm(ppm);
 }
 
 Image E2eSession::settle(double timeoutSeconds) {

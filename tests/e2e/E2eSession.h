@@ -28,6 +28,9 @@ struct E2eOptions {
     int screenHeight = 800;
     // Upper bound for start-up: window mapped and the first frame on the screen.
     double startTimeoutSeconds = 30.0;
+    // Pause between two looks for the window and its first frame (they are cheap Xlib
+    // round trips, so this is the resolution of startSeconds()).
+    double probeIntervalMs = 2.0;
 };
 
 class E2eSession {
@@ -60,13 +63,16 @@ public:
     std::string stderrText() const;
     bool waitForStdout(const std::string& needle, double timeoutSeconds);
     bool waitForStderr(const std::string& needle, double timeoutSeconds);
-    // Seconds from the program's fork to the first non-black pixel seen (import's polling).
+    // Seconds from the program's fork to the first non-black pixel of its window.
     double startSeconds() const { return startupSeconds; }
     Rect windowRect() const { return window; }
     std::string display() const { return ":" + std::to_string(displayNumber); }
 
-    // The window's pixels now.
+    // The window's pixels now, through ImageMagick's import of the root window.
     Image shot();
+    // A region of the window read straight from the server (one XGetImage): for the figures,
+    // where a screenshot process per look would be too slow.
+    Image grab(const Rect& region);
     // Shots until two in a row agree, at least two frames apart: the program is idle.
     Image settle(double timeoutSeconds = 10.0);
     // Shots until `region` differs from `before`; then settles. `changed` tells whether it did.
@@ -94,7 +100,8 @@ public:
 
 private:
     void startServer();
-    void findWindow(double deadline);
+    bool findWindow();
+    bool windowDrawn();
     void xdotool(const std::vector<std::string>& args);
     [[noreturn]] void failStart(const std::string& why);
     std::vector<std::string> environmentFor(bool forProgram) const;
@@ -105,11 +112,13 @@ private:
     bool ownConfig = false;
     pid_t serverPid = -1;
     int displayNumber = -1;
+    void* x11 = nullptr;  // the session's own Xlib connection (Display*), for the probes
     pid_t pid = -1;
     int runCount = 0;
     int exitStatus = -1;
     std::string outPath, errPath;
     Rect window;
+    unsigned long windowId = 0;
     double startupSeconds = 0;
     std::string shotPrefix;
 };

@@ -1,0 +1,99 @@
+#pragma once
+// Where things are in the program's window, in window pixels, for the end-to-end tests: the
+// five views and the places of the control panel's parts as the panel lays them out with the
+// bitmap font (8-pixel cells, 13-pixel lines). Every number here was measured on screenshots
+// of the running program; the comments give the arithmetic they agree with.
+
+#include "tests/e2e/Image.h"
+
+namespace layout {
+
+// The window and its views (quarter columns of a 1024 by 650 window).
+constexpr int windowWidth = 1024;
+constexpr int windowHeight = 650;
+inline Rect nearPlan() { return Rect(0, 0, 256, 325); }
+inline Rect farPlan() { return Rect(0, 325, 256, 325); }
+inline Rect perspective() { return Rect(256, 0, 512, 650); }
+inline Rect ringTop() { return Rect(768, 0, 256, 325); }
+inline Rect ringFront() { return Rect(768, 325, 256, 325); }
+
+// The parts of the views that the panel (at its start place) leaves uncovered, one pixel in
+// from the view frames, which are drawn two pixels wide on the shared edges.
+inline Rect inner(const Rect& r) { return Rect(r.x + 2, r.y + 2, r.w - 4, r.h - 4); }
+inline Rect perspectiveVisible() { return Rect(258, 2, 580 - 258 - 1, 646); }
+inline Rect ringTopVisible() { return Rect(872, 2, 1024 - 872 - 2, 321); }
+inline Rect ringFrontVisible() { return Rect(872, 327, 1024 - 872 - 2, 321); }
+
+// The container: (580, 20), 290 wide, 600 + one text line + 5 high.
+constexpr int boxX = 580, boxY = 20, boxW = 290, boxH = 618;
+inline Rect box() { return Rect(boxX, boxY, boxW + 1, boxH + 1); }
+inline Rect topBar() { return Rect(boxX, boxY, boxW, 20); }
+
+// Buttons of the top bar: minimize at the right end, "save" 20 pixels after the name
+// ("control panel", 13 cells), "restore" 15 pixels after "save".
+struct Point {
+    int x, y;
+};
+constexpr Point minimizeButton{boxX + boxW - 24 + 10, boxY + 4 + 5};
+constexpr Point saveButton{boxX + 13 * 8 + 20 + 20, boxY + 4 + 6};
+constexpr Point restoreButton{boxX + 13 * 8 + 20 + 40 + 15 + 32, boxY + 4 + 6};
+// Tab i: 25 by 10 cells starting at (box x + 10, box y + 30).
+constexpr Point tab(int i) { return Point{boxX + 10 + 25 * i + 12, boxY + 30 + 5}; }
+enum Tab { planetSettings = 0, triangleSettings = 1, shapeSettings = 2, about = 3 };
+
+// The panel below the tabs: (590, 60), 270 by 540; its lock button near the top right.
+inline Rect panel() { return Rect(boxX + 10, boxY + 40, 270, 540); }
+constexpr Point lockButton{boxX + 10 + 270 - 16 + 5, boxY + 40 + 4 + 5};
+inline Rect lockButtonArea() { return Rect(boxX + 10 + 270 - 16, boxY + 40 + 4, 10, 10); }
+
+// Controls: a column 10 pixels in from the panel's left edge, starting one text line and 12
+// pixels below the panel's top; each control is its text line and its body (a 180 by 10
+// track, or a 180 by 15 list box), 8 pixels apart; an empty label is one text line.
+constexpr int columnX = boxX + 10 + 10;
+constexpr int contentTop = boxY + 40 + 13 + 12;
+constexpr int trackWidth = 180;
+
+struct Slider {
+    int top;  // top of the text line; the track lies 13 pixels lower
+    float min, max;
+    int trackY() const { return top + 13; }
+    int trackMidY() const { return top + 13 + 5; }
+    // The pointer x whose press gives `value` (the middle of its pixel).
+    int xFor(float value) const {
+        return columnX + static_cast<int>((value - min) / (max - min) * trackWidth + 0.5f);
+    }
+    Rect text(int cells) const { return Rect(columnX, top, cells * 8, 13); }
+    Rect track() const { return Rect(columnX, top + 13, trackWidth + 1, 11); }
+};
+
+struct List {
+    int top;  // top of the label line; the box lies 13 pixels lower, 15 high
+    int boxMidY() const { return top + 13 + 7; }
+    // The middle of item i of the open list, which starts where the box is.
+    int itemMidY(int i) const { return top + 13 + 15 * i + 7; }
+    Rect boxRect() const { return Rect(columnX, top + 13, 181, 16); }
+};
+
+// "planet settings"
+constexpr Slider year{contentTop, 1900, 2030};
+constexpr Slider month{contentTop + 31, 1, 12};
+constexpr Slider date{contentTop + 62, 1, 31};
+constexpr List planet1{contentTop + 62 + 31 + 21};
+constexpr List planet2{contentTop + 62 + 31 + 21 + 36};
+constexpr List planet3{contentTop + 62 + 31 + 21 + 72};
+// "triangle settings"
+constexpr Slider triangleScale{contentTop, 0.2f, 20};
+constexpr Slider radius{contentTop + 31, 0, 50};
+// "shape settings"
+constexpr List shapeMode{contentTop};
+constexpr Slider cycle{contentTop + 36, 0, 16};
+constexpr Slider parameter{contentTop + 36 + 31, 0, 30};
+
+enum Body { sun = 0, mercury, venus, earth, mars, jupiter, saturn, uranus, neptune };
+enum Shape { normal = 0, waveAll, twist, sunShape, scale };
+
+// An empty place in the panel, below every control: presses there hit the panel and nothing
+// in it.
+constexpr Point panelEmpty{boxX + 140, boxY + 500};
+
+}  // namespace layout
