@@ -51,11 +51,15 @@ void testApp::setup() {
     cameras[4] = &orthoCameras[3];
     layoutViews();
 
+    // OpenGL's own light 0: white, directional along the line of sight, no ambient of its own
+    // (the global ambient of 0.2 keeps faces turned away from black). A brighter ambient or
+    // another direction saturates the white ring into flat patches; this one shades it from
+    // dark grey to white, so its form reads in all three ring views.
     light.setDirectional();
-    light.setPosition(0, 500, 500);
-    light.setAmbientColor(ofFloatColor(0.5f, 0.5f, 0.5f, 1.0f));
-    light.setDiffuseColor(ofFloatColor(1.0f, 1.0f, 1.0f, 255.0f));
-    light.setSpecularColor(ofFloatColor(0.1f, 0.1f, 0.1f, 255.0f));
+    light.setPosition(0, 0, 1);
+    light.setAmbientColor(ofFloatColor(0, 0, 0, 1));
+    light.setDiffuseColor(ofFloatColor(1, 1, 1, 1));
+    light.setSpecularColor(ofFloatColor(1, 1, 1, 1));
 
     buildParameterTable(panel, labelTexts);
     panel.loadSettings("controlPanelxml");

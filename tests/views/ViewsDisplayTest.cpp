@@ -125,13 +125,6 @@ protected:
         app.reset(new testApp);
         ofSetAppPtr(app.get());
         app->setup();
-        // Until set-up gives the scene light these parameters itself: OpenGL's light 0 as it
-        // starts out, white and directional along the line of sight, with no ambient part.
-        app->light.setDirectional();
-        app->light.setPosition(0, 0, 1);
-        app->light.setAmbientColor(ofFloatColor(0, 0, 0, 1));
-        app->light.setDiffuseColor(ofFloatColor(1, 1, 1, 1));
-        app->light.setSpecularColor(ofFloatColor(1, 1, 1, 1));
     }
     void TearDown() override {
         ofSetAppPtr(nullptr);
