@@ -1,0 +1,134 @@
+// `make install` into a staging directory: the program and the desktop entry land under the
+// prefix with the right modes and bytes, the entry is valid, and the installed program runs.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/E2eFixture.h"
+#include "tests/e2e/SettingsFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string makeTempDir() {
+    std::string pattern = "/tmp/trivolute-install-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
+    return name.data();
+}
+
+std::string quote(const std::string& s) { return "'" + s + "'"; }
+
+int modeOf(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<int>(st.st_mode & 07777);
+}
+
+// Runs the install rule alone (-o build: the program is built already, by the build that
+// runs these tests) with the given variables; returns make's status and output.
+int makeInstall(const std::string& source, const std::string& build, const std::string& vars,
+                std::string* output) {
+    const std::string log = build + "/install-test-" + std::to_string(getpid()) + ".log";
+    // The suite may run under make; its job server is not ours.
+    std::string cmd = "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make --no-print-directory -C " + quote(source) +
+                      " -o build BUILD=" + quote(build) + " " + vars + " install >" + quote(log) + " 2>&1";
+    int rc = std::system(cmd.c_str());
+    *output = settings::readFile(log);
+    std::remove(log.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+bool onPath(const std::string& tool) {
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class Install : public E2eTest {
+protected:
+    void SetUp() override {
+        E2eTest::SetUp();
+        if (IsSkipped()) return;
+        const char* src = std::getenv("TRIVOLUTE_SOURCE_DIR");
+        if (!src) GTEST_SKIP() << "TRIVOLUTE_SOURCE_DIR is not set: ctest sets it";
+        source = src;
+        build = fs::path(E2eSession::programPath(E2eOptions())).parent_path().string();
+        stage = makeTempDir();
+    }
+    void TearDown() override {
+        E2eTest::TearDown();
+        std::error_code ignored;
+        if (!stage.empty()) fs::remove_all(stage, ignored);
+    }
+    std::string source, build, stage;
+};
+
+}  // namespace
+
+TEST_F(Install, PutsProgramAndDesktopEntryUnderThePrefix) {
+    std::string out;
+    ASSERT_EQ(makeInstall(source, build, "DESTDIR=" + quote(stage), &out), 0) << out;
+    const std::string bin = stage + "/usr/local/bin/trivolute";
+    const std::string entry = stage + "/usr/local/share/applications/trivolute.desktop";
+    EXPECT_EQ(modeOf(bin), 0755);
+    EXPECT_EQ(modeOf(entry), 0644);
+    EXPECT_EQ(settings::readFile(bin), settings::readFile(E2eSession::programPath(E2eOptions())));
+    EXPECT_EQ(settings::readFile(entry), settings::readFile(source + "/packaging/trivolute.desktop"));
+
+    // Another prefix, as a package build would give it.
+    ASSERT_EQ(makeInstall(source, build, "DESTDIR=" + quote(stage + "/pkg") + " PREFIX=/usr", &out), 0) << out;
+    EXPECT_EQ(modeOf(stage + "/pkg/usr/bin/trivolute"), 0755);
+    EXPECT_EQ(modeOf(stage + "/pkg/usr/share/applications/trivolute.desktop"), 0644);
+}
+
+TEST_F(Install, DesktopEntryIsValid) {
+    const std::string entry = source + "/packaging/trivolute.desktop";
+    if (onPath("desktop-file-validate")) {
+        const std::string log = stage + "/validate.log";
+        int rc = std::system(("desktop-file-validate " + quote(entry) + " >" + quote(log) + " 2>&1").c_str());
+        EXPECT_EQ(rc, 0) << settings::readFile(log);
+        EXPECT_EQ(settings::readFile(log), "");
+        return;
+    }
+    // Without desktop-file-validate (package desktop-file-utils): the keys a launcher needs.
+    std::cout << "desktop-file-validate is not installed: checking the required keys only\n";
+    std::istringstream lines(settings::readFile(entry));
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "[Desktop Entry]");
+    std::map<std::string, std::string> keys;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        auto eq = line.find('=');
+        ASSERT_NE(eq, std::string::npos) << "not a key: " << line;
+        EXPECT_TRUE(keys.emplace(line.substr(0, eq), line.substr(eq + 1)).second) << "twice: " << line;
+    }
+    EXPECT_EQ(keys["Type"], "Application");
+    EXPECT_EQ(keys["Name"], "trivolute");
+    EXPECT_EQ(keys["Exec"], "trivolute");  // the installed program's name, found on PATH
+    ASSERT_FALSE(keys["Categories"].empty());
+    EXPECT_EQ(keys["Categories"].back(), ';');
+}
+
+TEST_F(Install, InstalledProgramRunsAndQuits) {
+    std::string out;
+    ASSERT_EQ(makeInstall(source, build, "DESTDIR=" + quote(stage), &out), 0) << out;
+    E2eOptions options;
+    options.binary = stage + "/usr/local/bin/trivolute";
+    E2eSession& s = startProgram(options);
+    EXPECT_EQ(s.windowRect().w, 1024);
+    EXPECT_EQ(s.windowRect().h, 650);
+    s.key("Escape");
+    EXPECT_EQ(s.waitForExit(10), 0);
+}
