@@ -145,10 +145,8 @@ size_t NestingScan::entity(size_t i) {
         ucs += static_cast<uint32_t>(mult * digit);
         mult *= hex ? 16u : 10u;
     }
-    if (ucs > 0x10FFFF || (ucs >= 0xD800 && ucs <= 0xDFFF)) {
-        badReference = true;
-        return stop();
-    }
+    // The parser goes on after such a reference, and so does the count.
+    if (ucs > 0x10FFFF || (ucs >= 0xD800 && ucs <= 0xDFFF)) badReference = true;
     return end + 1;
 }
 
