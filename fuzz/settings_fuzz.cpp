@@ -46,7 +46,8 @@ double printedValue(double value) {
 // The input check against TinyXML itself, on the same bytes the settings parse: line ends
 // normalised, zero padding after.
 void checkNestingBound(const char* bytes, size_t size) {
-    if (size > XmlInputGuard::maxBytes || std::memchr(bytes, 0, size) || !XmlInputGuard::isValidUtf8(bytes, size)) {
+    if (size > XmlInputGuard::maxBytes || std::memchr(bytes, 0, size) ||
+        !XmlInputGuard::isValidUtf8(bytes, size)) {
         return;
     }
     std::string text;

@@ -44,7 +44,8 @@ bool AtomicFileWriter::fail(std::string reason) {
 }
 
 bool AtomicFileWriter::makeDirectories(const std::string& directory) {
-    for (size_t slash = directory.find('/', 1); slash != std::string::npos; slash = directory.find('/', slash + 1)) {
+    for (size_t slash = directory.find('/', 1); slash != std::string::npos;
+         slash = directory.find('/', slash + 1)) {
         const std::string prefix = directory.substr(0, slash);
         if (isDirectory(prefix)) continue;
         // The XDG rule for configuration directories: private to the user, whatever the umask.

@@ -1,9 +1,7 @@
 #pragma once
-// Replaces a file's contents so that at every moment the file holds either all of its old bytes
-// or all of the new ones: the bytes go to a temporary file beside it, which is synced, closed and
-// renamed over the old file, and the directory is synced after. A symbolic link at the path stays
-// and the file it leads to is replaced. Only a regular file is ever replaced. The system calls
-// that can fail half-way go through FileOps so that a test can make them fail.
+// Replaces a regular file so that it always holds all of its old bytes or all of the new ones:
+// a synced temporary file beside it is renamed over it. A symbolic link at the path stays and
+// the file it leads to is replaced. The calls that can fail half-way go through FileOps.
 
 #include <string>
 

@@ -36,11 +36,16 @@ private:
     unsigned at(size_t i) const { return i < n ? s[i] : 0u; }
 
     // TiXmlBase::IsWhiteSpace
-    static bool isSpaceByte(unsigned c) { return c != 0 && (std::isspace(static_cast<int>(c)) || c == '\n' || c == '\r'); }
+    static bool isSpaceByte(unsigned c) {
+        return c != 0 && (std::isspace(static_cast<int>(c)) || c == '\n' || c == '\r');
+    }
     // TiXmlBase::IsAlpha and IsAlphaNum: every byte from 127 up counts as a letter.
-    static bool isNameStart(unsigned c) { return c != 0 && (c >= 127 || std::isalpha(static_cast<int>(c)) || c == '_'); }
+    static bool isNameStart(unsigned c) {
+        return c != 0 && (c >= 127 || std::isalpha(static_cast<int>(c)) || c == '_');
+    }
     static bool isNameByte(unsigned c) {
-        return c != 0 && (c >= 127 || std::isalnum(static_cast<int>(c)) || c == '_' || c == '-' || c == '.' || c == ':');
+        return c != 0 && (c >= 127 || std::isalnum(static_cast<int>(c)) || c == '_' || c == '-' || c == '.' ||
+                          c == ':');
     }
 
     bool startsWith(size_t i, const char* literal) const {
@@ -52,7 +57,8 @@ private:
     bool startsWithNoCase(size_t i, const char* literal) const {
         for (; *literal; ++i, ++literal) {
             unsigned c = at(i);
-            if (c == 0 || std::tolower(static_cast<int>(c)) != std::tolower(static_cast<unsigned char>(*literal))) {
+            if (c == 0 ||
+                std::tolower(static_cast<int>(c)) != std::tolower(static_cast<unsigned char>(*literal))) {
                 return false;
             }
         }

@@ -40,7 +40,8 @@ std::string formatValue(double value) {
     const int length = std::snprintf(text, sizeof text, "%f", value);
     if (previous) uselocale(previous);
     if (length < 0) return "0.000000";
-    return std::string(text, static_cast<size_t>(length) < sizeof text ? static_cast<size_t>(length) : sizeof text - 1);
+    return std::string(
+        text, static_cast<size_t>(length) < sizeof text ? static_cast<size_t>(length) : sizeof text - 1);
 }
 
 double parseValue(const char* text) {
@@ -71,7 +72,8 @@ bool isElementName(const std::string& name) {
     for (size_t i = 0; i < name.size(); ++i) {
         const unsigned c = static_cast<unsigned char>(name[i]);
         const bool letter = c >= 127 || std::isalpha(static_cast<int>(c)) || c == '_';
-        if (i == 0 ? !letter : !(letter || std::isdigit(static_cast<int>(c)) || c == '-' || c == '.')) return false;
+        if (i == 0 ? !letter : !(letter || std::isdigit(static_cast<int>(c)) || c == '-' || c == '.'))
+            return false;
     }
     return true;
 }
@@ -85,7 +87,8 @@ TiXmlElement* topLevel(TiXmlDocument& document, const std::string& name, int whi
 
 int countTopLevel(TiXmlDocument& document, const std::string& name) {
     int count = 0;
-    for (TiXmlElement* e = document.FirstChildElement(name.c_str()); e; e = e->NextSiblingElement(name.c_str())) {
+    for (TiXmlElement* e = document.FirstChildElement(name.c_str()); e;
+         e = e->NextSiblingElement(name.c_str())) {
         ++count;
     }
     return count;
@@ -147,7 +150,7 @@ ofxXmlSettings::Outcome ofxXmlSettings::parse(const char* bytes, size_t length, 
         }
     }
     reason = length > XmlInputGuard::maxBytes ? XmlInputGuard::check(bytes, length)
-                                               : XmlInputGuard::check(text.data(), text.size());
+                                              : XmlInputGuard::check(text.data(), text.size());
     if (!reason.empty()) return Outcome::Refused;
     byteOrderMark = startsWithByteOrderMark(bytes, length);
     text.resize(text.size() + parsePadding, '\0');
@@ -227,7 +230,8 @@ double ofxXmlSettings::getValue(const std::string& path, double defaultValue, in
     const std::vector<std::string> names = splitPath(path);
     if (names.empty()) return defaultValue;
     TiXmlElement* element = topLevel(document, names[0], which);
-    for (size_t i = 1; element && i < names.size(); ++i) element = element->FirstChildElement(names[i].c_str());
+    for (size_t i = 1; element && i < names.size(); ++i)
+        element = element->FirstChildElement(names[i].c_str());
     if (!element) return defaultValue;
     const TiXmlNode* first = element->FirstChild();
     if (!first || !first->ToText()) return defaultValue;

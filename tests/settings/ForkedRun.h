@@ -12,7 +12,7 @@ public:
         bool finished = false;  // the child returned from the function and exited normally
         bool timedOut = false;
         int exitCode = -1;
-        int signal = 0;  // the signal that ended the child, or 0
+        int signal = 0;      // the signal that ended the child, or 0
         std::string value;   // what the function returned
         std::string output;  // what the child printed to standard output
         std::string describe() const;

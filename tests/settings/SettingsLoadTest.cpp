@@ -2,11 +2,10 @@
 // with a time limit, so a load that hangs or crashes fails its own case and the suite goes on.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -83,10 +82,10 @@ LoadReport loadBounded() {
 struct BadPlace {
     const char* name;
     std::function<void(const std::string& path)> make;
-    const char* reason;     // part of the warning's reason; nullptr: nothing is logged
-    double year;            // YEAR read after the load (2000: the default)
-    double month;           // MONTH read after the load (1: the default)
-    std::string document;   // what the document holds after the load
+    const char* reason;    // part of the warning's reason; nullptr: nothing is logged
+    double year;           // YEAR read after the load (2000: the default)
+    double month;          // MONTH read after the load (1: the default)
+    std::string document;  // what the document holds after the load
 };
 
 const std::string yearFile = key("YEAR", "1969.000000");
@@ -95,21 +94,25 @@ TEST(SettingsLoad, BadFilesAndPlacesAreNeverReadAndNeverHang) {
     const std::vector<BadPlace> cases = {
         {"no file", [](const std::string&) {}, nullptr, 2000, 1, ""},
         {"an empty file", [](const std::string& p) { writeFile(p, ""); }, nullptr, 2000, 1, ""},
-        {"a directory", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); }, "is a directory", 2000, 1, ""},
-        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a named pipe", 2000, 1, ""},
+        {"a directory", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); },
+         "is a directory", 2000, 1, ""},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a named pipe",
+         2000, 1, ""},
         {"a link to a FIFO",
          [](const std::string& p) {
              ASSERT_EQ(::mkfifo((p + ".fifo").c_str(), 0600), 0);
              ASSERT_EQ(::symlink((p + ".fifo").c_str(), p.c_str()), 0);
          },
          "is a named pipe", 2000, 1, ""},
-        {"a dangling link", [](const std::string& p) { ASSERT_EQ(::symlink((p + ".gone").c_str(), p.c_str()), 0); },
-         nullptr, 2000, 1, ""},
+        {"a dangling link",
+         [](const std::string& p) { ASSERT_EQ(::symlink((p + ".gone").c_str(), p.c_str()), 0); }, nullptr,
+         2000, 1, ""},
         {"a link to itself", [](const std::string& p) { ASSERT_EQ(::symlink(p.c_str(), p.c_str()), 0); },
          "Too many levels of symbolic links", 2000, 1, ""},
         {"a link to /dev/zero", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
          "is a device", 2000, 1, ""},
-        {"a file one byte over 1 MiB", [](const std::string& p) { writeFile(p, fileOfSize(1024 * 1024 + 1)); },
+        {"a file one byte over 1 MiB",
+         [](const std::string& p) { writeFile(p, fileOfSize(1024 * 1024 + 1)); },
          "is larger than 1048576 bytes", 2000, 1, ""},
         {"40000 nested elements", [](const std::string& p) { writeFile(p, repeat("<a>", 40000)); },
          "nested deeper than 64 levels", 2000, 1, ""},
@@ -117,13 +120,14 @@ TEST(SettingsLoad, BadFilesAndPlacesAreNeverReadAndNeverHang) {
          [](const std::string& p) { writeFile(p, repeat("<a>", 32000) + repeat("</a>", 32000)); },
          "nested deeper than 64 levels", 2000, 1, ""},
         {"a byte order mark, <a> and a lone 0xEF",
-         [](const std::string& p) { writeFile(p, "\xEF\xBB\xBF<a>\xEF"); }, "is not valid UTF-8 text", 2000, 1, ""},
-        {"a truncated file",
-         [](const std::string& p) { writeFile(p, yearFile + "<MONTH>\n    <val_0>7.0"); }, nullptr, 1969, 7,
-         yearFile + "<MONTH>\n    <val_0>7.0</val_0>\n</MONTH>\n"},
-        {"a file cut in a start tag", [](const std::string& p) { writeFile(p, yearFile + "<MON"); }, nullptr, 1969, 1,
-         yearFile + "<MON />\n"},
-        {"NUL bytes", [](const std::string& p) { writeFile(p, yearFile + std::string(3, '\0') + key("MONTH", "3")); },
+         [](const std::string& p) { writeFile(p, "\xEF\xBB\xBF<a>\xEF"); }, "is not valid UTF-8 text", 2000,
+         1, ""},
+        {"a truncated file", [](const std::string& p) { writeFile(p, yearFile + "<MONTH>\n    <val_0>7.0"); },
+         nullptr, 1969, 7, yearFile + "<MONTH>\n    <val_0>7.0</val_0>\n</MONTH>\n"},
+        {"a file cut in a start tag", [](const std::string& p) { writeFile(p, yearFile + "<MON"); }, nullptr,
+         1969, 1, yearFile + "<MON />\n"},
+        {"NUL bytes",
+         [](const std::string& p) { writeFile(p, yearFile + std::string(3, '\0') + key("MONTH", "3")); },
          "contains a NUL byte", 2000, 1, ""},
         {"invalid UTF-8", [](const std::string& p) { writeFile(p, "<!-- caf\xE9 -->\n" + yearFile); },
          "is not valid UTF-8 text", 2000, 1, ""},
@@ -145,16 +149,19 @@ TEST(SettingsLoad, BadFilesAndPlacesAreNeverReadAndNeverHang) {
              writeFile(p, tag + "/>");
          },
          "more than 256 attributes", 2000, 1, ""},
-        {"a reference to a surrogate", [](const std::string& p) { writeFile(p, yearFile + "<a>&#xD800;</a>"); },
+        {"a reference to a surrogate",
+         [](const std::string& p) { writeFile(p, yearFile + "<a>&#xD800;</a>"); },
          "character reference to no character", 2000, 1, ""},
-        {"a reference beyond U+10FFFF", [](const std::string& p) { writeFile(p, yearFile + "<a>&#1114112;</a>"); },
+        {"a reference beyond U+10FFFF",
+         [](const std::string& p) { writeFile(p, yearFile + "<a>&#1114112;</a>"); },
          "character reference to no character", 2000, 1, ""},
         // Inputs the fuzzer found.
-        {"fuzz: a reference beyond U+10FFFF, then a tag", [](const std::string& p) { writeFile(p, "<l>&#x31eeee;<Y"); },
-         "character reference to no character", 2000, 1, ""},
-        {"nesting hidden from a tag counter by character references",
-         [](const std::string& p) { writeFile(p, repeat("<a>&#x</a>x1;", 100)); }, "nested deeper than 64 levels",
+        {"fuzz: a reference beyond U+10FFFF, then a tag",
+         [](const std::string& p) { writeFile(p, "<l>&#x31eeee;<Y"); }, "character reference to no character",
          2000, 1, ""},
+        {"nesting hidden from a tag counter by character references",
+         [](const std::string& p) { writeFile(p, repeat("<a>&#x</a>x1;", 100)); },
+         "nested deeper than 64 levels", 2000, 1, ""},
     };
     for (const BadPlace& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +180,8 @@ TEST(SettingsLoad, BadFilesAndPlacesAreNeverReadAndNeverHang) {
             const std::string line = std::string("OF: OF_LOG_WARNING: Could not read ") + path + ": ";
             EXPECT_EQ(report.run.output.rfind(line, 0), 0u) << report.run.output;
             EXPECT_NE(report.run.output.find(c.reason), std::string::npos) << report.run.output;
-            EXPECT_EQ(std::count(report.run.output.begin(), report.run.output.end(), '\n'), 1) << report.run.output;
+            EXPECT_EQ(std::count(report.run.output.begin(), report.run.output.end(), '\n'), 1)
+                << report.run.output;
         } else {
             EXPECT_EQ(report.run.output, "");
         }
@@ -202,7 +210,9 @@ TEST(SettingsLoad, FilesAtTheLimitsAreRead) {
              ASSERT_EQ(::symlink((p + ".real").c_str(), p.c_str()), 0);
          }},
         {"a byte order mark and non-ASCII text",
-         [](const std::string& p) { writeFile(p, "\xEF\xBB\xBF<!-- \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 -->" + yearFile); }},
+         [](const std::string& p) {
+             writeFile(p, "\xEF\xBB\xBF<!-- \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 -->" + yearFile);
+         }},
     };
     for (const GoodPlace& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,7 +253,8 @@ TEST(SettingsLoad, LoadFromBufferNeverReadsPastTheBytesGiven) {
             [&] {
                 char* area = static_cast<char*>(
                     ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-                if (area == MAP_FAILED || ::mprotect(area + page, page, PROT_NONE) != 0) return std::string("no map");
+                if (area == MAP_FAILED || ::mprotect(area + page, page, PROT_NONE) != 0)
+                    return std::string("no map");
                 char* bytes = area + page - input.size();
                 std::memcpy(bytes, input.data(), input.size());
                 ofxXmlSettings settings;

@@ -4,12 +4,11 @@
 // file is ever replaced, also behind a symbolic link.
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -152,7 +151,17 @@ TEST(SettingsSave, SavedFileLoadsBackAsTheSameBytes) {
     }
 }
 
-enum class Fault { None, DiskFull, WriteNothing, Trickle, FileSyncFails, CloseFails, RenameFails, DirectorySyncFails, KilledBeforeRename };
+enum class Fault {
+    None,
+    DiskFull,
+    WriteNothing,
+    Trickle,
+    FileSyncFails,
+    CloseFails,
+    RenameFails,
+    DirectorySyncFails,
+    KilledBeforeRename
+};
 
 // Real system calls, with one fault.
 class InjectedFault : public FileOps {
@@ -172,7 +181,8 @@ public:
                 if (n > 0) written += static_cast<size_t>(n);
                 return n;
             }
-            case Fault::WriteNothing: return 0;
+            case Fault::WriteNothing:
+                return 0;
             case Fault::Trickle:
                 // A signal before every other call, and never more than three bytes at once.
                 if (writes % 2) {
@@ -180,12 +190,14 @@ public:
                     return -1;
                 }
                 return FileOps::write(fd, data, std::min<size_t>(size, 3));
-            default: return FileOps::write(fd, data, size);
+            default:
+                return FileOps::write(fd, data, size);
         }
     }
     int fsync(int fd) override {
         ++syncs;
-        if ((fault == Fault::FileSyncFails && syncs == 1) || (fault == Fault::DirectorySyncFails && syncs == 2)) {
+        if ((fault == Fault::FileSyncFails && syncs == 1) ||
+            (fault == Fault::DirectorySyncFails && syncs == 2)) {
             errno = EIO;
             return -1;
         }
@@ -268,7 +280,8 @@ TEST(SettingsSave, WriteRefusedByTheSystemIsReportedAndTheOldFileKept) {
     const ForkedRun::Result run = ForkedRun::run(
         [] {
             ofxXmlSettings settings;
-            for (const char* name : {"YEAR", "MONTH", "DATE", "planet_0", "planet_1", "planet_2", "PLANET_SCALE", "C_X"}) {
+            for (const char* name :
+                 {"YEAR", "MONTH", "DATE", "planet_0", "planet_1", "planet_2", "PLANET_SCALE", "C_X"}) {
                 settings.setValue(std::string(name) + ":val_0", 1, 0);
             }
             ::signal(SIGXFSZ, SIG_IGN);
@@ -339,8 +352,7 @@ struct SavePlace {
 
 TEST(SettingsSave, OnlyARegularFileIsReplacedAndLinksStay) {
     const std::vector<SavePlace> cases = {
-        {"a FIFO",
-         [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+        {"a FIFO", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          [](const std::string& p, const std::string&) { EXPECT_TRUE(S_ISFIFO(modeOf(p))); },
          "is a named pipe, not a regular file"},
         {"a link to a FIFO",
@@ -387,7 +399,9 @@ TEST(SettingsSave, OnlyARegularFileIsReplacedAndLinksStay) {
          },
          nullptr},
         {"a dangling link: the file it names is created",
-         [](const std::string& p, const std::string& dir) { ASSERT_EQ(::symlink((dir + "new").c_str(), p.c_str()), 0); },
+         [](const std::string& p, const std::string& dir) {
+             ASSERT_EQ(::symlink((dir + "new").c_str(), p.c_str()), 0);
+         },
          [](const std::string& p, const std::string& dir) {
              EXPECT_EQ(linkOf(p), dir + "new");
              EXPECT_EQ(readFile(dir + "new"), newBytes);
@@ -450,7 +464,8 @@ TEST(SettingsSave, DocumentThatWouldNotLoadBackIsNotWritten) {
     for (int i = 0; i < 60000; ++i) manyLevels += "<b/>";  // each printed 240 spaces in
     for (int i = 0; i < 60; ++i) manyLevels += "</a>";
     const std::vector<UnsafeDocument> cases = {
-        {"printed larger than a load accepts", manyLevels, "the document would print larger than 1048576 bytes"},
+        {"printed larger than a load accepts", manyLevels,
+         "the document would print larger than 1048576 bytes"},
         // A space from a character reference opens the text; read back, TinyXML drops it as
         // leading white space.
         {"printed so that it reads back differently", "<a>&#x20;x</a><YEAR><val_0>1969</val_0></YEAR>",
