@@ -330,11 +330,14 @@ TEST(SettingsSave, DirectoryNotWritableIsReportedAndTheOldFileKept) {
     ASSERT_EQ(::chmod(config.dataDir().c_str(), 0555), 0);
     // Permissions do not stop root: the save runs as nobody in that case.
     const bool root = ::geteuid() == 0;
-    const ForkedRun::Result run = saveBounded([root] {
+    const std::string dir = config.dataDir();
+    const ForkedRun::Result run = saveBounded([root, &dir] {
         if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(77);
+        if (::access(dir.c_str(), R_OK | X_OK) != 0) ::_exit(78);
     });
     ::chmod(config.dataDir().c_str(), 0700);
     if (run.exitCode == 77) GTEST_SKIP() << "cannot drop root privileges here";
+    if (run.exitCode == 78) GTEST_SKIP() << "the temporary directory is out of reach of user nobody";
     ASSERT_TRUE(run.finished) << run.describe();
     if (!root && run.value == "1") GTEST_SKIP() << "this user may write a read-only directory";
     EXPECT_EQ(run.value, "0");
