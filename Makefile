@@ -59,7 +59,7 @@ fuzz:
 		-fno-sanitize-recover=undefined -I. $(FUZZ_SOURCES) $$(pkg-config --cflags --libs tinyxml) \
 		-o $(BUILD)-fuzz/settings_fuzz
 	./$(BUILD)-fuzz/settings_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
-		-artifact_prefix=$(BUILD)-fuzz/ $(BUILD)-fuzz/corpus fuzz/corpus
+		-dict=fuzz/settings.dict -artifact_prefix=$(BUILD)-fuzz/ $(BUILD)-fuzz/corpus fuzz/corpus
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan
