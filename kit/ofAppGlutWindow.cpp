@@ -116,10 +116,12 @@ void keepGlDriverLoaded() {
 // some of it in cycles that nothing points to any more, and the leak checker of the sanitizer
 // build reports it at exit. It is the driver's, not ours. Every program that opens a window
 // links this file (freeglut is initialised here), so the suppressions travel with it; outside
-// the sanitizer build nothing calls this.
+// the sanitizer build nothing calls this. libXi keeps an event of the input extension that
+// freeglut leaves queued when a second window opens in the same process.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libGLX_mesa.so\n"
-           "leak:_dri.so\n";
+           "leak:_dri.so\n"
+           "leak:libXi.so\n";
 }
 
 ofAppGlutWindow::ofAppGlutWindow() {}
