@@ -278,8 +278,10 @@ void E2eSession::failStart(const std::string& why) {
 
 void E2eSession::start() {
     if (running()) throw std::runtime_error("E2eSession::start: the program is already running");
-    const std::string program = programPath(opts);
+    std::string program = programPath(opts);
     if (program.empty()) throw std::runtime_error("TRIVOLUTE_BINARY is not set");
+    // The program starts in the session's directory, so a relative path would miss it.
+    program = std::filesystem::absolute(program).string();
     runCount++;
     outPath = base + "/stdout-" + std::to_string(runCount) + ".txt";
     errPath = base + "/stderr-" + std::to_string(runCount) + ".txt";
@@ -290,7 +292,9 @@ void E2eSession::start() {
     const double t0 = now();
     const double deadline = t0 + opts.startTimeoutSeconds;
     exitStatus = -1;
-    pid = spawn({program}, environmentFor(true), outFd, errFd, -1, cred, base);
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), opts.arguments.begin(), opts.arguments.end());
+    pid = spawn(argv, environmentFor(true), outFd, errFd, -1, cred, base);
     close(outFd);
     close(errFd);
 

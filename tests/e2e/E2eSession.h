@@ -19,6 +19,8 @@
 struct E2eOptions {
     // The program to run; empty means $TRIVOLUTE_BINARY.
     std::string binary;
+    // Its arguments (trivolute reads none).
+    std::vector<std::string> arguments;
     // XDG_CONFIG_HOME for the program; empty means a fresh directory that the session removes.
     std::string configHome;
     // Run the program as user nobody (only possible when the tests run as root).

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <stdexcept>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -22,12 +23,39 @@
 #include <thread>
 #include <vector>
 
+#include <GL/freeglut.h>
 #include <unistd.h>
 
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/PanelLayout.h"
 
 namespace {
+
+// The floor under the memory figures: a bare freeglut window of the program's size and name
+// that only clears itself, on the same OpenGL driver. Escape ends it.
+int bareWindow() {
+    int argc = 1;
+    char name[] = "trivolute";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH);
+    glutInitWindowSize(1024, 650);
+    glutCreateWindow("trivolute");
+    glutDisplayFunc([] {
+        glClearColor(10 / 255.0f, 10 / 255.0f, 10 / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glutSwapBuffers();
+    });
+    glutKeyboardFunc([](unsigned char key, int, int) {
+        if (key == 27) std::exit(0);
+    });
+    glutIdleFunc([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(33));
+        glutPostRedisplay();
+    });
+    glutMainLoop();
+    return 0;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -44,6 +72,7 @@ double percentile(std::vector<double> v, double p) {
 
 struct Memory {
     long rssKb = 0, hwmKb = 0;
+    long anonKb = 0, fileKb = 0;  // RssAnon (heaps, the driver's JIT code) and RssFile (libraries)
 };
 
 Memory memoryOf(pid_t pid) {
@@ -53,6 +82,8 @@ Memory memoryOf(pid_t pid) {
     while (std::getline(f, line)) {
         if (line.rfind("VmRSS:", 0) == 0) m.rssKb = std::atol(line.c_str() + 6);
         if (line.rfind("VmHWM:", 0) == 0) m.hwmKb = std::atol(line.c_str() + 6);
+        if (line.rfind("RssAnon:", 0) == 0) m.anonKb = std::atol(line.c_str() + 8);
+        if (line.rfind("RssFile:", 0) == 0) m.fileKb = std::atol(line.c_str() + 8);
     }
     return m;
 }
@@ -74,6 +105,14 @@ double cpuSecondsOf(pid_t pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// CPU milliseconds per second of a program left alone for three seconds (it still draws 30
+// frames a second).
+double idleCpu(pid_t pid) {
+    const double c0 = cpuSecondsOf(pid), t0 = seconds();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    return (cpuSecondsOf(pid) - c0) * 1000.0 / (seconds() - t0);
+}
+
 // A circle of pointer positions around (cx, cy), for a drag that keeps moving.
 void circleStep(E2eSession& s, int cx, int cy, int radius, int step) {
     const double a = step * 0.15;
@@ -93,6 +132,7 @@ void startupFigures(const std::string& binary, int starts) {
         if (i == 0) {
             s.settle();
             firstMemory = memoryOf(s.programPid());
+            std::printf("idle_cpu_ms_per_s: %.0f\n", idleCpu(s.programPid()));
         }
         s.key("Escape");
         s.waitForExit(5);
@@ -103,6 +143,33 @@ void startupFigures(const std::string& binary, int starts) {
     std::printf("first_frame_starts: %d\n", starts);
     std::printf("rss_after_start_kb: %ld\n", firstMemory.rssKb);
     std::printf("hwm_after_start_kb: %ld\n", firstMemory.hwmKb);
+    std::printf("rss_anon_after_start_kb: %ld\n", firstMemory.anonKb);
+    std::printf("rss_file_after_start_kb: %ld\n", firstMemory.fileKb);
+}
+
+std::string selfPath() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) throw std::runtime_error("cannot find my own program");
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
+// Memory of the bare window after its first frames: what the driver costs any program.
+void baselineFigures(const std::string& self) {
+    E2eOptions o;
+    o.binary = self;
+    o.arguments = {"--bare-window"};
+    E2eSession s(o);
+    s.start();
+    s.settle();
+    const Memory m = memoryOf(s.programPid());
+    std::printf("bare_window_first_frame_ms: %.1f\n", s.startSeconds() * 1000.0);
+    std::printf("bare_window_idle_cpu_ms_per_s: %.0f\n", idleCpu(s.programPid()));
+    std::printf("bare_window_hwm_kb: %ld\n", m.hwmKb);
+    std::printf("bare_window_rss_anon_kb: %ld\n", m.anonKb);
+    std::printf("bare_window_rss_file_kb: %ld\n", m.fileKb);
+    s.key("Escape");
+    s.waitForExit(5);
 }
 
 void pacingFigures(const std::string& binary, double pacingSeconds) {
@@ -199,8 +266,11 @@ void memoryFigures(const std::string& binary, double dragSeconds) {
     std::printf("rss_first_sample_kb: %ld\n", samples.front().second.rssKb);
     std::printf("rss_last_sample_kb: %ld\n", samples.back().second.rssKb);
     std::printf("hwm_after_drag_kb: %ld\n", samples.back().second.hwmKb);
+    std::printf("rss_anon_first_last_kb: %ld %ld\n", samples.front().second.anonKb, samples.back().second.anonKb);
     std::printf("rss_samples_kb:");
     for (const auto& p : samples) std::printf(" %.0fs=%ld", p.first, p.second.rssKb);
+    std::printf("\nrss_anon_samples_kb:");
+    for (const auto& p : samples) std::printf(" %.0fs=%ld", p.first, p.second.anonKb);
     std::printf("\n");
     s.key("Escape");
     s.waitForExit(5);
@@ -209,6 +279,7 @@ void memoryFigures(const std::string& binary, double dragSeconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--bare-window") return bareWindow();
     std::string binary;
     int starts = 20;
     double pacingSeconds = 5;
@@ -242,6 +313,7 @@ int main(int argc, char** argv) {
     }
     try {
         startupFigures(binary, starts);
+        baselineFigures(selfPath());
         pacingFigures(binary, pacingSeconds);
         memoryFigures(binary, dragSeconds);
     } catch (const std::exception& e) {
