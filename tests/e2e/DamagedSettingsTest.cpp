@@ -132,10 +132,11 @@ std::vector<DamageCase> cases() {
           {"planet_1", "2.600000"},
           {"PLANET_SCALE", "0.200000"}},
          false, false},
-        // strtod reads these as infinities, which clamping takes to the ends of the ranges.
-        {"InfinitiesClampToTheRangeEnds", Place::File,
+        // strtod reads these as infinities; like "nan", a value that is not finite reads as 0,
+        // which clamping then takes into the range.
+        {"InfinitiesReadAsZeroThenClamped", Place::File,
          settings::textWith({{"YEAR", "1e999"}, {"C_X", "inf"}, {"WAVE_WIDTH", "-infinity"}}),
-         {{"YEAR", "2030.000000"}, {"C_X", "50.000000"}, {"WAVE_WIDTH", "0.000000"}}, false, false},
+         {{"YEAR", "1900.000000"}, {"C_X", "0.000000"}, {"WAVE_WIDTH", "0.000000"}}, false, false},
         {"Directory", Place::Directory, "", {}, true, false},
         {"Fifo", Place::Fifo, "", {}, true, false},
         {"LinkToDevZero", Place::LinkToDevZero, "", {}, true, false},
