@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "panel/ofxXmlSettings.h"
+#include "tests/settings/ForkedRun.h"
+#include "tests/support/TempConfigDir.h"
 
 namespace {
 
@@ -251,25 +256,38 @@ TEST(SettingsDocument, CopiesAreIndependentAndSelfAssignmentKeepsTheDocument) {
 }
 
 // "%f" and strtod follow LC_NUMERIC: a program running under a locale with a decimal comma must
-// still write and read points.
+// still write and read points. The locale (only a comma for the decimal point) is compiled for
+// the test, and used in a child so the suite's own locale stays as it was.
 TEST(SettingsDocument, NumbersUseAPointUnderAnyLocale) {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    const char* comma = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "fr_FR"}) {
-        if ((comma = std::setlocale(LC_NUMERIC, name))) break;
+    TempConfigDir scratch;
+    const std::string source = scratch.path() + "/comma.src";
+    {
+        std::ofstream out(source);
+        out << "LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\n"
+               "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n";
     }
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
-    ofxXmlSettings settings;
-    settings.setValue("YEAR:val_0", 1999.5, 0);
-    const std::string file = key("C_X", "12.750000");
-    ofxXmlSettings loaded;
-    const bool ok = loaded.loadFromBuffer(file.data(), file.size());
-    const double value = loaded.getValue("C_X:val_0", 0, 0);
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_EQ(settings.toString(), key("YEAR", "1999.500000"));
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(value, 12.75);
+    const std::string compile =
+        "localedef -c -i '" + source + "' -f ANSI_X3.4-1968 '" + scratch.path() + "/comma' >/dev/null 2>&1";
+    if (std::system(compile.c_str()) == -1) GTEST_SKIP() << "cannot run localedef";
+    const ForkedRun::Result run = ForkedRun::run(
+        [&] {
+            setenv("LOCPATH", scratch.path().c_str(), 1);
+            if (!std::setlocale(LC_NUMERIC, "comma")) return std::string("no locale");
+            char check[32];
+            std::snprintf(check, sizeof check, "%.1f", 1.5);
+            if (std::string(check) != "1,5") return std::string("no comma");
+            ofxXmlSettings settings;
+            settings.setValue("YEAR:val_0", 1999.5, 0);
+            const std::string file = key("C_X", "12.750000");
+            ofxXmlSettings loaded;
+            loaded.loadFromBuffer(file.data(), file.size());
+            std::snprintf(check, sizeof check, "%d", loaded.getValue("C_X:val_0", 0, 0) == 12.75 ? 1 : 0);
+            return settings.toString() + check;
+        },
+        20);
+    ASSERT_TRUE(run.finished) << run.describe();
+    if (run.value == "no locale") GTEST_SKIP() << "localedef could not make a locale with a decimal comma";
+    EXPECT_EQ(run.value, key("YEAR", "1999.500000") + "1");
 }
 
 }  // namespace
