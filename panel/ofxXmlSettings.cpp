@@ -23,8 +23,9 @@ bool startsWithByteOrderMark(const char* bytes, size_t length) {
     return length >= 3 && std::memcmp(bytes, byteOrderMarkBytes, 3) == 0;
 }
 
-// Zero bytes after the text: TinyXML steps over a whole UTF-8 character (up to four bytes) at a
-// lead byte before it looks for the terminating NUL again.
+// Zero bytes after the text: at a UTF-8 lead byte TinyXML steps over the whole character (up to
+// four bytes) before it looks for the terminating NUL again. The text is checked to be UTF-8
+// first; the padding keeps a slip there from turning into a read past the buffer.
 constexpr size_t parsePadding = 8;
 
 // The file's numbers use a point whatever locale the program runs in.
@@ -72,8 +73,9 @@ bool isElementName(const std::string& name) {
     for (size_t i = 0; i < name.size(); ++i) {
         const unsigned c = static_cast<unsigned char>(name[i]);
         const bool letter = c >= 127 || std::isalpha(static_cast<int>(c)) || c == '_';
-        if (i == 0 ? !letter : !(letter || std::isdigit(static_cast<int>(c)) || c == '-' || c == '.'))
-            return false;
+        const bool allowed =
+            i == 0 ? letter : letter || std::isdigit(static_cast<int>(c)) || c == '-' || c == '.';
+        if (!allowed) return false;
     }
     return true;
 }
