@@ -65,6 +65,12 @@ std::string tenMegabytes() {
     return s + "-->\n";
 }
 
+std::string manyAttributes() {
+    std::string tag = year1969 + "<a";
+    for (int i = 0; tag.size() < 1000000; i++) tag += " a" + std::to_string(i) + "=''";
+    return tag + "/>\n";
+}
+
 std::string withCrLf(const std::string& s) {
     std::string out;
     for (char c : s) {
@@ -137,6 +143,12 @@ std::vector<DamageCase> cases() {
         {"InfinitiesReadAsZeroThenClamped", Place::File,
          settings::textWith({{"YEAR", "1e999"}, {"C_X", "inf"}, {"WAVE_WIDTH", "-infinity"}}),
          {{"YEAR", "1900.000000"}, {"C_X", "0.000000"}, {"WAVE_WIDTH", "0.000000"}}, false, false},
+        // A start-up bound matters most here: TinyXML searches an element's attributes for
+        // duplicates one by one, minutes for this many.
+        {"TwoHundredThousandAttributes", Place::File, manyAttributes(), {}, true, false},
+        // Inputs the settings fuzzer found.
+        {"FuzzReferenceBeyondUnicodeThenTag", Place::File, "<l>&#x31eeee;<Y", {}, true, false},
+        {"FuzzNestingHiddenByCharacterReferences", Place::File, repeat("<a>&#x</a>x1;", 100), {}, true, false},
         {"Directory", Place::Directory, "", {}, true, false},
         {"Fifo", Place::Fifo, "", {}, true, false},
         {"LinkToDevZero", Place::LinkToDevZero, "", {}, true, false},

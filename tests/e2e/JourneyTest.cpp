@@ -141,11 +141,16 @@ TEST_F(Journey, PlanetSettingsMoveThePlanetsAndTheRing) {
     EXPECT_FALSE(afterYear.same(start, ringTopVisible())) << "the ring's top view did not change";
     EXPECT_FALSE(afterYear.same(start, year.text(10))) << "the year text did not change";
 
-    s.click(month.xFor(7.5f), month.trackMidY());
-    Image afterMonth = s.waitForChange(afterYear, inner(nearPlan()), kWait, &changed);
+    // The press sets the month (its text changes) but moves nothing; the release does.
+    s.moveTo(month.xFor(7.5f), month.trackMidY());
+    s.press(1);
+    Image pressed = s.waitForChange(afterYear, month.text(9), kWait, &changed);
+    EXPECT_TRUE(changed) << "the month text did not change at the press";
+    EXPECT_TRUE(pressed.same(afterYear, inner(nearPlan()))) << "the planets moved at the press already";
+    s.release(1);
+    Image afterMonth = s.waitForChange(pressed, inner(nearPlan()), kWait, &changed);
     s.savePng(afterMonth, "month-clicked");
-    EXPECT_TRUE(changed) << "a click on month: did not move the planets";
-    EXPECT_FALSE(afterMonth.same(afterYear, month.text(9))) << "the month text did not change";
+    EXPECT_TRUE(changed) << "the release of a click on month: did not move the planets";
 
     const int redNear = redCount(afterMonth, inner(nearPlan()));
     s.click(columnX + 90, planet3.boxMidY());

@@ -280,6 +280,8 @@ void memoryFigures(const std::string& binary, double dragSeconds) {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--bare-window") return bareWindow();
+    // Each figure as soon as it is known, also into a file or pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string binary;
     int starts = 20;
     double pacingSeconds = 5;
