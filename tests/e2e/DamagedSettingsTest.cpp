@@ -3,10 +3,9 @@
 // should have taken (the defaults, or the stored values clamped into range), write a valid
 // file when "save" is pressed afterwards, and end normally on Escape. None may hang or crash.
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,8 +13,8 @@
 
 #include <functional>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/E2eFixture.h"
@@ -33,10 +32,10 @@ enum class Place { File, Directory, Fifo, Unreadable, LinkToDevZero };
 struct DamageCase {
     const char* name;
     Place place;
-    std::string bytes;                               // the file's content, for File and Unreadable
-    std::map<std::string, std::string> expected;     // values that differ from the defaults
-    bool warns;                                      // the program says it could not read the file
-    bool keepsByteOrderMark;                         // the saved file starts with one
+    std::string bytes;                            // the file's content, for File and Unreadable
+    std::map<std::string, std::string> expected;  // values that differ from the defaults
+    bool warns;                                   // the program says it could not read the file
+    bool keepsByteOrderMark;                      // the saved file starts with one
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
@@ -99,21 +98,43 @@ std::vector<DamageCase> cases() {
     const std::string bom = "\xEF\xBB\xBF";
     return {
         {"Empty", Place::File, "", {}, false, false},
-        {"TruncatedInAnElementName", Place::File, truncatedInElementName(),
-         {{"YEAR", "1969.000000"}, {"MONTH", "5.000000"}}, false, false},
+        {"TruncatedInAnElementName",
+         Place::File,
+         truncatedInElementName(),
+         {{"YEAR", "1969.000000"}, {"MONTH", "5.000000"}},
+         false,
+         false},
         {"TenMegabytes", Place::File, tenMegabytes(), {}, true, false},
         {"NestedFortyThousandDeep", Place::File, nested(40000), {}, true, false},
         {"NestedSixtyDeepIsStillRead", Place::File, nested(60), {{"YEAR", "1969.000000"}}, false, false},
         {"InvalidUtf8", Place::File, year1969 + "<note>caf\xE9 \xFF\xFE\xC0\x80</note>\n", {}, true, false},
-        {"NulBytes", Place::File, year1969 + std::string(3, '\0') + element("MONTH", "5.000000"), {}, true, false},
-        {"CharacterReferences", Place::File,
+        {"NulBytes",
+         Place::File,
+         year1969 + std::string(3, '\0') + element("MONTH", "5.000000"),
+         {},
+         true,
+         false},
+        {"CharacterReferences",
+         Place::File,
          element("YEAR", "&#49;&#57;&#54;&#57;") + element("MONTH", "&#x35;") + element("DATE", "&amp;7"),
-         {{"YEAR", "1969.000000"}, {"MONTH", "5.000000"}}, false, false},
-        {"EntityDeclarationsAreNotExpanded", Place::File, entityBomb(), {{"YEAR", "1969.000000"}}, false, false},
+         {{"YEAR", "1969.000000"}, {"MONTH", "5.000000"}},
+         false,
+         false},
+        {"EntityDeclarationsAreNotExpanded",
+         Place::File,
+         entityBomb(),
+         {{"YEAR", "1969.000000"}},
+         false,
+         false},
         {"ByteOrderMark", Place::File, bom + year1969, {{"YEAR", "1969.000000"}}, false, true},
-        {"WindowsLineEnds", Place::File, withCrLf(settings::textWith({{"YEAR", "1969.000000"}})),
-         {{"YEAR", "1969.000000"}}, false, false},
-        {"OutOfRange", Place::File,
+        {"WindowsLineEnds",
+         Place::File,
+         withCrLf(settings::textWith({{"YEAR", "1969.000000"}})),
+         {{"YEAR", "1969.000000"}},
+         false,
+         false},
+        {"OutOfRange",
+         Place::File,
          settings::textWith({{"YEAR", "2100.000000"},
                              {"DATE", "0.000000"},
                              {"planet_0", "12.000000"},
@@ -124,9 +145,11 @@ std::vector<DamageCase> cases() {
           {"planet_0", "8.000000"},
           {"C_X", "0.000000"},
           {"WAVE_CYCLE", "16.000000"}},
-         false, false},
+         false,
+         false},
         // Texts that are no number read as 0 and are then clamped.
-        {"NotNumbers", Place::File,
+        {"NotNumbers",
+         Place::File,
          settings::textWith({{"YEAR", "nan"},
                              {"MONTH", "abc"},
                              {"DATE", "7.9xyz"},
@@ -137,18 +160,27 @@ std::vector<DamageCase> cases() {
           {"DATE", "7.900000"},
           {"planet_1", "2.600000"},
           {"PLANET_SCALE", "0.200000"}},
-         false, false},
+         false,
+         false},
         // strtod reads these as infinities; like "nan", a value that is not finite reads as 0,
         // which clamping then takes into the range.
-        {"InfinitiesReadAsZeroThenClamped", Place::File,
+        {"InfinitiesReadAsZeroThenClamped",
+         Place::File,
          settings::textWith({{"YEAR", "1e999"}, {"C_X", "inf"}, {"WAVE_WIDTH", "-infinity"}}),
-         {{"YEAR", "1900.000000"}, {"C_X", "0.000000"}, {"WAVE_WIDTH", "0.000000"}}, false, false},
+         {{"YEAR", "1900.000000"}, {"C_X", "0.000000"}, {"WAVE_WIDTH", "0.000000"}},
+         false,
+         false},
         // A start-up bound matters most here: TinyXML searches an element's attributes for
         // duplicates one by one, minutes for this many.
         {"TwoHundredThousandAttributes", Place::File, manyAttributes(), {}, true, false},
         // Inputs the settings fuzzer found.
         {"FuzzReferenceBeyondUnicodeThenTag", Place::File, "<l>&#x31eeee;<Y", {}, true, false},
-        {"FuzzNestingHiddenByCharacterReferences", Place::File, repeat("<a>&#x</a>x1;", 100), {}, true, false},
+        {"FuzzNestingHiddenByCharacterReferences",
+         Place::File,
+         repeat("<a>&#x</a>x1;", 100),
+         {},
+         true,
+         false},
         {"Directory", Place::Directory, "", {}, true, false},
         {"Fifo", Place::Fifo, "", {}, true, false},
         {"LinkToDevZero", Place::LinkToDevZero, "", {}, true, false},
@@ -248,8 +280,8 @@ TEST_P(DamagedSettings, StartsShowsTheRightValuesAndSavesAValidFile) {
     s.savePng(shown, "start");
     const Image& expected = reference(c.expected);
     const Rect all(0, 0, layout::windowWidth, layout::windowHeight);
-    EXPECT_TRUE(shown.same(expected, all)) << "not the picture of the expected values; differs in "
-                                           << shown.diffBox(expected, all);
+    EXPECT_TRUE(shown.same(expected, all))
+        << "not the picture of the expected values; differs in " << shown.diffBox(expected, all);
     const std::string out = s.stdoutText();
     if (c.warns) {
         EXPECT_NE(out.find("OF: OF_LOG_WARNING: Could not read "), std::string::npos) << out;

@@ -18,7 +18,8 @@ protected:
 
     void TearDown() override {
         if (!HasFailure() || !session) return;
-        std::cout << "--- program stdout ---\n" << session->stdoutText() << "--- program stderr ---\n"
+        std::cout << "--- program stdout ---\n"
+                  << session->stdoutText() << "--- program stderr ---\n"
                   << session->stderrText() << "---\n";
         try {
             if (session->running()) {

@@ -1,5 +1,7 @@
 #include "tests/e2e/E2eSession.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -9,9 +11,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdio>
@@ -205,8 +204,8 @@ void E2eSession::startServer() {
     int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     // -displayfd lets the server pick a free display itself and tell us which; -br gives a
     // black root, so that "not black" means the program has drawn.
-    std::vector<std::string> argv = {"Xvfb", "-displayfd", "3", "-screen", "0", screen,
-                                     "-nolisten", "tcp", "-br", "-noreset"};
+    std::vector<std::string> argv = {"Xvfb", "-displayfd", "3",   "-screen", "0",
+                                     screen, "-nolisten",  "tcp", "-br",     "-noreset"};
     serverPid = spawn(argv, environmentFor(false), logFd, logFd, fds[1], Credentials(), "");
     close(fds[1]);
     if (logFd >= 0) close(logFd);
@@ -301,8 +300,8 @@ void E2eSession::start() {
     // Both looks are single Xlib round trips, so the poll can be tight.
     const auto pause = std::chrono::microseconds(static_cast<long>(opts.probeIntervalMs * 1000));
     for (;;) {
-        if (!running()) failStart("the program ended before its window appeared, status " +
-                                  std::to_string(exitStatus));
+        if (!running())
+            failStart("the program ended before its window appeared, status " + std::to_string(exitStatus));
         if (findWindow()) break;
         if (now() > deadline) failStart("no visible window named trivolute appeared");
         std::this_thread::sleep_for(pause);
@@ -368,7 +367,8 @@ bool E2eSession::windowDrawn() {
     const int ys[] = {4, window.h / 2, window.h - 5};
     for (int y : ys)
         for (int x : xs) {
-            XImage* img = XGetImage(d, DefaultRootWindow(d), window.x + x, window.y + y, 1, 1, AllPlanes, ZPixmap);
+            XImage* img =
+                XGetImage(d, DefaultRootWindow(d), window.x + x, window.y + y, 1, 1, AllPlanes, ZPixmap);
             if (!img) continue;
             unsigned long p = XGetPixel(img, 0, 0);
             XDestroyImage(img);
@@ -445,7 +445,8 @@ Image E2eSession::grab(const Rect& r) {
     const bool direct = img->bits_per_pixel == 32 && img->red_mask == 0xff0000 && img->green_mask == 0xff00 &&
                         img->blue_mask == 0xff && img->byte_order == LSBFirst;
     for (int y = 0; y < r.h; y++) {
-        const unsigned char* row = reinterpret_cast<const unsigned char*>(img->data) + y * img->bytes_per_line;
+        const unsigned char* row =
+            reinterpret_cast<const unsigned char*>(img->data) + y * img->bytes_per_line;
         for (int x = 0; x < r.w; x++) {
             unsigned long p;
             if (direct) {

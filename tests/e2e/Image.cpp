@@ -7,7 +7,6 @@
 #include <fstream>
 #include <stdexcept>
 
-
 namespace {
 
 // Reads one whitespace-separated header number of a PPM, skipping '#' comments.

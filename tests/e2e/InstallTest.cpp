@@ -2,7 +2,6 @@
 // prefix with the right modes and bytes, the entry is valid, and the installed program runs.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,8 +42,9 @@ int makeInstall(const std::string& source, const std::string& build, const std::
                 std::string* output) {
     const std::string log = build + "/install-test-" + std::to_string(getpid()) + ".log";
     // The suite may run under make; its job server is not ours.
-    std::string cmd = "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make --no-print-directory -C " + quote(source) +
-                      " -o build BUILD=" + quote(build) + " " + vars + " install >" + quote(log) + " 2>&1";
+    std::string cmd = "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make --no-print-directory -C " +
+                      quote(source) + " -o build BUILD=" + quote(build) + " " + vars + " install >" +
+                      quote(log) + " 2>&1";
     int rc = std::system(cmd.c_str());
     *output = settings::readFile(log);
     std::remove(log.c_str());
@@ -87,7 +87,8 @@ TEST_F(Install, PutsProgramAndDesktopEntryUnderThePrefix) {
     EXPECT_EQ(settings::readFile(entry), settings::readFile(source + "/packaging/trivolute.desktop"));
 
     // Another prefix, as a package build would give it.
-    ASSERT_EQ(makeInstall(source, build, "DESTDIR=" + quote(stage + "/pkg") + " PREFIX=/usr", &out), 0) << out;
+    ASSERT_EQ(makeInstall(source, build, "DESTDIR=" + quote(stage + "/pkg") + " PREFIX=/usr", &out), 0)
+        << out;
     EXPECT_EQ(modeOf(stage + "/pkg/usr/bin/trivolute"), 0755);
     EXPECT_EQ(modeOf(stage + "/pkg/usr/share/applications/trivolute.desktop"), 0644);
 }

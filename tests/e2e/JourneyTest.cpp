@@ -3,7 +3,6 @@
 // screenshots; the settings file is read back byte for byte or through TinyXML.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -56,9 +55,7 @@ Rect newRedBox(const Image& before, const Image& after, const Rect& r, int* coun
 }
 
 // Pixels that are not the (10, 10, 10) background.
-int drawnCount(const Image& img, const Rect& r) {
-    return r.w * r.h - img.count(r, Rgb{10, 10, 10});
-}
+int drawnCount(const Image& img, const Rect& r) { return r.w * r.h - img.count(r, Rgb{10, 10, 10}); }
 
 // Waits for the save to be done: the program says so and the file is there.
 void pressSave(E2eSession& s, int times = 1) {
@@ -303,8 +300,8 @@ TEST_F(Journey, SavedSettingsComeBackAfterRestartAndRestore) {
     Image again = s.settle();
     s.savePng(again, "after-restart");
     // Everything outside the panel is as it was, the ring in its stored shape included.
-    for (const Rect& r : {inner(nearPlan()), inner(farPlan()), perspectiveVisible(), ringTopVisible(),
-                          ringFrontVisible()})
+    for (const Rect& r :
+         {inner(nearPlan()), inner(farPlan()), perspectiveVisible(), ringTopVisible(), ringFrontVisible()})
         EXPECT_TRUE(again.same(before, r)) << r << " differs in " << again.diffBox(before, r);
     // Each panel shows what it showed.
     EXPECT_TRUE(again.same(panelOf[planetSettings], box())) << again.diffBox(panelOf[planetSettings], box());
@@ -348,7 +345,8 @@ TEST_F(Journey, PanelMinimizesMovesAndLocks) {
     ASSERT_TRUE(changed) << "minimize did not hide the panel";
     // The views beneath show through where the panel was; the top bar stays.
     EXPECT_FALSE(minimized.same(start, Rect(boxX, boxY + 40, 180, 500)));
-    EXPECT_GT(minimized.countBrighter(Rect(boxX, boxY, 13 * 8 + 10, 20), 150), 20) << "no name in the top bar";
+    EXPECT_GT(minimized.countBrighter(Rect(boxX, boxY, 13 * 8 + 10, 20), 150), 20)
+        << "no name in the top bar";
     s.click(minimizeButton.x, minimizeButton.y);
     Image back = s.waitForChange(minimized, body, kWait, &changed);
     EXPECT_TRUE(back.same(start, Rect(0, 0, windowWidth, windowHeight)));
@@ -375,7 +373,8 @@ TEST_F(Journey, PanelMinimizesMovesAndLocks) {
     EXPECT_TRUE(s.waitForStdout("saving settings!\n", kWait)) << "the moved save button did not answer";
     s.drag(boxX + 60 + dx, boxY + 10 + dy, boxX + 60, boxY + 10, 1, 10, 30);
     Image home = s.waitForChange(moved, box(), kWait, &changed);
-    EXPECT_TRUE(home.same(start, Rect(0, 0, windowWidth, windowHeight))) << home.diffBox(start, Rect(0, 0, 1024, 650));
+    EXPECT_TRUE(home.same(start, Rect(0, 0, windowWidth, windowHeight)))
+        << home.diffBox(start, Rect(0, 0, 1024, 650));
 
     // Locked, the year slider ignores a press; unlocked it takes one.
     s.click(lockButton.x, lockButton.y);
@@ -388,7 +387,8 @@ TEST_F(Journey, PanelMinimizesMovesAndLocks) {
     Image unlocked = s.waitForChange(locked, lockButtonArea(), kWait, &changed);
     ASSERT_TRUE(changed);
     EXPECT_TRUE(unlocked.same(start, Rect(0, 0, windowWidth, windowHeight)))
-        << "a press on a locked panel changed " << unlocked.diffBox(start, Rect(0, 0, windowWidth, windowHeight));
+        << "a press on a locked panel changed "
+        << unlocked.diffBox(start, Rect(0, 0, windowWidth, windowHeight));
     s.click(year.xFor(2020.5f), year.trackMidY());
     Image pressed = s.waitForChange(unlocked, year.track(), kWait, &changed);
     EXPECT_TRUE(changed) << "the unlocked slider did not take the press";

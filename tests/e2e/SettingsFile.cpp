@@ -9,18 +9,17 @@
 namespace settings {
 
 const std::vector<std::string>& keys() {
-    static const std::vector<std::string> k = {"YEAR",     "MONTH",        "DATE", "planet_0",
-                                               "planet_1", "planet_2",     "PLANET_SCALE",
-                                               "C_X",      "shape_mode",   "WAVE_CYCLE",
-                                               "WAVE_WIDTH"};
+    static const std::vector<std::string> k = {"YEAR",       "MONTH",      "DATE",         "planet_0",
+                                               "planet_1",   "planet_2",   "PLANET_SCALE", "C_X",
+                                               "shape_mode", "WAVE_CYCLE", "WAVE_WIDTH"};
     return k;
 }
 
 const std::map<std::string, std::string>& defaults() {
     static const std::map<std::string, std::string> d = {
-        {"YEAR", "2000.000000"},       {"MONTH", "1.000000"},    {"DATE", "1.000000"},
-        {"planet_0", "1.000000"},      {"planet_1", "2.000000"}, {"planet_2", "3.000000"},
-        {"PLANET_SCALE", "10.000000"}, {"C_X", "30.000000"},     {"shape_mode", "0.000000"},
+        {"YEAR", "2000.000000"},       {"MONTH", "1.000000"},     {"DATE", "1.000000"},
+        {"planet_0", "1.000000"},      {"planet_1", "2.000000"},  {"planet_2", "3.000000"},
+        {"PLANET_SCALE", "10.000000"}, {"C_X", "30.000000"},      {"shape_mode", "0.000000"},
         {"WAVE_CYCLE", "3.000000"},    {"WAVE_WIDTH", "3.000000"}};
     return d;
 }

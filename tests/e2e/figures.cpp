@@ -7,6 +7,9 @@
 //
 //   trivolute_figures [--binary PATH] [--starts N] [--pacing-seconds S] [--drag-seconds S]
 
+#include <GL/freeglut.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -15,16 +18,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <stdexcept>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <GL/freeglut.h>
-#include <unistd.h>
 
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/PanelLayout.h"
@@ -211,7 +211,8 @@ void pacingFigures(const std::string& binary, double pacingSeconds) {
     s.release(1);
 
     std::vector<double> intervals;
-    for (std::size_t i = 1; i < changes.size(); i++) intervals.push_back((changes[i] - changes[i - 1]) * 1000);
+    for (std::size_t i = 1; i < changes.size(); i++)
+        intervals.push_back((changes[i] - changes[i - 1]) * 1000);
     std::printf("frame_interval_ms_median: %.1f\n", percentile(intervals, 0.5));
     std::printf("frame_interval_ms_p90: %.1f\n", percentile(intervals, 0.9));
     std::printf("frames_per_second: %.1f\n", static_cast<double>(changes.size()) / (t1 - t0));
@@ -266,7 +267,8 @@ void memoryFigures(const std::string& binary, double dragSeconds) {
     std::printf("rss_first_sample_kb: %ld\n", samples.front().second.rssKb);
     std::printf("rss_last_sample_kb: %ld\n", samples.back().second.rssKb);
     std::printf("hwm_after_drag_kb: %ld\n", samples.back().second.hwmKb);
-    std::printf("rss_anon_first_last_kb: %ld %ld\n", samples.front().second.anonKb, samples.back().second.anonKb);
+    std::printf("rss_anon_first_last_kb: %ld %ld\n", samples.front().second.anonKb,
+                samples.back().second.anonKb);
     std::printf("rss_samples_kb:");
     for (const auto& p : samples) std::printf(" %.0fs=%ld", p.first, p.second.rssKb);
     std::printf("\nrss_anon_samples_kb:");
@@ -295,12 +297,17 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--binary") binary = next();
-        else if (a == "--starts") starts = std::atoi(next().c_str());
-        else if (a == "--pacing-seconds") pacingSeconds = std::atof(next().c_str());
-        else if (a == "--drag-seconds") dragSeconds = std::atof(next().c_str());
+        if (a == "--binary")
+            binary = next();
+        else if (a == "--starts")
+            starts = std::atoi(next().c_str());
+        else if (a == "--pacing-seconds")
+            pacingSeconds = std::atof(next().c_str());
+        else if (a == "--drag-seconds")
+            dragSeconds = std::atof(next().c_str());
         else {
-            std::fprintf(stderr, "usage: %s [--binary PATH] [--starts N] [--pacing-seconds S] [--drag-seconds S]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--binary PATH] [--starts N] [--pacing-seconds S] [--drag-seconds S]\n",
                          argv[0]);
             return 2;
         }
