@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -34,8 +35,8 @@ struct DragFixture {
     ~DragFixture() {
         app.reset();
         window.reset();
-        std::string command = "rm -rf '" + configDir + "'";
-        if (!configDir.empty() && std::system(command.c_str()) != 0) std::abort();
+        std::error_code ignored;
+        if (!configDir.empty()) std::filesystem::remove_all(configDir, ignored);
     }
 };
 
