@@ -1,5 +1,7 @@
 #include "panel/AtomicFileWriter.h"
 
+#include "panel/SafeFileReader.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -19,14 +21,6 @@ constexpr int maxLinkHops = 40;
 std::string directoryOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "is a directory, not a regular file";
-    if (S_ISFIFO(mode)) return "is a named pipe, not a regular file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
-    if (S_ISSOCK(mode)) return "is a socket, not a regular file";
-    return "is not a regular file";
 }
 
 bool isDirectory(const std::string& path) {
@@ -87,7 +81,7 @@ bool AtomicFileWriter::write(const std::string& path, const std::string& bytes) 
             throughLink = true;
             continue;
         }
-        if (!S_ISREG(info.st_mode)) return fail(kindOf(info.st_mode));
+        if (!S_ISREG(info.st_mode)) return fail(SafeFileReader::describeNonRegular(info.st_mode));
         exists = true;
         mode = info.st_mode & 0777;
         break;

@@ -9,14 +9,6 @@
 
 namespace {
 
-std::string kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "is a directory, not a regular file";
-    if (S_ISFIFO(mode)) return "is a named pipe, not a regular file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
-    if (S_ISSOCK(mode)) return "is a socket, not a regular file";
-    return "is not a regular file";
-}
-
 SafeFileReader::Result refused(std::string reason) {
     SafeFileReader::Result result;
     result.status = SafeFileReader::Status::Refused;
@@ -38,7 +30,7 @@ SafeFileReader::Result SafeFileReader::read(const std::string& path, size_t maxB
     // reading waits for a writer.
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) return failedCall(errno);
-    if (!S_ISREG(info.st_mode)) return refused(kindOf(info.st_mode));
+    if (!S_ISREG(info.st_mode)) return refused(describeNonRegular(info.st_mode));
 
     // Non-blocking in case the path was swapped for a FIFO since: the open must not wait.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -47,7 +39,7 @@ SafeFileReader::Result SafeFileReader::read(const std::string& path, size_t maxB
     if (::fstat(fd, &info) != 0) {
         result = refused(std::strerror(errno));
     } else if (!S_ISREG(info.st_mode)) {
-        result = refused(kindOf(info.st_mode));
+        result = refused(describeNonRegular(info.st_mode));
     } else if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
         result = refused(tooLarge(maxBytes));
     } else {
@@ -74,4 +66,12 @@ SafeFileReader::Result SafeFileReader::read(const std::string& path, size_t maxB
     }
     ::close(fd);
     return result;
+}
+
+std::string SafeFileReader::describeNonRegular(unsigned int mode) {
+    if (S_ISDIR(mode)) return "is a directory, not a regular file";
+    if (S_ISFIFO(mode)) return "is a named pipe, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
+    if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+    return "is not a regular file";
 }

@@ -21,4 +21,8 @@ public:
     };
 
     static Result read(const std::string& path, size_t maxBytes);
+
+    // Why a file of this mode (from stat) is not one we read or replace: a phrase that follows
+    // the file's name, "is a directory, not a regular file".
+    static std::string describeNonRegular(unsigned int mode);
 };
