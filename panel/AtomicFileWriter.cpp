@@ -1,7 +1,5 @@
 #include "panel/AtomicFileWriter.h"
 
-#include "panel/SafeFileReader.h"
-
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -11,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "panel/SafeFileReader.h"
 
 namespace {
 
