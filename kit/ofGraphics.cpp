@@ -255,6 +255,68 @@ void fillCorners(const float (&corners)[4][3]) {
     glPopAttrib();
 }
 
+// An outline that lands on whole window pixels and runs along the window's axes (the overlay's
+// frames, the panel's boxes) is drawn as four filled bands covering exactly the pixels its line
+// width names, the same pixels the shifted lines light. Unlike a wide line, a band is clipped
+// piece by piece, so an edge on the window's right or bottom border still shows its inner
+// pixels instead of vanishing with its centre line. Returns false for any other outline.
+bool outlineInWindowPixels(const float (&corners)[4][3]) {
+    double wx[4], wy[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!projectToWindow(corners[i][0], corners[i][1], corners[i][2], wx[i], wy[i])) return false;
+    }
+    auto onPixelEdge = [](double v) { return std::fabs(v - std::round(v)) < 1e-3; };
+    auto same = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
+    for (int i = 0; i < 4; ++i) {
+        if (!onPixelEdge(wx[i]) || !onPixelEdge(wy[i])) return false;
+    }
+    if (!same(wy[0], wy[1]) || !same(wy[2], wy[3]) || !same(wx[0], wx[3]) || !same(wx[1], wx[2])) return false;
+
+    // Window coordinates, y up. An edge on a pixel boundary names the column to its right or
+    // the row below it; `size` pixels are covered starting size / 2 before that one, so an even
+    // width grows toward the left and the top of the window, as a line centred on the boundary
+    // would, and an edge on the window's right or bottom border keeps its inner pixel.
+    const double left = std::round(std::min(wx[0], wx[1])), right = std::round(std::max(wx[0], wx[1]));
+    const double top = std::round(std::max(wy[0], wy[2])), bottom = std::round(std::min(wy[0], wy[2]));
+    const int size = std::max(1, int(std::lround(current.lineWidth)));
+    const double half = double(size / 2);
+    const double leftA = left - half, leftB = leftA + size;
+    const double rightA = right - half, rightB = rightA + size;
+    const double topB = top + half, topA = topB - size;
+    const double bottomB = bottom + half, bottomA = bottomB - size;
+
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    auto band = [](double x0, double y0, double x1, double y1) {
+        glVertex2d(x0, y0);
+        glVertex2d(x1, y0);
+        glVertex2d(x1, y1);
+        glVertex2d(x0, y1);
+    };
+    glBegin(GL_QUADS);
+    band(leftA, topA, rightB, topB);        // top edge, corners included
+    band(leftA, bottomA, rightB, bottomB);  // bottom edge, corners included
+    if (bottomB < topA) {
+        band(leftA, bottomB, leftB, topA);    // left edge between them
+        band(rightA, bottomB, rightB, topA);  // right edge between them
+    }
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GLenum(mode));
+    return true;
+}
+
 }  // namespace
 
 void ofRect(float x, float y, float w, float h) {
@@ -270,6 +332,7 @@ void ofRect(float x, float y, float w, float h) {
         glEnd();
     } else {
         const float corners[4][3] = {{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}};
+        if (outlineInWindowPixels(corners)) return;
         {
             LineShift shift;
             glBegin(GL_LINE_LOOP);

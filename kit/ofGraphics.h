@@ -54,7 +54,10 @@ void ofCircle(float x, float y, float radius);
 void ofCircle(float x, float y, float z, float radius);
 void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
 // With fill off: the outline through the four corners at the current line width, corners
-// filled square.
+// filled square. An outline on whole window pixels along the window's axes (frames, panel
+// boxes) is drawn as filled bands: each edge lights its named column or row and, when wider,
+// floor(width / 2) pixels to its left or above it on the screen, the rest on the other side;
+// so an edge on the window's right or bottom border still shows its inner pixel.
 void ofRect(float x, float y, float w, float h);
 void ofRect(const ofRectangle& r);
 // A cube of edge `size` centred at (x, y, z); with fill off its twelve edges.

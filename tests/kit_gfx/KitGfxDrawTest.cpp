@@ -233,12 +233,11 @@ TEST_F(KitDrawing, RectOutlineLightsTheColumnsAndRowsItsCornersName) {
         ofSetLineWidth(c.lineWidth);
         ofRect(float(x), float(y), float(w), float(h));
         const auto f = frame();
-        // Vertical edges spread left first; horizontal ones spread down first (OpenGL's
-        // window y grows upward).
+        // Wider edges spread left and up first, as a line centred on the pixel boundary does.
         auto nearColumn = [&](int px, int col) { return px >= col - c.before && px <= col + c.after; };
-        auto nearRow = [&](int py, int row) { return py >= row - c.after && py <= row + c.before; };
+        auto nearRow = [&](int py, int row) { return py >= row - c.before && py <= row + c.after; };
         expectLitExactly(f, x - 5, y - 5, x + w + 5, y + h + 5, [&](int px, int py) {
-            const bool inRows = py >= y - c.after && py <= y + h + c.before;
+            const bool inRows = py >= y - c.before && py <= y + h + c.after;
             const bool inCols = px >= x - c.before && px <= x + w + c.after;
             return (inRows && (nearColumn(px, x) || nearColumn(px, x + w))) ||
                    (inCols && (nearRow(py, y) || nearRow(py, y + h)));

@@ -156,11 +156,30 @@ protected:
     std::unique_ptr<testApp> app;
 };
 
+// The frames of views 2, 3, 4 and the centre end on the window's own border; drawn as wide
+// lines their centre lay just outside the window and the whole edge was clipped away. Their
+// inner pixel, the last column or row, must show.
+TEST_F(ViewsDisplay, FrameEdgesOnTheWindowBorderShow) {
+    const Frame f = frame();
+    const struct {
+        const char* what;
+        int x, y;
+    } samples[] = {
+        {"view 3 right", 1023, 100}, {"view 4 right", 1023, 500}, {"view 2 bottom", 100, 649},
+        {"centre bottom", 300, 649}, {"view 4 bottom", 950, 649},
+    };
+    for (const auto& s : samples) {
+        SCOPED_TRACE(testing::Message() << s.what << " (" << s.x << ", " << s.y << ")");
+        EXPECT_EQ(f.at(s.x, s.y), frameGrey);
+    }
+}
+
 TEST_F(ViewsDisplay, FramesLieOnTheViewRectanglesWithSharedEdges) {
     const Frame f = frame();
     // A 2-pixel outline along the pixel boundary e lights pixel e and one neighbour. Samples
     // avoid the labels and the panel (x 580 to 870, y 20 to 620); the outlines along the
-    // window's own right and bottom boundary (x = 1024, y = 650) have no pixel e to light.
+    // window's own right and bottom boundary (x = 1024, y = 650) have no pixel e to light
+    // (their inner neighbour is checked below).
     struct Sample {
         const char* what;
         int x, y;
