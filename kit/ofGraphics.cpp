@@ -270,7 +270,8 @@ bool outlineInWindowPixels(const float (&corners)[4][3]) {
     for (int i = 0; i < 4; ++i) {
         if (!onPixelEdge(wx[i]) || !onPixelEdge(wy[i])) return false;
     }
-    if (!same(wy[0], wy[1]) || !same(wy[2], wy[3]) || !same(wx[0], wx[3]) || !same(wx[1], wx[2])) return false;
+    if (!same(wy[0], wy[1]) || !same(wy[2], wy[3]) || !same(wx[0], wx[3]) || !same(wx[1], wx[2]))
+        return false;
 
     // Window coordinates, y up. An edge on a pixel boundary names the column to its right or
     // the row below it; `size` pixels are covered starting size / 2 before that one, so an even
