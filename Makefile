@@ -5,9 +5,12 @@ CMAKE_FLAGS ?=
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DTRIVOLUTE_WERROR=ON
 endif
-XVFB = xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
+# The suite and the benchmarks are built only on request: the program needs neither GoogleTest
+# nor Google Benchmark.
+TEST_FLAGS = -DBUILD_TESTING=ON -DTRIVOLUTE_BENCHMARKS=ON
+XVFB = $(CURDIR)/scripts/xvfb.sh
 
-.PHONY: all setup build run test bench asan screenshot fuzz install clean
+.PHONY: all setup build build-all run test bench asan screenshot fuzz install clean
 
 all: build
 
@@ -23,11 +26,16 @@ build: setup $(BUILD)/CMakeCache.txt
 run: build
 	./$(BUILD)/trivolute
 
+# The build with the suite and the benchmarks switched on (kept on in $(BUILD) from then on).
+build-all: setup
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(TEST_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
 # The whole suite under ctest; every test gets a display from one Xvfb server.
-test: build
+test: build-all
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: build-all
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $(XVFB) $$b || exit 1; done
 
 # docs/screenshot.png from the built program, on its own Xvfb server with default settings.
@@ -43,7 +51,7 @@ install: build
 
 # The suite again with address and undefined-behaviour sanitizers.
 asan: setup
-	cmake -S . -B $(BUILD)-asan -DTRIVOLUTE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B $(BUILD)-asan $(CMAKE_FLAGS) $(TEST_FLAGS) -DTRIVOLUTE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && $(XVFB) ctest --output-on-failure -j $(JOBS)
 

@@ -18,7 +18,7 @@ starts="${STARTS:-20}"
 drag_seconds="${DRAG_SECONDS:-60}"
 pacing_seconds="${PACING_SECONDS:-5}"
 
-cmake -S "$root" -B "$build" >/dev/null
+cmake -S "$root" -B "$build" -DBUILD_TESTING=ON -DTRIVOLUTE_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 
 echo "## machine"
@@ -26,12 +26,12 @@ echo "cores: $(nproc); $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | se
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "## program (trivolute_figures)"
-"$build/tests/e2e/trivolute_figures" --binary "$build/trivolute" --starts "$starts" \
+"$build/bench/trivolute_figures" --binary "$build/trivolute" --starts "$starts" \
   --pacing-seconds "$pacing_seconds" --drag-seconds "$drag_seconds"
 echo
 echo "## benchmarks (bench/)"
 for b in "$build"/bench/*_bench; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$b" 2>/dev/null | sed -n '/^---/,$p'
+  "$root/scripts/xvfb.sh" "$b" 2>/dev/null | sed -n '/^---/,$p'
 done

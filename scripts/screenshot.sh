@@ -15,9 +15,8 @@ height=650
 if [ "${TRIVOLUTE_SCREENSHOT_INSIDE:-}" != 1 ]; then
   [ -x "$binary" ] || { echo "screenshot: no program at $binary (build it first)" >&2; exit 1; }
   mkdir -p "$(dirname "$output")"
-  # xvfb-run -a picks a free display, so this never meets another test's pointer or windows.
-  TRIVOLUTE_SCREENSHOT_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    "${BASH_SOURCE[0]}" "$binary" "$output"
+  # A private display, so this never meets another test's pointer or windows.
+  TRIVOLUTE_SCREENSHOT_INSIDE=1 exec "$root_dir/scripts/xvfb.sh" "${BASH_SOURCE[0]}" "$binary" "$output"
 fi
 
 work="$(mktemp -d)"
