@@ -55,18 +55,18 @@ asan: setup
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && $(XVFB) ctest --output-on-failure -j $(JOBS)
 
-# The settings fuzzer (libFuzzer with address and undefined-behaviour sanitizers, clang), for
-# FUZZ_SECONDS seconds from the seeds in fuzz/corpus/; new inputs and failures stay in $(BUILD)-fuzz.
+# The settings fuzzer (libFuzzer with address and undefined-behaviour sanitizers, clang), built
+# through CMake in $(BUILD)-fuzz, run for FUZZ_SECONDS seconds from the seeds in fuzz/corpus/;
+# new inputs and failures stay in $(BUILD)-fuzz.
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++
-FUZZ_SOURCES = fuzz/settings_fuzz.cpp panel/ofxXmlSettings.cpp panel/XmlInputGuard.cpp \
-	panel/SafeFileReader.cpp panel/AtomicFileWriter.cpp panel/FileOps.cpp kit/ofLog.cpp kit/ofUtils.cpp
-fuzz:
+FUZZ_CC ?= clang
+fuzz: setup
+	cmake -S . -B $(BUILD)-fuzz -DTRIVOLUTE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_C_COMPILER=$(FUZZ_CC)
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target settings_fuzz
 	mkdir -p $(BUILD)-fuzz/corpus
-	$(FUZZ_CXX) -std=c++17 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
-		-fno-sanitize-recover=undefined -I. $(FUZZ_SOURCES) $$(pkg-config --cflags --libs tinyxml) \
-		-o $(BUILD)-fuzz/settings_fuzz
-	./$(BUILD)-fuzz/settings_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	./$(BUILD)-fuzz/fuzz/settings_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
 		-dict=fuzz/settings.dict -artifact_prefix=$(BUILD)-fuzz/ $(BUILD)-fuzz/corpus fuzz/corpus
 
 clean:

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "panel/XmlInputGuard.h"
-#include "panel/ofxXmlSettings.h"
+#include "panel/settings/XmlInputGuard.h"
+#include "panel/settings/ofxXmlSettings.h"
 
 namespace {
 

@@ -75,19 +75,24 @@ guiTypePanel* ofxControlPanel::addPanel(std::string title, int columns, bool loc
 }
 
 void ofxControlPanel::setWhichPanel(int index) {
-    if (index < 0 || index >= static_cast<int>(panels.size())) return;
+    guiTypePanel* p = panelAt(index);
+    if (p == nullptr) return;
     currentPanel = index;
-    panels[static_cast<std::size_t>(index)]->selectColumn(0);
+    p->selectColumn(0);
 }
 
 void ofxControlPanel::setWhichColumn(int index) {
     if (guiTypePanel* p = targetPanel()) p->selectColumn(index);
 }
 
-guiTypePanel* ofxControlPanel::targetPanel() const {
-    if (currentPanel < 0 || currentPanel >= static_cast<int>(panels.size())) return nullptr;
-    return panels[static_cast<std::size_t>(currentPanel)];
+guiTypePanel* ofxControlPanel::panelAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(panels.size())) return nullptr;
+    return panels[static_cast<std::size_t>(index)];
 }
+
+guiTypePanel* ofxControlPanel::targetPanel() const { return panelAt(currentPanel); }
+
+guiTypePanel* ofxControlPanel::shownPanel() const { return panelAt(selectedPanel); }
 
 void ofxControlPanel::adopt(guiBaseObject* object, bool keyed) {
     targetPanel()->addElement(object);
@@ -102,37 +107,28 @@ void ofxControlPanel::adopt(guiBaseObject* object, bool keyed) {
     xmlObjects.emplace_back(object, key, object->getNumValues());
 }
 
+template <typename Control, typename... SetupArgs>
+Control* ofxControlPanel::addControl(bool keyed, SetupArgs&&... args) {
+    if (targetPanel() == nullptr) return nullptr;
+    auto control = std::make_unique<Control>();
+    control->setup(std::forward<SetupArgs>(args)...);
+    Control* c = control.get();
+    owned.push_back(std::move(control));
+    adopt(c, keyed);
+    return c;
+}
+
 guiTypeSlider* ofxControlPanel::addSlider(std::string label, std::string key, float v, float lo, float hi,
                                           bool isInt) {
-    if (targetPanel() == nullptr) return nullptr;
-    auto slider = std::make_unique<guiTypeSlider>();
-    slider->setup(label, key, v, lo, hi, isInt);
-    guiTypeSlider* s = slider.get();
-    owned.push_back(std::move(slider));
-    adopt(s, true);
-    return s;
+    return addControl<guiTypeSlider>(true, label, key, v, lo, hi, isInt);
 }
 
 guiTypeTextDropDown* ofxControlPanel::addTextDropDown(std::string label, std::string key, int defaultIndex,
                                                       std::vector<std::string> items) {
-    if (targetPanel() == nullptr) return nullptr;
-    auto list = std::make_unique<guiTypeTextDropDown>();
-    list->setup(label, key, defaultIndex, items);
-    guiTypeTextDropDown* l = list.get();
-    owned.push_back(std::move(list));
-    adopt(l, true);
-    return l;
+    return addControl<guiTypeTextDropDown>(true, label, key, defaultIndex, items);
 }
 
-guiTypeLabel* ofxControlPanel::addLabel(std::string text) {
-    if (targetPanel() == nullptr) return nullptr;
-    auto label = std::make_unique<guiTypeLabel>();
-    label->setup(text);
-    guiTypeLabel* l = label.get();
-    owned.push_back(std::move(label));
-    adopt(l, false);
-    return l;
-}
+guiTypeLabel* ofxControlPanel::addLabel(std::string text) { return addControl<guiTypeLabel>(false, text); }
 
 // ---- values by key
 
@@ -273,10 +269,9 @@ bool ofxControlPanel::mousePressed(float x, float y, int button) {
         }
     }
 
-    if (!onTab && !minimized && isInsideRect(x, y, boundingBox) && selectedPanel >= 0 &&
-        selectedPanel < static_cast<int>(panels.size())) {
-        panels[static_cast<std::size_t>(selectedPanel)]->checkHit(x - getAreaX(), y - getAreaY(),
-                                                                  button != 0);
+    guiTypePanel* shown = shownPanel();
+    if (!onTab && !minimized && isInsideRect(x, y, boundingBox) && shown != nullptr) {
+        shown->checkHit(x - getAreaX(), y - getAreaY(), button != 0);
     }
 
     prevX = x;
@@ -292,8 +287,7 @@ bool ofxControlPanel::mouseDragged(float x, float y, int button) {
         hitArea = boundingBox;
         layoutTopBar();
         used = true;
-    } else if (!minimized && selectedPanel >= 0 && selectedPanel < static_cast<int>(panels.size())) {
-        guiTypePanel* p = panels[static_cast<std::size_t>(selectedPanel)];
+    } else if (guiTypePanel* p = minimized ? nullptr : shownPanel()) {
         if (p->getSelectedElement() != nullptr && !p->isLocked()) {
             if (button == 0) {
                 p->drag(x - getAreaX(), y - getAreaY(), false);
@@ -406,10 +400,10 @@ void ofxControlPanel::drawTabsAndPanel() const {
         ofRect(t.x, t.y, t.width, t.height);
     }
 
-    if (selectedPanel >= 0 && selectedPanel < static_cast<int>(panels.size())) {
+    if (const guiTypePanel* shown = shownPanel()) {
         ofPushMatrix();
         ofTranslate(getAreaX(), getAreaY());
-        panels[static_cast<std::size_t>(selectedPanel)]->render();
+        shown->render();
         ofPopMatrix();
     }
 

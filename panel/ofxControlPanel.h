@@ -16,7 +16,7 @@
 #include "panel/guiTypePanel.h"
 #include "panel/guiTypeSlider.h"
 #include "panel/guiTypeTextDropDown.h"
-#include "panel/ofxXmlSettings.h"
+#include "panel/settings/ofxXmlSettings.h"
 #include "panel/xmlAssociation.h"
 
 class ofxControlPanel : public guiBaseObject {
@@ -102,7 +102,13 @@ private:
     ofxControlPanel& operator=(const ofxControlPanel&) = delete;
 
     void layoutTopBar();
-    guiTypePanel* targetPanel() const;
+    // The panel of that index, or nullptr when there is none.
+    guiTypePanel* panelAt(int index) const;
+    guiTypePanel* targetPanel() const;  // currentPanel's
+    guiTypePanel* shownPanel() const;   // selectedPanel's
+    // Creates a control in the target panel, set up with `args`; nullptr without a target.
+    template <typename Control, typename... SetupArgs>
+    Control* addControl(bool keyed, SetupArgs&&... args);
     // Keeps the object and, when it has a key not yet taken, associates it.
     void adopt(guiBaseObject* object, bool keyed);
     const xmlAssociation* findAssociation(const std::string& key, int index) const;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/ofxXmlSettings.h"
+#include "panel/settings/ofxXmlSettings.h"
 #include "tests/settings/ForkedRun.h"
 #include "tests/support/TempConfigDir.h"
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "panel/AtomicFileWriter.h"
-#include "panel/FileOps.h"
-#include "panel/ofxXmlSettings.h"
+#include "panel/settings/AtomicFileWriter.h"
+#include "panel/settings/FileOps.h"
+#include "panel/settings/ofxXmlSettings.h"
 #include "tests/settings/ForkedRun.h"
 #include "tests/support/TempConfigDir.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/XmlInputGuard.h"
+#include "panel/settings/XmlInputGuard.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "panel/FileOps.h"
+#include "panel/settings/FileOps.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "panel/SafeFileReader.h"
+#include "panel/settings/SafeFileReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "panel/ofxXmlSettings.h"
+#include "panel/settings/ofxXmlSettings.h"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -11,9 +11,9 @@
 
 #include "kit/ofLog.h"
 #include "kit/ofUtils.h"
-#include "panel/AtomicFileWriter.h"
-#include "panel/SafeFileReader.h"
-#include "panel/XmlInputGuard.h"
+#include "panel/settings/AtomicFileWriter.h"
+#include "panel/settings/SafeFileReader.h"
+#include "panel/settings/XmlInputGuard.h"
 
 namespace {
 

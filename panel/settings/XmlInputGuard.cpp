@@ -1,4 +1,4 @@
-#include "panel/XmlInputGuard.h"
+#include "panel/settings/XmlInputGuard.h"
 
 #include <algorithm>
 #include <cctype>
