@@ -49,7 +49,7 @@ ofMatrix4x4 orthonormalised(const ofMatrix4x4& m) {
     return r;
 }
 
-// A stretch of a live drag: from (x0, y0) to (x1, y1) with `button` held.
+// A stretch of a drag with the gate open: from (x0, y0) to (x1, y1) with `button` held.
 struct Segment {
     int button;
     float x0, y0, x1, y1;
@@ -69,13 +69,11 @@ ofMatrix4x4 ofArcballRotation(const ofRectangle& viewport, float x0, float y0, f
 struct ofEasyCam::Pending {
     // The gesture under way.
     bool buttonDown = false;
-    bool decided = false;  // the first drag has been seen
-    bool live = false;     // the gesture may move the camera
-    bool pressInside = false;
+    bool pressInside = false;  // for the double click only
     int button = -1;
     float openX = 0, openY = 0;  // where the not yet applied stretch of the drag begins
     float curX = 0, curY = 0;    // the pointer's latest place
-    // Stretches of live drags not yet applied: cut off by the gate closing, or by the gesture
+    // Stretches of open drags not yet applied: cut off by the gate closing, or by the gesture
     // ending and a new one starting before the next frame.
     std::vector<Segment> closed;
 
@@ -116,8 +114,6 @@ void ofEasyCam::onMousePressed(int x, int y, int button) {
     Pending& p = *pending;
     closeStretch();
     p.buttonDown = true;
-    p.decided = false;
-    p.live = false;
     p.button = button;
     p.pressInside = !p.haveViewport || inside(p.viewport, x, y);
     p.openX = p.curX = float(x);
@@ -144,11 +140,8 @@ void ofEasyCam::onMouseDragged(int x, int y, int button) {
     (void)button;  // the gesture keeps the button it was pressed with
     Pending& p = *pending;
     if (!p.buttonDown) return;
-    if (!p.decided) {
-        p.decided = true;
-        p.live = mouseInputEnabled && p.pressInside;
-    }
-    if (!p.live) return;
+    // Each drag is judged by the gate as it stands now, wherever the press fell: a drag that
+    // began in a side column turns the camera from the moment it enters the gate.
     if (!mouseInputEnabled) {
         // Keep what was gathered with the gate open, then follow the pointer without effect.
         closeStretch();
@@ -196,7 +189,7 @@ void ofEasyCam::applyMouseMotion(const ofRectangle& viewport) {
 
 void ofEasyCam::closeStretch() {
     Pending& p = *pending;
-    if (p.live && (p.curX != p.openX || p.curY != p.openY)) {
+    if (p.curX != p.openX || p.curY != p.openY) {
         p.closed.push_back({p.button, p.openX, p.openY, p.curX, p.curY});
     }
     p.openX = p.curX;

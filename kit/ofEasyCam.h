@@ -5,15 +5,13 @@
 // start orientation and distance. Mouse events arrive as a kit listener; begin() applies the
 // motion gathered since the last frame. Mouse input is on from construction.
 //
-// The gate (enable/disableMouseInput) and a gesture: a gesture is a press and the drags that
-// follow it until the release. It can move the camera only if its press fell inside the
-// rectangle of the last begin (anywhere before the first begin) and the gate was open at its
-// first drag; a gesture that started with the gate closed never moves the camera, even if the
-// gate opens later. (The press itself may arrive with the gate still as the previous drag left
-// it, so the press alone does not decide.) While the gate is closed in the middle of a live
-// gesture, drags move nothing and the camera picks up from the pointer's new place when it
-// reopens, without a jump. A double click is two left presses with the gate open, inside the
-// rectangle, within 300 ms and 4 pixels of each other.
+// The gate (enable/disableMouseInput) is asked on every drag: a drag with the gate open moves
+// the camera by the pointer's motion since the previous event of the gesture, wherever the
+// press fell (the application closes the gate for a press on its panel). While the gate is
+// closed, drags move nothing and the camera picks up from the pointer's new place when it
+// reopens, without a jump. A gesture is a press and the drags that follow it until the
+// release. A double click is two left presses with the gate open, inside the rectangle of the
+// last begin, within 300 ms and 4 pixels of each other.
 // Sensitivity: a left drag from the rectangle's centre to the rim of the arcball (the circle of
 // half the shorter side) turns the view 90 degrees; a right drag down by half the rectangle's
 // height doubles the distance, up by as much halves it.

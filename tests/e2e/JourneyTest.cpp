@@ -247,6 +247,20 @@ TEST_F(Journey, CentreViewOrbitsZoomsAndResets) {
         << "not the first view: " << reset.diffBox(start, perspectiveVisible());
 }
 
+// The camera gate is asked on every drag: a drag pressed in the near plan view at x = 100
+// turns the perspective view once the pointer is in the centre half, and the plan views stay.
+TEST_F(Journey, DragFromTheLeftColumnIntoTheCentreTurnsThePerspectiveView) {
+    E2eSession& s = startProgram();
+    Image start = s.settle();
+    s.drag(100, 400, 470, 330, 1, 20, 30);
+    bool changed = false;
+    Image turned = s.waitForChange(start, perspectiveVisible(), kWait, &changed);
+    s.savePng(turned, "turned-from-the-left");
+    EXPECT_TRUE(changed) << "a drag from x = 100 into the centre did not turn the perspective view";
+    for (const Rect& r : {inner(nearPlan()), inner(farPlan()), ringTopVisible(), ringFrontVisible()})
+        EXPECT_TRUE(turned.same(start, r)) << r;
+}
+
 // Saved values survive a restart, ring included; "restore" brings the saved values back.
 TEST_F(Journey, SavedSettingsComeBackAfterRestartAndRestore) {
     E2eSession& s = startProgram();

@@ -372,19 +372,17 @@ TEST_F(EasyCamMouse, DisabledInputIgnoresEvents) {
     expectVec(cam.getPosition(), ofVec3f(0, 0, 100), 0);
 }
 
-TEST_F(EasyCamMouse, DragThatBeganDisabledDoesNotTurnWhenInputOpensMidDrag) {
+// The gate is asked on every drag, not once per gesture: a drag that began with it closed
+// turns the camera from the first drag that finds it open.
+TEST_F(EasyCamMouse, DragThatBeganDisabledTurnsOnceInputOpens) {
     cam.disableMouseInput();
     ofNotifyMousePressed(cx, cy, 0);
-    ofNotifyMouseDragged(cx + 10, cy, 0);
+    ofNotifyMouseDragged(cx + 10, cy, 0);  // ignored
     cam.enableMouseInput();
-    ofNotifyMouseDragged(cx + 128, cy, 0);
-    cam.applyMouseMotion(view);
+    ofNotifyMouseDragged(cx + 128, cy, 0);  // turns from cx + 10
     ofNotifyMouseReleased(cx + 128, cy, 0);
-    expectVec(cam.getPosition(), ofVec3f(0, 0, 100), 0);
-    // A fresh press with the gate open turns it.
-    drag(0, {{cx, cy}, {cx + 128, cy}});
     cam.applyMouseMotion(view);
-    EXPECT_NEAR(yawDegrees(), 30.0, 1e-3);
+    EXPECT_NEAR(yawDegrees(), (std::asin(0.5) - std::asin(10.0 / 256)) * 180 / pi, 1e-3);
 }
 
 // The application opens the gate on drags only, so a press arrives with the gate as the last
@@ -399,11 +397,21 @@ TEST_F(EasyCamMouse, PressWithGateLeftClosedTurnsWhenItsFirstDragOpensIt) {
     EXPECT_NEAR(yawDegrees(), 30.0, 1e-3);
 }
 
-TEST_F(EasyCamMouse, PressOutsideTheViewNeverTurns) {
-    // From the left column into the centre, gate open all the way.
-    drag(0, {{100, cy}, {200, cy}, {cx, cy}, {cx + 128, cy}});
+// A press in the left column, outside the view, then a drag into the centre with the gate
+// closed over the left column and open in the centre, as the application sets it: the drags in
+// the centre turn the camera. The first open drag counts from the last closed one at x 200,
+// off the arcball and so on its rim (90 degrees to the centre), then 30 degrees to cx + 128.
+TEST_F(EasyCamMouse, PressOutsideTheViewTurnsForTheDragsInsideTheGate) {
+    ofNotifyMousePressed(100, cy, 0);
+    cam.disableMouseInput();
+    ofNotifyMouseDragged(150, cy, 0);
+    ofNotifyMouseDragged(200, cy, 0);
+    cam.enableMouseInput();
+    ofNotifyMouseDragged(cx, cy, 0);
+    ofNotifyMouseDragged(cx + 128, cy, 0);
+    ofNotifyMouseReleased(cx + 128, cy, 0);
     cam.applyMouseMotion(view);
-    expectVec(cam.getPosition(), ofVec3f(0, 0, 100), 0);
+    EXPECT_NEAR(yawDegrees(), 120.0, 1e-3);
 }
 
 TEST_F(EasyCamMouse, DragStartedOnThePanelNeverTurns) {

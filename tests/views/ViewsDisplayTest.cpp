@@ -489,6 +489,16 @@ TEST_F(OrbitingCamera, DragOutsideTheGateDoesNotTurnIt) {
     EXPECT_TRUE(centreSame(before, after));
 }
 
+// The gate is asked on every drag: a drag pressed in the near plan view turns the camera once
+// it reaches the centre half of the window.
+TEST_F(OrbitingCamera, DragFromTheLeftColumnIntoTheCentreTurnsIt) {
+    const Frame before = frame();
+    drag(100, 300, 500, 340);
+    const Frame after = frame();
+    EXPECT_FALSE(centreSame(before, after));
+    EXPECT_TRUE(sidesSame(before, after));
+}
+
 TEST_F(OrbitingCamera, DoubleClickRestoresTheStartView) {
     const Frame start = frame();
     drag(400, 200, 480, 260);
