@@ -1,8 +1,9 @@
 #include "app/testApp.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cassert>
 
+#include "app/PlanetTriangle.h"
 #include "panel/ParameterTable.h"
 
 namespace {
@@ -158,32 +159,10 @@ void testApp::updateDtaFromPlanetPanel() {
     const int b1 = clampBody(panel.getValueI("planet_1", 0));
     const int b2 = clampBody(panel.getValueI("planet_2", 0));
     const int bodies[3] = {b0, b1, b2};
-
-    for (int k = 0; k < triangleVertexCount; k++) {
-        triangleX[k] = static_cast<float>(bodyPositions[bodies[k]][0]);
-        triangleY[k] = static_cast<float>(bodyPositions[bodies[k]][1]);
-    }
-
-    // Winding in single precision on the unscaled corners: the z of
-    // (p2 - p1) x (p0 - p1) is twice the signed area, positive counter-clockwise seen from +z.
-    const float ux = triangleX[2] - triangleX[1];
-    const float uy = triangleY[2] - triangleY[1];
-    const float vx = triangleX[0] - triangleX[1];
-    const float vy = triangleY[0] - triangleY[1];
-    const float crossZ = ux * vy - uy * vx;
-    // The x and y components of the cross product vanish, so its length is |crossZ|, formed
-    // in single precision as the length of the whole vector.
-    const float length = std::sqrt(crossZ * crossZ);
+    assert(triangleVertexCount == 3 && "the winding rule is for three corners");
 
     // The ring wants the corners clockwise; a degenerate triangle takes (b0, b2, b1).
-    triangleOrder[0] = b0;
-    if (length != 0 && crossZ / length < 0) {
-        triangleOrder[1] = b1;
-        triangleOrder[2] = b2;
-    } else {
-        triangleOrder[1] = b2;
-        triangleOrder[2] = b1;
-    }
+    PlanetTriangle(bodyPositions).windingOrder(bodies, triangleOrder);
 
     setVXY();
     ring.init(shapeMode, ringRadius, ringOffsetY, triangleX, triangleY, static_cast<float>(waveCycle),
@@ -191,12 +170,8 @@ void testApp::updateDtaFromPlanetPanel() {
 }
 
 void testApp::setVXY() {
-    const double scale = panel.getValueF("PLANET_SCALE", 0);
-    for (int k = 0; k < triangleVertexCount; k++) {
-        const int body = triangleOrder[k];
-        triangleX[k] = static_cast<float>(bodyPositions[body][0] * scale);
-        triangleY[k] = static_cast<float>(bodyPositions[body][1] * scale);
-    }
+    const float scale = panel.getValueF("PLANET_SCALE", 0);
+    PlanetTriangle(bodyPositions).scaledCorners(triangleOrder, scale, triangleX, triangleY);
 }
 
 void testApp::updateObject() {

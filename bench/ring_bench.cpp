@@ -14,6 +14,7 @@
 #include "kit/ofGL.h"
 #include "kit/ofStandaloneWindow.h"
 #include "ring/My3DObject.h"
+#include "ring/RingSweep.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ float triangleY[3] = {-1.46210f, -7.18861f, -1.56803f};
 // Arg: shape mode.
 void BM_RingSweepAndNormals(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
-    auto ring = std::make_unique<My3DObject>();
+    auto ring = std::make_unique<RingSweep>();
     AllocationCount count;
     for (auto _ : state) {
-        count.around([&] { ring->rebuild(mode, 30.0f, 0.0f, triangleX, triangleY, 3.0f, 2.0f, false); });
+        count.around([&] { ring->rebuild(mode, 30.0f, 0.0f, triangleX, triangleY, 3.0f, 2.0f); });
         benchmark::DoNotOptimize(ring->normals[2][257]);
         benchmark::ClobberMemory();
     }

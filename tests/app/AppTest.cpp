@@ -12,6 +12,7 @@
 
 #include "app/testApp.h"
 #include "panel/xmlAssociation.h"
+#include "ring/RingSweep.h"
 #include "tests/support/GlTestWindow.h"
 #include "tests/support/TempConfigDir.h"
 
@@ -163,9 +164,15 @@ TEST_F(AppTest, EachEventRunsTheRecomputationOfTheShownPanel) {
         a.panel.selectedPanel = c.selectedPanel;
         // Far from the panel and outside the camera's half of the window.
         switch (c.event) {
-            case Event::press: a.mousePressed(100, 300, 0); break;
-            case Event::drag: a.mouseDragged(100, 300, 0); break;
-            case Event::release: a.mouseReleased(100, 300, 0); break;
+            case Event::press:
+                a.mousePressed(100, 300, 0);
+                break;
+            case Event::drag:
+                a.mouseDragged(100, 300, 0);
+                break;
+            case Event::release:
+                a.mouseReleased(100, 300, 0);
+                break;
         }
         EXPECT_EQ(a.bodyPositions[3][0] != earthX, c.positionsChange);
         EXPECT_EQ(a.triangleOrder[0] == 1 && (a.triangleOrder[1] == 5 || a.triangleOrder[2] == 5),
@@ -242,8 +249,8 @@ TEST_F(AppTest, FirstRingFollowsTheStoredShapeNotConstants) {
     EXPECT_EQ(a.waveWidth, 7.5f);
 
     // The ring is the twisted one the panel shows, not the plain sweep.
-    My3DObject expected;
-    expected.rebuild(2, a.ringRadius, 0, a.triangleX, a.triangleY, 5, 7.5f, false);
+    RingSweep expected;
+    expected.rebuild(2, a.ringRadius, 0, a.triangleX, a.triangleY, 5, 7.5f);
     for (int s = 0; s < 3; s++) {
         for (int j = 0; j < 258; j++) {
             ASSERT_EQ(a.ring.vertices[s][j], expected.vertices[s][j]) << "strip " << s << " vertex " << j;

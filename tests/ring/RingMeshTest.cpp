@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "ring/My3DObject.h"
+#include "ring/RingSweep.h"
 #include "ring/RingMesh.h"
 
 namespace {
@@ -18,14 +18,14 @@ struct Section {
     float x[3], y[3];  // clockwise seen with x to the right and y up
 };
 
-std::unique_ptr<My3DObject> swept(int mode, float radius, const Section& section, float cycle = 3,
+std::unique_ptr<RingSweep> swept(int mode, float radius, const Section& section, float cycle = 3,
                                   float width = 3) {
-    auto ring = std::make_unique<My3DObject>();
-    ring->rebuild(mode, radius, 0.0f, section.x, section.y, cycle, width, false);
+    auto ring = std::make_unique<RingSweep>();
+    ring->rebuild(mode, radius, 0.0f, section.x, section.y, cycle, width);
     return ring;
 }
 
-RingMesh meshOf(const My3DObject& ring) {
+RingMesh meshOf(const RingSweep& ring) {
     RingMesh mesh;
     mesh.build(ring.vertices);
     return mesh;

@@ -1,4 +1,5 @@
-// The ring: construction, the sweep in every shape mode, the strip normals and the uploads.
+// The ring's geometry without GL: storage, the sweep in every shape mode and the strip normals.
+// Runs without a display.
 // Expected positions are worked from the placement formulas at exact angles (-i*pi/64); sample
 // 32, 64 and 96 fall on quarter turns, so most figures are plain sums.
 
@@ -9,9 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "kit/ofGL.h"
-#include "ring/My3DObject.h"
-#include "tests/support/GlTestWindow.h"
+#include "ring/RingSweep.h"
 
 namespace {
 
@@ -28,41 +27,37 @@ void expectNear(const ofVec3f& got, const Vec& want, double tolerance, const cha
     EXPECT_NEAR(got.z, want.z, tolerance) << what;
 }
 
-std::unique_ptr<My3DObject> built(int mode, float radius, float offsetY, std::vector<float> x,
-                                  std::vector<float> y, float cycle, float width) {
-    auto ring = std::make_unique<My3DObject>();
-    ring->rebuild(mode, radius, offsetY, x.data(), y.data(), cycle, width, false);
+std::unique_ptr<RingSweep> built(int mode, float radius, float offsetY, std::vector<float> x,
+                                 std::vector<float> y, float cycle, float width) {
+    auto ring = std::make_unique<RingSweep>();
+    ring->rebuild(mode, radius, offsetY, x.data(), y.data(), cycle, width);
     return ring;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-TEST(RingObject, ConstructsEmptyFixedSizeStorageWithoutBuffers) {
-    My3DObject ring;
-    EXPECT_EQ(ring.stripCount, 3);
-    EXPECT_EQ(ring.vertexCount, 258);
-    EXPECT_EQ(ring.angleStep, 2.8125);
-    for (int s = 0; s < ring.stripCount; ++s) {
-        EXPECT_FALSE(ring.vbos[s].getIsAllocated());
-        for (int k = 0; k < ring.vertexCount; ++k) {
+TEST(RingStorage, ConstructsThreeStripsOfZeros) {
+    RingSweep ring;
+    EXPECT_EQ(RingSweep::kStripCount, 3);
+    EXPECT_EQ(RingSweep::kVertexCount, 258);
+    EXPECT_EQ(RingSweep::kAngleStep, 2.8125);
+    for (int s = 0; s < RingSweep::kStripCount; ++s) {
+        for (int k = 0; k < RingSweep::kVertexCount; ++k) {
             EXPECT_EQ(ring.vertices[s][k], ofVec3f(0, 0, 0));
             EXPECT_EQ(ring.normals[s][k], ofVec3f(0, 0, 0));
         }
     }
-    // The transform stays the identity: strips are built directly in ring coordinates.
-    EXPECT_EQ(ring.getPosition(), ofVec3f(0, 0, 0));
-    EXPECT_EQ(ring.getScale(), ofVec3f(1, 1, 1));
 }
 
-TEST(RingObject, RebuildKeepsItsStorageInPlace) {
-    My3DObject ring;
+TEST(RingStorage, RebuildKeepsItsStorageInPlace) {
+    RingSweep ring;
     const ofVec3f* before[3] = {ring.vertices[0], ring.vertices[1], ring.vertices[2]};
     const ofFloatColor* colorsBefore = ring.colors[1];
     const ofVec3f* normalsBefore = ring.normals[2];
     float x[3] = {3, 0, 8}, y[3] = {4, 10, -6};
-    ring.rebuild(0, 30, 5, x, y, 1, 1, false);
-    ring.rebuild(4, 20, 0, x, y, 3, 2, false);
+    ring.rebuild(0, 30, 5, x, y, 1, 1);
+    ring.rebuild(4, 20, 0, x, y, 3, 2);
     for (int s = 0; s < 3; ++s) EXPECT_EQ(ring.vertices[s], before[s]);
     EXPECT_EQ(ring.colors[1], colorsBefore);
     EXPECT_EQ(ring.normals[2], normalsBefore);
@@ -151,10 +146,10 @@ const SweepCase kSweepCases[] = {
 
 TEST(RingSweep, PlacesCornersByShapeModeAtQuarterTurns) {
     float x[3] = {3, 0, 8}, y[3] = {4, 10, -6};
-    My3DObject ring;
+    RingSweep ring;
     for (const SweepCase& c : kSweepCases) {
         SCOPED_TRACE(testing::Message() << c.name << " sample " << c.sample);
-        ring.rebuild(c.mode, 30, 5, x, y, c.cycle, c.width, false);
+        ring.rebuild(c.mode, 30, 5, x, y, c.cycle, c.width);
         expectNear(ring.vertices[c.strip][2 * c.sample], c.first, kTolerance, "first corner");
         expectNear(ring.vertices[c.strip][2 * c.sample + 1], c.second, kTolerance, "second corner");
     }
@@ -162,10 +157,10 @@ TEST(RingSweep, PlacesCornersByShapeModeAtQuarterTurns) {
 
 TEST(RingSweep, SampleOneTurnsTowardsNegativeZ) {
     float x[3] = {3, 0, 8}, y[3] = {4, 10, -6};
-    My3DObject ring;
+    RingSweep ring;
     for (int mode = 0; mode <= 4; ++mode) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
-        ring.rebuild(mode, 30, 5, x, y, 1, 1, false);
+        ring.rebuild(mode, 30, 5, x, y, 1, 1);
         for (int s = 0; s < 3; ++s) {
             EXPECT_EQ(ring.vertices[s][0].z, 0.0f);  // sample 0 at angle 0 exactly
             EXPECT_LT(ring.vertices[s][2].z, 0.0f);
@@ -218,12 +213,12 @@ TEST(RingSweep, EqualCornersCollapseTheirStripToALine) {
 
 TEST(RingSweep, EveryRebuildPaintsAllVerticesOpaqueWhite) {
     float x[3] = {3, 0, 8}, y[3] = {4, 10, -6};
-    My3DObject ring;
+    RingSweep ring;
     for (int mode : {0, 2, 5, -1}) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         for (int s = 0; s < 3; ++s)
             for (int k = 0; k < 258; ++k) ring.colors[s][k].set(0.2f, 0.3f, 0.4f, 0.5f);
-        ring.rebuild(mode, 30, 5, x, y, 1, 1, false);
+        ring.rebuild(mode, 30, 5, x, y, 1, 1);
         for (int s = 0; s < 3; ++s)
             for (int k = 0; k < 258; ++k)
                 EXPECT_EQ(ring.colors[s][k], ofFloatColor(1, 1, 1, 1)) << s << "/" << k;
@@ -233,9 +228,9 @@ TEST(RingSweep, EveryRebuildPaintsAllVerticesOpaqueWhite) {
 TEST(RingSweep, OutOfRangeModeKeepsPositionsAndRecomputesNormals) {
     for (int badMode : {5, -1}) {
         SCOPED_TRACE(testing::Message() << "mode " << badMode);
-        My3DObject ring;
+        RingSweep ring;
         float x[3] = {3, 0, 8}, y[3] = {4, 10, -6};
-        ring.rebuild(0, 30, 5, x, y, 1, 1, false);
+        ring.rebuild(0, 30, 5, x, y, 1, 1);
         std::vector<ofVec3f> positions, normals;
         for (int s = 0; s < 3; ++s) {
             positions.insert(positions.end(), ring.vertices[s], ring.vertices[s] + 258);
@@ -243,7 +238,7 @@ TEST(RingSweep, OutOfRangeModeKeepsPositionsAndRecomputesNormals) {
             for (int k = 0; k < 258; ++k) ring.normals[s][k].set(0, 0, 0);
         }
         float otherX[3] = {-5, 1, 2}, otherY[3] = {9, 9, -9};
-        ring.rebuild(badMode, 12, -3, otherX, otherY, 4, 6, false);
+        ring.rebuild(badMode, 12, -3, otherX, otherY, 4, 6);
         for (int s = 0; s < 3; ++s) {
             for (int k = 0; k < 258; ++k) {
                 EXPECT_EQ(ring.vertices[s][k], positions[s * 258 + k]) << s << "/" << k;
@@ -259,7 +254,7 @@ TEST(RingSweep, OutOfRangeModeKeepsPositionsAndRecomputesNormals) {
 
 class ReferenceTriangleNormals : public testing::Test {
 protected:
-    void SetUp() override { ring.rebuild(0, 30, 0, x, y, 1, 1, false); }
+    void SetUp() override { ring.rebuild(0, 30, 0, x, y, 1, 1); }
     static double phi(int sample) { return -(sample + 0.5) * kPi / 64; }
     // Strip 0, the inner edge, faces the axis; strip 1, the slanted edge, faces out and up at
     // the cone's slope: horizontal 1/sqrt(1 + c^2), vertical c/sqrt(1 + c^2), c = cos(pi/128).
@@ -271,7 +266,7 @@ protected:
     static Vec bottom(int) { return {0, -1, 0}; }
 
     float x[3] = {0, 0, 10}, y[3] = {0, 10, 0};
-    My3DObject ring;
+    RingSweep ring;
 };
 
 TEST_F(ReferenceTriangleNormals, MatchTheFiguresOfTheReferenceCase) {
@@ -307,7 +302,7 @@ TEST_F(ReferenceTriangleNormals, SeamNormalAgreesWithFirstPair) {
 
 // Face centre minus the section's centroid (mean of the three corners over the face's two
 // samples): positive along an outward normal.
-double outwardness(const My3DObject& ring, int s, int k) {
+double outwardness(const RingSweep& ring, int s, int k) {
     const int next = (k == 256) ? 2 : k + 2;
     const ofVec3f* v = ring.vertices[s];
     const double mx = (v[k].x + v[k + 1].x + v[next].x) / 3, my = (v[k].y + v[k + 1].y + v[next].y) / 3,
@@ -338,10 +333,10 @@ const OrientationCase kOrientationCases[] = {
 TEST(RingNormals, ClockwiseSectionNormalsPointOutOfTheRingAndAreUnit) {
     // 1 January 2000, Mercury, Venus, Earth at scale 10: a clockwise triangle.
     float x[3] = {4.42135f, 0.13804f, -9.70721f}, y[3] = {-1.46210f, -7.18861f, -1.56803f};
-    My3DObject ring;
+    RingSweep ring;
     for (const OrientationCase& c : kOrientationCases) {
         SCOPED_TRACE(c.name);
-        ring.rebuild(c.mode, 30, 0, x, y, c.cycle, c.width, false);
+        ring.rebuild(c.mode, 30, 0, x, y, c.cycle, c.width);
         for (int s = 0; s < 3; ++s) {
             for (int k = 0; k < 258; k += 2) {
                 EXPECT_GT(outwardness(ring, s, k), 0.0) << "strip " << s << " pair " << k;
@@ -353,10 +348,10 @@ TEST(RingNormals, ClockwiseSectionNormalsPointOutOfTheRingAndAreUnit) {
 
 TEST(RingNormals, CounterClockwiseSectionNormalsPointIntoTheRing) {
     float x[3] = {0, 10, 0}, y[3] = {0, 0, 10};
-    My3DObject ring;
+    RingSweep ring;
     for (const OrientationCase& c : kOrientationCases) {
         SCOPED_TRACE(c.name);
-        ring.rebuild(c.mode, 30, 0, x, y, c.cycle, c.width, false);
+        ring.rebuild(c.mode, 30, 0, x, y, c.cycle, c.width);
         for (int s = 0; s < 3; ++s)
             for (int k = 0; k < 258; k += 2) EXPECT_LT(outwardness(ring, s, k), 0.0) << s << "/" << k;
     }
@@ -410,11 +405,11 @@ TEST(RingNormals, DegeneratePairWithNothingBeforeItFallsBackToUp) {
 // The carried normal lives for one rebuild only: a collapsed first strip gets the fallback even
 // when the previous rebuild ended with a perfectly good normal.
 TEST(RingNormals, CarriedNormalDoesNotSurviveIntoTheNextRebuild) {
-    My3DObject ring;
+    RingSweep ring;
     float x[3] = {0, 0, 10}, y[3] = {0, 10, 0};
-    ring.rebuild(0, 30, 0, x, y, 1, 1, false);
+    ring.rebuild(0, 30, 0, x, y, 1, 1);
     float collapsedX[3] = {5, 5, 0}, collapsedY[3] = {5, 5, 0};
-    ring.rebuild(0, 30, 0, collapsedX, collapsedY, 1, 1, false);
+    ring.rebuild(0, 30, 0, collapsedX, collapsedY, 1, 1);
     for (int k = 0; k < 258; ++k) EXPECT_EQ(ring.normals[0][k], ofVec3f(0, 1, 0)) << k;
 }
 
@@ -442,130 +437,6 @@ TEST(RingNormals, NoNonFiniteValueInAnyModeOrTriangle) {
             }
         }
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Uploads and drawing, in a real GL context.
-
-class RingBuffers : public GlTestWindow {
-protected:
-    void SetUp() override {
-        GlTestWindow::SetUp();
-        while (glGetError() != GL_NO_ERROR) {
-        }
-    }
-
-    template <typename T>
-    static std::vector<T> readBack(unsigned int buffer, int count) {
-        std::vector<T> data(count);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glGetBufferSubData(GL_ARRAY_BUFFER, 0, count * sizeof(T), data.data());
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        return data;
-    }
-    static GLint parameter(unsigned int buffer, GLenum name) {
-        GLint value = -1;
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glGetBufferParameteriv(GL_ARRAY_BUFFER, name, &value);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        return value;
-    }
-    // Every buffer of every strip holds a copy of the strip's arrays, with the dynamic hint.
-    static void expectBuffersHoldArrays(const My3DObject& ring) {
-        for (int s = 0; s < 3; ++s) {
-            SCOPED_TRACE(testing::Message() << "strip " << s);
-            const ofVbo& vbo = ring.vbos[s];
-            ASSERT_NE(vbo.getVertId(), 0u);
-            ASSERT_NE(vbo.getColorId(), 0u);
-            ASSERT_NE(vbo.getNormalId(), 0u);
-            for (unsigned int id : {vbo.getVertId(), vbo.getColorId(), vbo.getNormalId()})
-                EXPECT_EQ(parameter(id, GL_BUFFER_USAGE), GL_DYNAMIC_DRAW);
-            EXPECT_EQ(parameter(vbo.getVertId(), GL_BUFFER_SIZE), 258 * 12);
-            EXPECT_EQ(parameter(vbo.getColorId(), GL_BUFFER_SIZE), 258 * 16);
-            EXPECT_EQ(parameter(vbo.getNormalId(), GL_BUFFER_SIZE), 258 * 12);
-            const auto positions = readBack<ofVec3f>(vbo.getVertId(), 258);
-            const auto colours = readBack<ofFloatColor>(vbo.getColorId(), 258);
-            const auto normals = readBack<ofVec3f>(vbo.getNormalId(), 258);
-            for (int k = 0; k < 258; ++k) {
-                EXPECT_EQ(positions[k], ring.vertices[s][k]) << k;
-                EXPECT_EQ(colours[k], ofFloatColor(1, 1, 1, 1)) << k;
-                EXPECT_EQ(normals[k], ring.normals[s][k]) << k;
-            }
-        }
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    // Front view of the ring in millimetres, x right and y up, 100 mm across a 64-pixel square
-    // viewport in the window's bottom-left corner.
-    static std::vector<unsigned char> drawFrame(My3DObject& ring) {
-        glViewport(0, 0, 64, 64);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-50, 50, -50, 50, -100, 100);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        ring.draw();
-        glFinish();
-        return window().readPixels();
-    }
-    // The pixel at column px and row rowFromTop of that viewport.
-    static ofColor at(const std::vector<unsigned char>& frame, int px, int rowFromTop) {
-        return pixel(frame, px, window().getHeight() - 64 + rowFromTop);
-    }
-    static int litPixels(const std::vector<unsigned char>& rgb) {
-        int lit = 0;
-        for (size_t p = 0; p + 2 < rgb.size(); p += 3) lit += (rgb[p] | rgb[p + 1] | rgb[p + 2]) != 0;
-        return lit;
-    }
-};
-
-TEST_F(RingBuffers, EachStripBufferHoldsItsArraysAfterARebuild) {
-    My3DObject ring;
-    float x[3] = {0, 0, 10}, y[3] = {0, 10, 0};
-    ring.init(0, 30, 0, x, y, 1, 1);
-    expectBuffersHoldArrays(ring);
-    // And they are the ring's positions: strip 0 starts at (30, 0, 0) and (30, 10, 0).
-    const auto positions = readBack<ofVec3f>(ring.vbos[0].getVertId(), 2);
-    EXPECT_EQ(positions[0], ofVec3f(30, 0, 0));
-    EXPECT_EQ(positions[1], ofVec3f(30, 10, 0));
-}
-
-TEST_F(RingBuffers, SecondRebuildReplacesTheBufferContentsInPlace) {
-    My3DObject ring;
-    float x[3] = {0, 0, 10}, y[3] = {0, 10, 0};
-    ring.init(0, 30, 0, x, y, 1, 1);
-    const unsigned int firstId = ring.vbos[1].getVertId();
-    float otherX[3] = {3, 0, 8}, otherY[3] = {4, 10, -6};
-    ring.init(2, 20, 5, otherX, otherY, 3, 1);
-    EXPECT_EQ(ring.vbos[1].getVertId(), firstId);
-    expectBuffersHoldArrays(ring);
-    const auto positions = readBack<ofVec3f>(ring.vbos[0].getVertId(), 2);
-    EXPECT_EQ(positions[0], ofVec3f(23, 9, 0));
-    EXPECT_EQ(positions[1], ofVec3f(20, 15, 0));
-    // An unknown mode keeps the positions but still uploads everything again.
-    ring.init(5, 20, 5, x, y, 3, 1);
-    expectBuffersHoldArrays(ring);
-}
-
-TEST_F(RingBuffers, DrawingBeforeTheFirstRebuildDrawsNothing) {
-    My3DObject ring;
-    EXPECT_EQ(litPixels(drawFrame(ring)), 0);
-    for (int s = 0; s < ring.stripCount; ++s) ring.vbos[s].draw(GL_TRIANGLE_STRIP, 0, ring.vertexCount);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    // The same frame after a rebuild shows the ring's front face: a white band 80 mm wide
-    // and 10 mm high, centred on x = 0, from y = 0 up.
-    float x[3] = {0, 0, 10}, y[3] = {0, 10, 0};
-    ring.init(0, 30, 0, x, y, 1, 1);
-    const auto rgb = drawFrame(ring);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    const ofColor white(255, 255, 255), black(0, 0, 0);
-    EXPECT_EQ(at(rgb, 32, 28), white);  // x = 0, y = 5 mm
-    EXPECT_EQ(at(rgb, 16, 28), white);  // x = -24 mm, on the inner cylinder
-    EXPECT_EQ(at(rgb, 2, 28), black);   // x = -45 mm, beyond the outer radius
-    EXPECT_EQ(at(rgb, 32, 40), black);  // y = -14 mm, below the ring
 }
 
 }  // namespace
