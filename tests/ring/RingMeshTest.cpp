@@ -7,8 +7,8 @@
 #include <cmath>
 #include <memory>
 
-#include "ring/RingSweep.h"
 #include "ring/RingMesh.h"
+#include "ring/RingSweep.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ struct Section {
 };
 
 std::unique_ptr<RingSweep> swept(int mode, float radius, const Section& section, float cycle = 3,
-                                  float width = 3) {
+                                 float width = 3) {
     auto ring = std::make_unique<RingSweep>();
     ring->rebuild(mode, radius, 0.0f, section.x, section.y, cycle, width);
     return ring;
