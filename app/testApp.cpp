@@ -104,7 +104,13 @@ void testApp::mouseMoved(int x, int y) {
 
 void testApp::mousePressed(int x, int y, int button) {
     panelHit = panel.mousePressed(static_cast<float>(x), static_cast<float>(y), button);
-    if (panel.selectedPanel != 0) updateObject();
+    // A restore happens inside the panel's press handling; the routing by the shown panel
+    // would recompute only a part of what the file may have changed.
+    if (panel.isRestorePressed()) {
+        updateAll();
+    } else if (panel.selectedPanel != 0) {
+        updateObject();
+    }
 }
 
 void testApp::mouseDragged(int x, int y, int button) {
@@ -176,10 +182,19 @@ void testApp::setVXY() {
 
 void testApp::updateObject() {
     setVXY();
+    readRingParameters();
+    ring.init(shapeMode, ringRadius, ringOffsetY, triangleX, triangleY, static_cast<float>(waveCycle),
+              waveWidth);
+}
+
+void testApp::updateAll() {
+    readRingParameters();
+    calcTriangle();
+}
+
+void testApp::readRingParameters() {
     ringRadius = panel.getValueF("C_X", 0);
     shapeMode = panel.getValueI("shape_mode", 0);
     waveCycle = panel.getValueI("WAVE_CYCLE", 0);
     waveWidth = panel.getValueF("WAVE_WIDTH", 0);
-    ring.init(shapeMode, ringRadius, ringOffsetY, triangleX, triangleY, static_cast<float>(waveCycle),
-              waveWidth);
 }

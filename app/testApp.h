@@ -43,6 +43,11 @@ public:
     void setVXY();
     // The triangle rescaled, the ring parameters re-read, the ring rebuilt.
     void updateObject();
+    // The ring parameters re-read, then everything calcTriangle does: what a "restore" needs,
+    // since the file may change any value, whatever panel is shown.
+    void updateAll();
+    // "C_X", "shape_mode", "WAVE_CYCLE" and "WAVE_WIDTH" from the panel into their members.
+    void readRingParameters();
     // The scene of one view, between its camera's begin and end (views/testAppDraw.cpp).
     void drawScene(int view);
     // The five viewport rectangles from the window size.
@@ -60,8 +65,8 @@ public:
     ofRectangle perspectiveRect;
     ofRectangle viewRects[5];  // indexed by view index; entries 1 to 4 are used
     float triangleVertexCount = 0;
-    float ringRadius = 0;   // millimetres
-    float ringOffsetY = 0;  // millimetres
+    float ringRadius = 0;        // millimetres
+    float ringOffsetY = 0;       // millimetres
     float* triangleX = nullptr;  // ring units (millimetres), winding order
     float* triangleY = nullptr;
     int shapeMode = 0;

@@ -271,3 +271,56 @@ TEST_F(AppTest, StalePlanetsAfterClickingTheDate) {
     EXPECT_EQ(a.bodyPositions[3][0], expected[3][0]);
     EXPECT_EQ(a.bodyPositions[3][1], expected[3][1]);
 }
+
+// "restore" recomputes everything the file may change, whatever panel is shown: positions for
+// the stored date, the stored bodies in their winding, the stored scale, radius and shape. The
+// file is changed on disk after the start, as another save or an editor would.
+TEST_F(AppTest, RestoreWithAnotherPanelShownLeavesOldPlanetsOrShape) {
+    const char* const names[] = {"planet settings", "triangle settings", "shape settings", "about"};
+    for (int shown = 0; shown < 4; shown++) {
+        SCOPED_TRACE(names[shown]);
+        config.reset();
+        config.reset(new TempConfigDir());
+        testApp& a = start();
+        writeSettings(
+            "<YEAR>\n    <val_0>2010.000000</val_0>\n</YEAR>\n"
+            "<planet_2>\n    <val_0>5.000000</val_0>\n</planet_2>\n"
+            "<PLANET_SCALE>\n    <val_0>2.000000</val_0>\n</PLANET_SCALE>\n"
+            "<C_X>\n    <val_0>42.000000</val_0>\n</C_X>\n"
+            "<shape_mode>\n    <val_0>2.000000</val_0>\n</shape_mode>\n"
+            "<WAVE_CYCLE>\n    <val_0>5.000000</val_0>\n</WAVE_CYCLE>\n"
+            "<WAVE_WIDTH>\n    <val_0>7.500000</val_0>\n</WAVE_WIDTH>\n");
+        a.panel.selectedPanel = shown;
+        const ofRectangle& button = a.panel.getRestoreButton();
+        const int x = static_cast<int>(button.x + button.width / 2);
+        const int y = static_cast<int>(button.y + button.height / 2);
+        a.mousePressed(x, y, 0);
+        a.mouseReleased(x, y, 0);
+
+        // 1 January 2010, Mercury, Venus and Jupiter.
+        Planet reference;
+        double expected[10][3] = {};
+        reference.getCoordinates(2010, 1, 1, 0, 0, expected);
+        for (int body = 0; body < 10; body++) {
+            EXPECT_EQ(a.bodyPositions[body][0], expected[body][0]) << "body " << body;
+            EXPECT_EQ(a.bodyPositions[body][1], expected[body][1]) << "body " << body;
+        }
+        EXPECT_EQ(a.triangleOrder[0], 1);
+        EXPECT_TRUE(a.triangleOrder[1] == 5 || a.triangleOrder[2] == 5);
+        for (int k = 0; k < 3; k++) {
+            EXPECT_FLOAT_EQ(a.triangleX[k], static_cast<float>(expected[a.triangleOrder[k]][0] * 2.0));
+            EXPECT_FLOAT_EQ(a.triangleY[k], static_cast<float>(expected[a.triangleOrder[k]][1] * 2.0));
+        }
+        EXPECT_EQ(a.ringRadius, 42.0f);
+        EXPECT_EQ(a.shapeMode, 2);
+        EXPECT_EQ(a.waveCycle, 5);
+        EXPECT_EQ(a.waveWidth, 7.5f);
+        My3DObject ring;
+        ring.rebuild(2, 42.0f, 0, a.triangleX, a.triangleY, 5, 7.5f, false);
+        for (int s = 0; s < 3; s++) {
+            for (int j = 0; j < 258; j++) {
+                ASSERT_EQ(a.ring.vertices[s][j], ring.vertices[s][j]) << "strip " << s << " vertex " << j;
+            }
+        }
+    }
+}

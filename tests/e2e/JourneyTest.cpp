@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "tests/e2e/E2eFixture.h"
@@ -343,6 +344,56 @@ TEST_F(Journey, SavedSettingsComeBackAfterRestartAndRestore) {
     EXPECT_EQ(settings::readFile(s.settingsPath()), saved);
     s.key("Escape");
     EXPECT_EQ(s.waitForExit(kWait), 0);
+}
+
+// "restore" recomputes everything the file may have changed, whatever panel is shown: the file
+// is changed on disk after the start, and after "restore" every view outside the panel looks as
+// in a program started with that file. Under "shape settings" the planets move to the stored
+// date and bodies; under "planet settings" the ring takes the stored radius and shape.
+TEST_F(Journey, RestoreWithAnotherPanelShownLeavesTheOldPicture) {
+    const struct {
+        const char* name;
+        Tab shown;
+        std::map<std::string, std::string> stored;
+        Rect mustChange;
+    } cases[] = {
+        {"shape settings",
+         shapeSettings,
+         {{"YEAR", "2015.000000"}, {"planet_2", "5.000000"}},
+         inner(nearPlan())},
+        {"planet settings",
+         planetSettings,
+         {{"C_X", "45.000000"}, {"shape_mode", "2.000000"}, {"WAVE_CYCLE", "5.000000"}},
+         ringFrontVisible()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        E2eSession& s = startProgram();
+        Image start = s.settle();
+        bool changed = false;
+        if (c.shown != planetSettings) {
+            s.click(tab(c.shown).x, tab(c.shown).y);
+            start = s.waitForChange(start, panel(), kWait, &changed);
+            ASSERT_TRUE(changed) << "the panel did not change";
+        }
+        mkdir(s.dataDir().c_str(), 0755);
+        settings::writeFile(s.settingsPath(), settings::textWith(c.stored));
+        s.click(restoreButton.x, restoreButton.y);
+        ASSERT_TRUE(s.waitForStdout("restoring settings!\n", kWait));
+        Image restored = s.waitForChange(start, c.mustChange, kWait, &changed);
+        s.savePng(restored,
+                  std::string("restored-under-") + (c.shown == planetSettings ? "planet" : "shape"));
+        EXPECT_TRUE(changed) << "restore did not change " << c.mustChange;
+
+        E2eSession ref;
+        mkdir(ref.dataDir().c_str(), 0755);
+        settings::writeFile(ref.settingsPath(), settings::textWith(c.stored));
+        ref.start();
+        Image started = ref.settle();
+        for (const Rect& r : {inner(nearPlan()), inner(farPlan()), perspectiveVisible(), ringTopVisible(),
+                              ringFrontVisible()})
+            EXPECT_TRUE(restored.same(started, r)) << r << " differs in " << restored.diffBox(started, r);
+    }
 }
 
 // The panel can be minimized and brought back, moved by its top bar, and a locked panel
