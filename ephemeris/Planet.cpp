@@ -1,7 +1,6 @@
 #include "ephemeris/Planet.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -48,6 +47,28 @@ Planet::Planet() : epoch(kEpochMjd), lastPassCount(0) {
             elements[r + 1][c] = kPlanetRows[r][c];
         }
     }
+    for (int r = 0; r < 10; ++r) {
+        const double* row = elements[r];
+        const double node = row[4] * kDegreesToRadians;
+        const double incl = row[5] * kDegreesToRadians;
+        const double peri = row[6] * kDegreesToRadians;
+        const double sinO = std::sin(node);
+        const double cosO = std::cos(node);
+        const double sinI = std::sin(incl);
+        const double cosI = std::cos(incl);
+        const double sinW = std::sin(peri);
+        const double cosW = std::cos(peri);
+        constants[r].series = seriesFor(row[0], row[1]);
+        // Orbital plane -> ecliptic, then (X, Y, Z) -> (-Y, X, Z) so that +y points to longitude 0.
+        Rotation& rot = constants[r].rotation;
+        rot.xFromXp = sinO * cosW + cosO * cosI * sinW;
+        rot.xFromYp = cosO * cosI * cosW - sinO * sinW;
+        rot.yFromXp = cosO * cosW - sinO * cosI * sinW;
+        rot.yFromYp = sinO * cosI * cosW + cosO * sinW;
+        rot.sinI = sinI;
+        rot.sinW = sinW;
+        rot.cosW = cosW;
+    }
 }
 
 double Planet::dayNumber(int year, int month, int day, int hour, int minute) {
@@ -71,46 +92,29 @@ void Planet::getCoordinates(int year, int month, int day, int hour, int minute, 
     epoch = kEpochMjd;
     double t = dayNumber(year, month, day, hour, minute) - epoch;
 
-    for (int r = 1; r <= 9; ++r) {
+    for (int r = 1; r <= 8; ++r) {
         const double* row = elements[r];
-        // The solver may write nothing; the NaN marks that, and the row then keeps what it had.
-        double xy[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
-        kepler_equation(row[0], row[1], row[2], row[3], t, xy);
-        if (std::isnan(xy[0])) {
+        const RowConstants& terms = constants[r];
+        double xy[2];
+        // A row the solver has no result for keeps what it had.
+        if (!solveKepler(terms.series, row[0], row[1], row[2], row[3], t, xy)) {
             continue;
         }
-        double xp = xy[0];
-        double yp = xy[1];
-
-        double node = row[4] * kDegreesToRadians;
-        double incl = row[5] * kDegreesToRadians;
-        double peri = row[6] * kDegreesToRadians;
-        double sinO = std::sin(node);
-        double cosO = std::cos(node);
-        double sinI = std::sin(incl);
-        double cosI = std::cos(incl);
-        double sinW = std::sin(peri);
-        double cosW = std::cos(peri);
-
-        // Orbital plane -> ecliptic, then (X, Y, Z) -> (-Y, X, Z) so that +y points to longitude 0.
-        out[r][0] = -((sinO * cosW + cosO * cosI * sinW) * xp + (cosO * cosI * cosW - sinO * sinW) * yp);
-        out[r][1] = (cosO * cosW - sinO * cosI * sinW) * xp - (sinO * cosI * cosW + cosO * sinW) * yp;
-        out[r][2] = sinI * (sinW * xp + cosW * yp);
+        const double xp = xy[0];
+        const double yp = xy[1];
+        const Rotation& rot = terms.rotation;
+        out[r][0] = -(rot.xFromXp * xp + rot.xFromYp * yp);
+        out[r][1] = rot.yFromXp * xp - rot.yFromYp * yp;
+        out[r][2] = rot.sinI * (rot.sinW * xp + rot.cosW * yp);
     }
+    // Row 9 is all zeros: whatever the date, its solution is x' = +0 and y' = a zero, and the
+    // rotation by zero angles turns that into (-0, +0, +0). Written as such, not solved.
+    out[9][0] = -0.0;
+    out[9][1] = 0.0;
+    out[9][2] = 0.0;
 }
 
-void Planet::kepler_equation(double a, double e, double M0, double n, double t, double* out) {
-    lastPassCount = 0;
-    if (t < 0) {
-        M0 = M0 + kNegativeTimeLift;
-        if (n * t + M0 < 0) {
-            return;
-        }
-    }
-    // Not reduced to one turn: sin and cos take the whole angle, so the result does not depend on
-    // where a reduction would cut.
-    double M = ((n * t + M0) * 2) * kPi / 360;
-
+Planet::KeplerSeries Planet::seriesFor(double a, double e) {
     // Series of E in powers of e up to e^7; it starts Newton so close that, over 1900-2030, one pass
     // ends it for every planet but Mercury, which needs at most two.
     double e2 = e * e;
@@ -119,15 +123,37 @@ void Planet::kepler_equation(double a, double e, double M0, double n, double t, 
     double e5 = e4 * e;
     double e6 = e5 * e;
     double e7 = e6 * e;
-    double c1 = e - e3 * 0.125 + e5 * 0.005208333333333333 - e7 * 0.00010850694444444444;
-    double c2 = e2 * 0.5 - e4 * 0.16666666666666666 + e6 * 0.020833333333333332;
-    double c3 = e3 * 0.375 - e5 * 0.2109375 + e7 * 0.0474609375;
-    double c4 = e4 * 0.3333333333333333 - e6 * 0.26666666666666666;
-    double c5 = e5 * 0.3255208333333333 - e7 * 0.3390842013888889;
-    double c6 = e6 * 0.3375;
-    double c7 = e7 * 0.36473524305555555;
-    double E = M + c1 * std::sin(M) + c2 * std::sin(2 * M) + c3 * std::sin(3 * M) + c4 * std::sin(4 * M) +
-               c5 * std::sin(5 * M) + c6 * std::sin(6 * M) + c7 * std::sin(7 * M);
+    KeplerSeries series;
+    series.c1 = e - e3 * 0.125 + e5 * 0.005208333333333333 - e7 * 0.00010850694444444444;
+    series.c2 = e2 * 0.5 - e4 * 0.16666666666666666 + e6 * 0.020833333333333332;
+    series.c3 = e3 * 0.375 - e5 * 0.2109375 + e7 * 0.0474609375;
+    series.c4 = e4 * 0.3333333333333333 - e6 * 0.26666666666666666;
+    series.c5 = e5 * 0.3255208333333333 - e7 * 0.3390842013888889;
+    series.c6 = e6 * 0.3375;
+    series.c7 = e7 * 0.36473524305555555;
+    series.semiMinorAxis = std::sqrt(1 - e * e) * a;
+    return series;
+}
+
+void Planet::kepler_equation(double a, double e, double M0, double n, double t, double* out) {
+    solveKepler(seriesFor(a, e), a, e, M0, n, t, out);
+}
+
+bool Planet::solveKepler(const KeplerSeries& series, double a, double e, double M0, double n, double t,
+                         double* out) {
+    lastPassCount = 0;
+    if (t < 0) {
+        M0 = M0 + kNegativeTimeLift;
+        if (n * t + M0 < 0) {
+            return false;
+        }
+    }
+    // Not reduced to one turn: sin and cos take the whole angle, so the result does not depend on
+    // where a reduction would cut.
+    double M = ((n * t + M0) * 2) * kPi / 360;
+    double E = M + series.c1 * std::sin(M) + series.c2 * std::sin(2 * M) + series.c3 * std::sin(3 * M) +
+               series.c4 * std::sin(4 * M) + series.c5 * std::sin(5 * M) + series.c6 * std::sin(6 * M) +
+               series.c7 * std::sin(7 * M);
 
     // Newton on E - e sin E = M; the step that falls below the tolerance is still applied.
     for (int pass = 1; pass <= kMaxNewtonPasses; ++pass) {
@@ -140,5 +166,6 @@ void Planet::kepler_equation(double a, double e, double M0, double n, double t, 
     }
 
     out[0] = (std::cos(E) - e) * a;
-    out[1] = std::sqrt(1 - e * e) * a * std::sin(E);
+    out[1] = series.semiMinorAxis * std::sin(E);
+    return true;
 }

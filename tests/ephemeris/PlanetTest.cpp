@@ -3,8 +3,13 @@
 // reference below (bisection on Kepler's equation and a rotation by matrices).
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "ephemeris/Planet.h"
@@ -252,6 +257,73 @@ TEST(Positions, RowWithoutAKeplerResultKeepsItsPreviousPosition) {
     planet.getCoordinates(1100, 1, 1, 0, 0, out);
     Vec3 ref = referencePosition(planet.elements[1], Planet::dayNumber(1100, 1, 1, 0, 0) - kEpoch);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(out[1][k], ref.v[k], kReferenceTolerance);
+}
+
+// ---- Unchanged bits ----
+
+uint64_t bitsOf(double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+
+// The positions as the code computed them before the rotations were made once per table; any change
+// of operation order, fused multiply-add or sign of zero shows here, where the reference tests'
+// tolerance would let it through.
+TEST(UnchangedBits, PositionsForATableOfDatesKeepTheirSavedBits) {
+    std::ifstream in(PLANET_BITS_FILE);
+    ASSERT_TRUE(in) << "cannot read " << PLANET_BITS_FILE;
+    Planet planet;
+    int dates = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int year, month, day, hour, minute;
+        ASSERT_TRUE(fields >> year >> month >> day >> hour >> minute) << line;
+        SCOPED_TRACE(std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day) + " " +
+                     std::to_string(hour) + ":" + std::to_string(minute));
+        double out[10][3];
+        fill(out, 42.0);
+        planet.getCoordinates(year, month, day, hour, minute, out);
+        for (int r = 1; r <= 9; ++r) {
+            for (int k = 0; k < 3; ++k) {
+                std::string hex;
+                ASSERT_TRUE(fields >> hex) << "row " << r << " coordinate " << k << " missing";
+                EXPECT_EQ(bitsOf(out[r][k]), std::strtoull(hex.c_str(), nullptr, 16))
+                    << "row " << r << " coordinate " << k << ": " << out[r][k];
+            }
+        }
+        ++dates;
+    }
+    EXPECT_GT(dates, 0) << "no dates in " << PLANET_BITS_FILE;
+}
+
+// Every date the panel can set (1900-2030, days 1 to 31 of every month): FNV-1a over the bytes of
+// rows 1 to 9, least significant byte first, against the digest the earlier code gave.
+TEST(UnchangedBits, PositionsOverThePanelsWholeDateRangeKeepTheirDigest) {
+    const uint64_t kSavedDigest = 0x1f200df61309fa99ull;
+    Planet planet;
+    uint64_t digest = 1469598103934665603ull;
+    for (int year = 1900; year <= 2030; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int day = 1; day <= 31; ++day) {
+                double out[10][3];
+                fill(out, 0.0);
+                planet.getCoordinates(year, month, day, 0, 0, out);
+                for (int r = 1; r <= 9; ++r) {
+                    for (int k = 0; k < 3; ++k) {
+                        const uint64_t u = bitsOf(out[r][k]);
+                        for (int b = 0; b < 8; ++b) {
+                            digest ^= (u >> (8 * b)) & 0xff;
+                            digest *= 1099511628211ull;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(digest, kSavedDigest) << std::hex << digest;
 }
 
 // ---- Kepler solver ----
