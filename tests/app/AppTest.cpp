@@ -315,8 +315,8 @@ TEST_F(AppTest, RestoreWithAnotherPanelShownLeavesOldPlanetsOrShape) {
         EXPECT_EQ(a.shapeMode, 2);
         EXPECT_EQ(a.waveCycle, 5);
         EXPECT_EQ(a.waveWidth, 7.5f);
-        My3DObject ring;
-        ring.rebuild(2, 42.0f, 0, a.triangleX, a.triangleY, 5, 7.5f, false);
+        RingSweep ring;
+        ring.rebuild(2, 42.0f, 0, a.triangleX, a.triangleY, 5, 7.5f);
         for (int s = 0; s < 3; s++) {
             for (int j = 0; j < 258; j++) {
                 ASSERT_EQ(a.ring.vertices[s][j], ring.vertices[s][j]) << "strip " << s << " vertex " << j;
