@@ -1,0 +1,207 @@
+#include "app/RingExporter.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Model/COM/NMR_DLLInterfaces.h"
+#include "panel/settings/AtomicFileWriter.h"
+#include "ring/RingSweep.h"
+
+namespace {
+
+bool endsWithNoCase(const std::string& text, const std::string& tail) {
+    if (text.size() < tail.size()) return false;
+    return std::equal(
+        tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
+        [](char want, char got) { return std::tolower(static_cast<unsigned char>(got)) == want; });
+}
+
+void putU16(std::string& out, std::uint16_t v) {
+    out.push_back(static_cast<char>(v & 0xff));
+    out.push_back(static_cast<char>(v >> 8));
+}
+
+void putU32(std::string& out, std::uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((v >> shift) & 0xff));
+}
+
+void putFloat(std::string& out, float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    putU32(out, bits);
+}
+
+void putVec(std::string& out, const ofVec3f& v) {
+    putFloat(out, v.x);
+    putFloat(out, v.y);
+    putFloat(out, v.z);
+}
+
+// Every handle lib3mf gives out is released when this goes, whatever failed on the way.
+class Lib3mfHandles {
+public:
+    ~Lib3mfHandles() {
+        for (auto it = handles.rbegin(); it != handles.rend(); ++it) NMR::lib3mf_release(*it);
+    }
+    void keep(NMR::PLib3MFBase* handle) {
+        if (handle != nullptr) handles.push_back(handle);
+    }
+
+private:
+    std::vector<NMR::PLib3MFBase*> handles;
+};
+
+std::string lib3mfFailure(const char* call, LIB3MFRESULT result, NMR::PLib3MFBase* instance) {
+    std::string message = std::string("lib3mf ") + call + " failed (" + std::to_string(result) + ")";
+    DWORD code = 0;
+    LPCSTR text = nullptr;
+    if (instance != nullptr && NMR::lib3mf_getlasterror(instance, &code, &text) == LIB3MF_OK &&
+        text != nullptr) {
+        message += ": " + std::string(text);
+    }
+    return message;
+}
+
+}  // namespace
+
+RingExporter::Format RingExporter::formatOf(const std::string& path) {
+    if (endsWithNoCase(path, ".stl")) return Format::Stl;
+    if (endsWithNoCase(path, ".3mf")) return Format::ThreeMf;
+    return Format::Unknown;
+}
+
+std::string RingExporter::refusalOf(const RingMesh& mesh) {
+    // A section that is a line in exact arithmetic comes out of the float sweep as a sliver a
+    // rounding error wide, so no triangle means an area below a millionth of the square of the
+    // longest side, at any sample.
+    for (int i = 0; i < RingMesh::kSamples; ++i) {
+        const ofVec3f* corner = &mesh.vertices()[3 * i];
+        const ofVec3f e1 = corner[1] - corner[0], e2 = corner[2] - corner[0], e3 = corner[2] - corner[1];
+        const double twiceArea = e1.getCrossed(e2).length();
+        const double longest = std::max({e1.length(), e2.length(), e3.length()});
+        if (twiceArea <= 2e-6 * longest * longest) return "the three bodies form no triangle";
+    }
+    // Each corner's distance from the axis, signed along its sample's direction: a corner on
+    // the far side of the axis, or on it, puts the band through the axis.
+    for (int i = 0; i < RingMesh::kSamples; ++i) {
+        const double theta = RingSweep::sampleAngle(i);
+        const double c = std::cos(theta), s = std::sin(theta);
+        for (int corner = 0; corner < RingMesh::kCorners; ++corner) {
+            const ofVec3f& v = mesh.vertices()[3 * i + corner];
+            if (v.x * c + v.z * s <= 0.0 || (v.x == 0.0f && v.z == 0.0f)) {
+                return "the band passes through the ring's axis";
+            }
+        }
+    }
+    const RingMesh::Closedness closedness = mesh.checkClosedness();
+    if (!closedness.closed() || closedness.degenerateTriangles > 0) return "the ring's surface is not closed";
+    if (mesh.signedVolume() <= 0.0) return "the ring's surface faces inward";
+    return std::string();
+}
+
+std::string RingExporter::stlBytes(const RingMesh& mesh) {
+    const auto& triangles = RingMesh::triangles();
+    std::string out;
+    out.reserve(84 + 50 * triangles.size());
+    std::string header = "trivolute ring, binary STL, millimetres";
+    header.resize(80, ' ');
+    out += header;
+    putU32(out, static_cast<std::uint32_t>(triangles.size()));
+    for (int t = 0; t < RingMesh::kTriangleCount; ++t) {
+        putVec(out, mesh.facetNormal(t));
+        for (std::uint32_t v : triangles[t]) putVec(out, mesh.vertices()[v]);
+        putU16(out, 0);
+    }
+    return out;
+}
+
+bool RingExporter::threeMfBytes(const RingMesh& mesh, std::string& bytes, std::string& why) {
+    Lib3mfHandles handles;
+    NMR::PLib3MFModel* model = nullptr;
+    LIB3MFRESULT result = NMR::lib3mf_createmodel(&model);
+    handles.keep(model);
+    if (result != LIB3MF_OK) return why = lib3mfFailure("createmodel", result, nullptr), false;
+    result = NMR::lib3mf_model_setunit(model, NMR::MODELUNIT_MILLIMETER);
+    if (result != LIB3MF_OK) return why = lib3mfFailure("setunit", result, model), false;
+
+    NMR::PLib3MFModelMeshObject* object = nullptr;
+    result = NMR::lib3mf_model_addmeshobject(model, &object);
+    handles.keep(object);
+    if (result != LIB3MF_OK) return why = lib3mfFailure("addmeshobject", result, model), false;
+
+    std::vector<NMR::MODELMESHVERTEX> vertices(RingMesh::kVertexCount);
+    for (int v = 0; v < RingMesh::kVertexCount; ++v) {
+        const ofVec3f& p = mesh.vertices()[v];
+        vertices[v].m_fPosition[0] = p.x;
+        vertices[v].m_fPosition[1] = p.y;
+        vertices[v].m_fPosition[2] = p.z;
+    }
+    std::vector<NMR::MODELMESHTRIANGLE> triangles(RingMesh::kTriangleCount);
+    for (int t = 0; t < RingMesh::kTriangleCount; ++t) {
+        for (int k = 0; k < 3; ++k) triangles[t].m_nIndices[k] = RingMesh::triangles()[t][k];
+    }
+    result = NMR::lib3mf_meshobject_setgeometry(object, vertices.data(), RingMesh::kVertexCount,
+                                                triangles.data(), RingMesh::kTriangleCount);
+    if (result != LIB3MF_OK) return why = lib3mfFailure("setgeometry", result, object), false;
+
+    // Without a build item the package holds no part to print.
+    NMR::PLib3MFModelBuildItem* item = nullptr;
+    result = NMR::lib3mf_model_addbuilditem(model, object, nullptr, &item);
+    handles.keep(item);
+    if (result != LIB3MF_OK) return why = lib3mfFailure("addbuilditem", result, model), false;
+
+    NMR::PLib3MFModelWriter* writer = nullptr;
+    result = NMR::lib3mf_model_querywriter(model, "3mf", &writer);
+    handles.keep(writer);
+    if (result != LIB3MF_OK) return why = lib3mfFailure("querywriter", result, model), false;
+    ULONG64 size = 0;
+    result = NMR::lib3mf_writer_getstreamsize(writer, &size);
+    if (result != LIB3MF_OK) return why = lib3mfFailure("getstreamsize", result, writer), false;
+    std::string out(static_cast<size_t>(size), '\0');
+    result = NMR::lib3mf_writer_writetobuffer(writer, reinterpret_cast<BYTE*>(&out[0]), size);
+    if (result != LIB3MF_OK) return why = lib3mfFailure("writetobuffer", result, writer), false;
+    bytes.swap(out);
+    return true;
+}
+
+bool RingExporter::fail(std::string reason) {
+    why = std::move(reason);
+    return false;
+}
+
+bool RingExporter::write(const RingMesh& mesh, const std::string& path, bool replace) {
+    why.clear();
+    const Format format = formatOf(path);
+    if (format == Format::Unknown) return fail(path + ": the file name must end in .stl or .3mf");
+    const std::string refusal = refusalOf(mesh);
+    if (!refusal.empty()) return fail("not exported: " + refusal);
+
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
+    struct stat info;
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return fail(folder + ": no such folder");
+    }
+    if (::access(folder.c_str(), W_OK) != 0) return fail(folder + ": the folder cannot be written");
+    if (!replace && ::lstat(path.c_str(), &info) == 0) {
+        return fail(path + ": the file exists");
+    }
+
+    std::string bytes;
+    if (format == Format::Stl) {
+        bytes = stlBytes(mesh);
+    } else {
+        std::string libraryFailure;
+        if (!threeMfBytes(mesh, bytes, libraryFailure)) return fail(path + ": " + libraryFailure);
+    }
+    AtomicFileWriter writer;
+    if (!writer.write(path, bytes)) return fail(path + ": " + writer.failure());
+    return true;
+}

@@ -1,0 +1,217 @@
+// The ring's export: the binary STL byte by byte and through admesh, the 3MF read back with
+// lib3mf, and every refusal, each of which must leave the folder as it was.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/RingExporter.h"
+#include "ring/RingSweep.h"
+#include "tests/support/MeshFiles.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+struct Shape {
+    const char* name;
+    int mode;
+    float radius;
+    float x[3], y[3];  // clockwise
+    float cycle, width;
+};
+
+RingMesh meshOf(const Shape& s) {
+    auto ring = std::make_unique<RingSweep>();
+    ring->rebuild(s.mode, s.radius, 0.0f, s.x, s.y, s.cycle, s.width);
+    RingMesh mesh;
+    mesh.build(ring->vertices);
+    return mesh;
+}
+
+const Shape kRightTriangle = {"right triangle", 0, 30, {0, 0, 10}, {0, 10, 0}, 3, 3};
+
+class RingExporterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/trivolute-export-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        ::chmod(dir.c_str(), 0700);
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    std::string dir;
+};
+
+TEST_F(RingExporterTest, FormatFollowsTheExtensionInAnyCase) {
+    EXPECT_EQ(RingExporter::formatOf("a/ring.stl"), RingExporter::Format::Stl);
+    EXPECT_EQ(RingExporter::formatOf("RING.STL"), RingExporter::Format::Stl);
+    EXPECT_EQ(RingExporter::formatOf("ring.3Mf"), RingExporter::Format::ThreeMf);
+    EXPECT_EQ(RingExporter::formatOf("ring.obj"), RingExporter::Format::Unknown);
+    EXPECT_EQ(RingExporter::formatOf("stl"), RingExporter::Format::Unknown);
+    EXPECT_EQ(RingExporter::formatOf("ring.stl.txt"), RingExporter::Format::Unknown);
+}
+
+TEST_F(RingExporterTest, BinaryStlHoldsEveryTriangleOutwardAndCounterClockwise) {
+    const RingMesh mesh = meshOf(kRightTriangle);
+    const std::string path = dir + "/ring.stl";
+    RingExporter exporter;
+    ASSERT_TRUE(exporter.write(mesh, path, false)) << exporter.failure();
+    StlFile stl;
+    ASSERT_TRUE(readStl(path, stl));
+    EXPECT_NE(stl.header.compare(0, 5, "solid"), 0);
+    ASSERT_EQ(stl.count, 768u);
+    // The solid is the right triangle (0,0), (0,10), (10,0) swept at radius 30: every point
+    // lies between the cylinders of radius 30 and 40 and the planes y = 0 and y = 10.
+    for (unsigned t = 0; t < stl.count; ++t) {
+        const StlTriangle& tri = stl.triangles[t];
+        EXPECT_EQ(tri.attribute, 0u);
+        double e1[3], e2[3], centre[3];
+        for (int k = 0; k < 3; ++k) {
+            e1[k] = tri.corners[1][k] - tri.corners[0][k];
+            e2[k] = tri.corners[2][k] - tri.corners[0][k];
+            centre[k] = (tri.corners[0][k] + tri.corners[1][k] + tri.corners[2][k]) / 3.0;
+        }
+        const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                             e1[0] * e2[1] - e1[1] * e2[0]};
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        ASSERT_GT(length, 0.0);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(tri.normal[k], n[k] / length, 1e-5) << "facet " << t;
+        // Outward: away from the section's centroid, (30 + 10/3, 10/3), at the facet's angle.
+        const double angle = std::atan2(centre[2], centre[0]);
+        const double rho = 30 + 10.0 / 3.0;
+        const double out = n[0] * (centre[0] - rho * std::cos(angle)) + n[1] * (centre[1] - 10.0 / 3.0) +
+                           n[2] * (centre[2] - rho * std::sin(angle));
+        EXPECT_GT(out, 0.0) << "facet " << t;
+    }
+}
+
+// What a slicer sees: admesh finds nothing to mend and one part, of the closed form's volume.
+TEST_F(RingExporterTest, AdmeshFindsOneClosedPartInEveryShapeMode) {
+    const Shape shapes[] = {
+        kRightTriangle,
+        {"wave all", 1, 25, {2, 0, 8}, {4, 10, -2}, 5, 4},
+        {"twist", 2, 20, {2, 0, 8}, {4, 10, -2}, 2, 0},
+        {"sun", 3, 30, {-3, -2, 4}, {0, 6, -1}, 7, 6},
+        {"scale", 4, 18, {2, 0, 8}, {4, 10, -2}, 16, 0},
+        {"planet sliver", 0, 9, {3.9f, 1.1f, -7.2f}, {9.8f, -3.3f, 2.0f}, 3, 3},
+    };
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        const std::string path = dir + "/" + std::string(s.name) + ".stl";
+        RingExporter exporter;
+        ASSERT_TRUE(exporter.write(meshOf(s), path, false)) << exporter.failure();
+        const AdmeshReport r = runAdmesh(path);
+        ASSERT_TRUE(r.ran) << r.output;
+        EXPECT_EQ(r.facets, 768);
+        EXPECT_EQ(r.disconnectedFacets, 0);
+        EXPECT_EQ(r.parts, 1);
+        EXPECT_EQ(r.degenerateFacets, 0);
+        EXPECT_EQ(r.facetsReversed, 0);
+        EXPECT_EQ(r.backwardsEdges, 0);
+        EXPECT_EQ(r.normalsFixed, 0);
+        EXPECT_EQ(r.edgesFixed, 0);
+        EXPECT_EQ(r.facetsAdded, 0);
+        EXPECT_EQ(r.facetsRemoved, 0);
+        EXPECT_GT(r.volume, 0.0);
+    }
+    // Mode 0: A * 128 * sin(2 pi / 128) * rhoBar with A = 50 and rhoBar = 30 + 10/3.
+    const AdmeshReport r = runAdmesh(dir + "/right triangle.stl");
+    EXPECT_NEAR(r.volume / (50.0 * 128 * std::sin(2 * kPi / 128) * (30 + 10.0 / 3.0)), 1.0, 1e-4);
+}
+
+// lib3mf writes coordinates as decimals with six places: read back into floats they come within
+// 0.5e-6 mm plus half a float step (under 4e-6 mm below 64 mm) of the STL's.
+TEST_F(RingExporterTest, ThreeMfReadsBackAsTheStlsVerticesAndTriangles) {
+    const Shape s = {"twist", 2, 22, {2, 0, 8}, {4, 10, -2}, 3, 0};
+    const RingMesh mesh = meshOf(s);
+    RingExporter exporter;
+    ASSERT_TRUE(exporter.write(mesh, dir + "/ring.3MF", false)) << exporter.failure();
+    ASSERT_TRUE(exporter.write(mesh, dir + "/ring.stl", false)) << exporter.failure();
+    ThreeMfMesh three;
+    std::string why;
+    ASSERT_TRUE(readThreeMf(dir + "/ring.3MF", three, why)) << why;
+    EXPECT_TRUE(three.millimetres);
+    EXPECT_EQ(three.objects, 1);
+    EXPECT_EQ(three.buildItems, 1);
+    ASSERT_EQ(three.vertices.size(), 384u);
+    StlFile stl;
+    ASSERT_TRUE(readStl(dir + "/ring.stl", stl));
+    ASSERT_EQ(three.triangles.size(), stl.triangles.size());
+    for (size_t t = 0; t < stl.triangles.size(); ++t) {
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_LT(three.triangles[t][c], 384u);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(three.vertices[three.triangles[t][c]][k], stl.triangles[t].corners[c][k], 4e-6)
+                    << "triangle " << t;
+            }
+        }
+    }
+}
+
+TEST_F(RingExporterTest, RefusalsSayWhyAndLeaveTheFolderAsItWas) {
+    const Shape equalBodies = {"equal", 0, 30, {2, 2, 8}, {5, 5, -6}, 3, 3};
+    const Shape collinear = {"collinear", 0, 30, {3, 0, 8}, {4, 10, -6}, 3, 3};
+    const Shape throughAxis = {"axis", 0, 4, {0, 0, -10}, {0, 10, 0}, 3, 3};
+    const Shape touchingAxis = {"touching", 0, 10, {0, 0, -10}, {0, 10, 0}, 3, 3};
+    const Shape sunThroughAxis = {"sun lobes", 3, 12, {0, 0, -5}, {0, 5, 0}, 3, 8};
+    struct Case {
+        const char* name;
+        Shape shape;
+        std::string file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"two equal bodies", equalBodies, "a.stl", "the three bodies form no triangle"},
+        {"collinear corners", collinear, "a.3mf", "the three bodies form no triangle"},
+        {"band through the axis", throughAxis, "a.stl", "the band passes through the ring's axis"},
+        {"band touching the axis", touchingAxis, "a.stl", "the band passes through the ring's axis"},
+        {"lobes reaching the axis", sunThroughAxis, "a.3mf", "the band passes through the ring's axis"},
+        {"other extension", kRightTriangle, "a.obj", "must end in .stl or .3mf"},
+        {"missing folder", kRightTriangle, "missing/a.stl", "no such folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RingExporter exporter;
+        EXPECT_FALSE(exporter.write(meshOf(c.shape), dir + "/" + c.file, false));
+        EXPECT_NE(exporter.failure().find(c.reason), std::string::npos) << exporter.failure();
+        EXPECT_TRUE(listDirectory(dir).empty());
+    }
+}
+
+TEST_F(RingExporterTest, AnExistingFileIsKeptUnlessReplacingIsAsked) {
+    const std::string path = dir + "/ring.stl";
+    std::ofstream(path) << "keep me";
+    RingExporter exporter;
+    EXPECT_FALSE(exporter.write(meshOf(kRightTriangle), path, false));
+    EXPECT_NE(exporter.failure().find("exists"), std::string::npos) << exporter.failure();
+    std::ifstream in(path);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "keep me");
+    EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"ring.stl"});
+
+    ASSERT_TRUE(exporter.write(meshOf(kRightTriangle), path, true)) << exporter.failure();
+    StlFile stl;
+    EXPECT_TRUE(readStl(path, stl));
+    EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"ring.stl"});
+}
+
+TEST_F(RingExporterTest, AFolderThatCannotBeWrittenIsRefused) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    ASSERT_EQ(::chmod(dir.c_str(), 0500), 0);
+    RingExporter exporter;
+    EXPECT_FALSE(exporter.write(meshOf(kRightTriangle), dir + "/ring.stl", false));
+    EXPECT_NE(exporter.failure().find("cannot be written"), std::string::npos) << exporter.failure();
+    ::chmod(dir.c_str(), 0700);
+    EXPECT_TRUE(listDirectory(dir).empty());
+}
+
+}  // namespace

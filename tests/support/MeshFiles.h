@@ -1,0 +1,43 @@
+#pragma once
+// Reads exported ring files back with outside tools, for tests: admesh's report on an STL, the
+// triangles of a binary STL decoded by hand, and the mesh of a 3MF through lib3mf's reader.
+// Nothing here is shared with the program's writers.
+
+#include <array>
+#include <string>
+#include <vector>
+
+struct AdmeshReport {
+    bool ran = false;  // admesh started and printed its results
+    int facets = -1, disconnectedFacets = -1, parts = -1, degenerateFacets = -1;
+    int facetsReversed = -1, backwardsEdges = -1, normalsFixed = -1, edgesFixed = -1;
+    int facetsAdded = -1, facetsRemoved = -1;
+    double volume = 0;
+    std::string output;
+};
+AdmeshReport runAdmesh(const std::string& stlPath);
+
+struct StlTriangle {
+    std::array<float, 3> normal;
+    std::array<std::array<float, 3>, 3> corners;
+    unsigned attribute;
+};
+struct StlFile {
+    std::string header;
+    unsigned count = 0;
+    std::vector<StlTriangle> triangles;
+};
+// False when the file is not a binary STL whose size matches its facet count.
+bool readStl(const std::string& path, StlFile& out);
+
+struct ThreeMfMesh {
+    bool millimetres = false;
+    int objects = 0, buildItems = 0;
+    std::vector<std::array<float, 3>> vertices;
+    std::vector<std::array<unsigned, 3>> triangles;
+};
+// False (with why) when lib3mf cannot read the file or it holds no mesh object.
+bool readThreeMf(const std::string& path, ThreeMfMesh& out, std::string& why);
+
+// Names in a directory, "." and ".." left out, sorted.
+std::vector<std::string> listDirectory(const std::string& path);
