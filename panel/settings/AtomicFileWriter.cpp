@@ -1,13 +1,16 @@
 #include "panel/settings/AtomicFileWriter.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "panel/settings/SafeFileReader.h"
@@ -16,6 +19,11 @@ namespace {
 
 // A POSIX system gives up after this many links in a row (ELOOP); so do we.
 constexpr int maxLinkHops = 40;
+// Temporary names end in this many letters or digits, as mkostemp makes them.
+constexpr size_t suffixLength = 6;
+constexpr int nameAttempts = 100;
+
+const char* const alreadyExists = "a file of that name already exists";
 
 // Up to and including the last '/', or empty when there is none.
 std::string directoryOf(const std::string& path) {
@@ -30,6 +38,43 @@ bool isDirectory(const std::string& path) {
 
 std::string errorText(int error = errno) { return std::strerror(error); }
 
+// ".<name>." for the file <name>: what the names of its temporaries begin with.
+std::string temporaryPrefix(const std::string& base) { return "." + base + "."; }
+
+bool isTemporaryName(const std::string& name, const std::string& base) {
+    const std::string prefix = temporaryPrefix(base);
+    if (name.size() != prefix.size() + suffixLength || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+std::string randomSuffix() {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::string suffix;
+    for (size_t i = 0; i < suffixLength; ++i) suffix += letters[random() % (sizeof letters - 1)];
+    return suffix;
+}
+
+int lock(int fd, int how) {
+    int locked;
+    do {
+        locked = ::flock(fd, how);
+    } while (locked != 0 && errno == EINTR);
+    return locked;
+}
+
+// Whether the file open as fd is still the one at `name`.
+bool stillNamed(int fd, const std::string& name) {
+    struct stat opened, named;
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(FileOps& calls) : ops(calls) {}
@@ -39,32 +84,34 @@ bool AtomicFileWriter::fail(std::string reason) {
     return false;
 }
 
-bool AtomicFileWriter::write(const std::string& path, const std::string& bytes) {
+bool AtomicFileWriter::write(const std::string& path, const std::string& bytes, IfExists ifExists,
+                             mode_t newFileMode) {
     why.clear();
     Target target;
-    if (!resolve(path, target) || !prepareDirectory(target)) return false;
+    target.mode = newFileMode & 0777;
+    if (!resolve(path, ifExists, target) || !prepareDirectory(target)) return false;
+    removeStaleTemporaries(target);
 
-    std::string temporary;
-    int fd = -1;
-    if (!createTemporary(target, temporary, fd)) return false;
-    if (!writeAll(fd, bytes) || !syncAndClose(fd) || !putInPlace(temporary, target)) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return syncDirectory(target.directory);
-}
-
-bool AtomicFileWriter::putInPlace(const std::string& temporary, const Target& target) {
-    if (ops.rename(temporary.c_str(), target.path.c_str()) != 0) return fail(errorText());
-    return true;
+    Temporary temporary;
+    if (!createTemporary(target, temporary)) return false;
+    const bool placed = writeAll(temporary.fd, bytes) && syncAndClose(temporary.fd) &&
+                        putInPlace(temporary, target, ifExists);
+    discard(temporary);
+    return placed && syncDirectory(target.directory);
 }
 
 // Follows symbolic links to the file that is really meant, so that the rename replaces that
-// file and the link keeps pointing at it.
-bool AtomicFileWriter::resolve(const std::string& path, Target& target) {
+// file and the link keeps pointing at it. In no-replace mode nothing may be at the path at all.
+bool AtomicFileWriter::resolve(const std::string& path, IfExists ifExists, Target& target) {
     if (path.empty() || path.back() == '/') return fail("no file name");
     target.path = path;
+    if (ifExists == IfExists::Fail) {
+        struct stat info;
+        if (::lstat(path.c_str(), &info) == 0) return fail(alreadyExists);
+        if (errno != ENOENT) return fail(errorText());
+        target.directory = directoryOf(path);
+        return true;
+    }
     for (int hops = 0;; ++hops) {
         struct stat info;
         if (::lstat(target.path.c_str(), &info) != 0) {
@@ -84,7 +131,8 @@ bool AtomicFileWriter::resolve(const std::string& path, Target& target) {
         }
         if (!S_ISREG(info.st_mode)) return fail(SafeFileReader::describeNonRegular(info.st_mode));
         target.exists = true;
-        target.mode = info.st_mode & 0777;
+        // The old mode's bits, but never a file its owner could not read back or replace.
+        target.mode = (info.st_mode & 0777) | S_IRUSR | S_IWUSR;
         break;
     }
     if (target.path.back() == '/') return fail("the symbolic link does not name a file");
@@ -118,18 +166,73 @@ bool AtomicFileWriter::makeDirectories(const std::string& directory) {
     return true;
 }
 
-bool AtomicFileWriter::createTemporary(const Target& target, std::string& temporary, int& fd) {
-    temporary = target.directory + "." + target.path.substr(target.directory.size()) + ".XXXXXX";
-    fd = ::mkostemp(&temporary[0], O_CLOEXEC);
-    if (fd < 0) return fail("could not create a temporary file: " + errorText());
-    if (target.exists && ::fchmod(fd, target.mode) != 0) {
-        fail(errorText());
+// Only temporaries this user owns and no write holds locked: a write in progress, here or in
+// another instance, keeps its lock until its file has its final name.
+void AtomicFileWriter::removeStaleTemporaries(const Target& target) const {
+    const std::string base = target.path.substr(target.directory.size());
+    DIR* dir = ::opendir(target.directory.empty() ? "." : target.directory.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!isTemporaryName(name, base)) continue;
+        const std::string path = target.directory + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info;
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            lock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path)) {
+            ::unlink(path.c_str());
+        }
         ::close(fd);
-        fd = -1;
-        ::unlink(temporary.c_str());
+    }
+    ::closedir(dir);
+}
+
+bool AtomicFileWriter::createTemporary(const Target& target, Temporary& temporary) {
+    temporary.fd = ops.openUnnamed(target.directory.empty() ? "." : target.directory.c_str());
+    if (temporary.fd < 0) {
+        if (!createNamedTemporary(target, temporary)) return false;
+    } else if (lock(temporary.fd, LOCK_EX) != 0) {
+        fail("could not lock the temporary file: " + errorText());
+        discard(temporary);
+        return false;
+    }
+    if (::fchmod(temporary.fd, target.mode) != 0) {
+        fail(errorText());
+        discard(temporary);
+        return false;
+    }
+    // The lock belongs to the open file: it lasts while this copy of the descriptor is open,
+    // after fd has been closed to learn of late write errors.
+    temporary.hold = ::fcntl(temporary.fd, F_DUPFD_CLOEXEC, 0);
+    if (temporary.hold < 0) {
+        fail(errorText());
+        discard(temporary);
         return false;
     }
     return true;
+}
+
+// Where the system has no unnamed files: a hidden one, locked as soon as it exists.
+bool AtomicFileWriter::createNamedTemporary(const Target& target, Temporary& temporary) {
+    const std::string prefix =
+        target.directory + temporaryPrefix(target.path.substr(target.directory.size()));
+    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+        std::string name = prefix + std::string(suffixLength, 'X');
+        const int fd = ::mkostemp(&name[0], O_CLOEXEC);
+        if (fd < 0) return fail("could not create a temporary file: " + errorText());
+        // Between its creation and the lock another write may have found it unlocked and removed
+        // it: then it is no longer at its name, and another is made. On a file system without
+        // locks it stays unlocked, and other writes never remove it.
+        const bool locked = lock(fd, LOCK_EX) == 0;
+        if (!locked || stillNamed(fd, name)) {
+            temporary.fd = fd;
+            temporary.name = name;
+            return true;
+        }
+        ::close(fd);
+    }
+    return fail("could not create a temporary file: another process kept removing it");
 }
 
 bool AtomicFileWriter::writeAll(int fd, const std::string& bytes) {
@@ -157,6 +260,44 @@ bool AtomicFileWriter::syncAndClose(int& fd) {
     fd = -1;
     if (closed != 0) return fail(errorText());
     return true;
+}
+
+bool AtomicFileWriter::putInPlace(Temporary& temporary, const Target& target, IfExists ifExists) {
+    if (ifExists == IfExists::Fail) {
+        const int placed = temporary.name.empty()
+                               ? ops.linkUnnamed(temporary.hold, target.path.c_str())
+                               : ops.renameNoReplace(temporary.name.c_str(), target.path.c_str());
+        if (placed != 0) return fail(errno == EEXIST ? alreadyExists : errorText());
+        temporary.name.clear();
+        return true;
+    }
+    // Only a name can replace another atomically: the complete file gets a hidden one first.
+    if (temporary.name.empty() && !nameTemporary(temporary, target)) return false;
+    if (ops.rename(temporary.name.c_str(), target.path.c_str()) != 0) return fail(errorText());
+    temporary.name.clear();
+    return true;
+}
+
+bool AtomicFileWriter::nameTemporary(Temporary& temporary, const Target& target) {
+    const std::string prefix =
+        target.directory + temporaryPrefix(target.path.substr(target.directory.size()));
+    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+        const std::string name = prefix + randomSuffix();
+        if (ops.linkUnnamed(temporary.hold, name.c_str()) == 0) {
+            temporary.name = name;
+            return true;
+        }
+        if (errno != EEXIST) return fail("could not name the temporary file: " + errorText());
+    }
+    return fail("could not name the temporary file: " + errorText(EEXIST));
+}
+
+// The name goes before the lock does, so that no other write ever finds it unlocked.
+void AtomicFileWriter::discard(Temporary& temporary) const {
+    if (temporary.fd >= 0) ::close(temporary.fd);
+    if (!temporary.name.empty()) ::unlink(temporary.name.c_str());
+    if (temporary.hold >= 0) ::close(temporary.hold);
+    temporary = Temporary();
 }
 
 // The rename is durable only once the directory is.

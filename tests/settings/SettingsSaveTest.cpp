@@ -4,8 +4,10 @@
 // file is ever replaced, also behind a symbolic link.
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,10 +165,18 @@ enum class Fault {
     KilledBeforeRename
 };
 
-// Real system calls, with one fault.
+// Real system calls, with one fault; `unnamed` false makes the system one without O_TMPFILE.
 class InjectedFault : public FileOps {
 public:
-    explicit InjectedFault(Fault f) : fault(f) {}
+    explicit InjectedFault(Fault f, bool unnamed = true) : fault(f), unnamedFiles(unnamed) {}
+
+    int openUnnamed(const char* directory) override {
+        if (!unnamedFiles) {
+            errno = ENOTSUP;
+            return -1;
+        }
+        return FileOps::openUnnamed(directory);
+    }
 
     ssize_t write(int fd, const void* data, size_t size) override {
         ++writes;
@@ -225,6 +235,7 @@ public:
 
 private:
     Fault fault;
+    bool unnamedFiles;
     size_t written = 0;
     int syncs = 0;
 };
@@ -248,26 +259,28 @@ TEST(SettingsSave, FailureAtAnyStepLeavesTheOldFileWhole) {
         // The rename is done: the new file is complete, only its durability is unknown.
         {"the directory sync fails", Fault::DirectorySyncFails, true, "the directory could not be synced"},
     };
-    for (const WriteFault& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempConfigDir config;
-        config.createDataDir();
-        const std::string path = config.dataDir() + fileName;
-        writeFile(path, oldBytes, 0644);
-        InjectedFault calls(c.fault);
-        AtomicFileWriter writer(calls);
-        const bool ok = writer.write(path, newBytes);
-        EXPECT_EQ(ok, c.reason == nullptr);
-        EXPECT_EQ(readFile(path), c.replaced ? newBytes : oldBytes);
-        EXPECT_EQ(modeOf(path) & 07777, 0644u);
-        EXPECT_EQ(namesIn(config.dataDir()), std::vector<std::string>{fileName});
-        if (c.reason) {
-            EXPECT_NE(writer.failure().find(c.reason), std::string::npos) << writer.failure();
+    for (const bool unnamed : {true, false})
+        for (const WriteFault& c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (unnamed ? ", unnamed temporary file" : ", named temporary file"));
+            TempConfigDir config;
+            config.createDataDir();
+            const std::string path = config.dataDir() + fileName;
+            writeFile(path, oldBytes, 0644);
+            InjectedFault calls(c.fault, unnamed);
+            AtomicFileWriter writer(calls);
+            const bool ok = writer.write(path, newBytes);
+            EXPECT_EQ(ok, c.reason == nullptr);
+            EXPECT_EQ(readFile(path), c.replaced ? newBytes : oldBytes);
+            EXPECT_EQ(modeOf(path) & 07777, 0644u);
+            EXPECT_EQ(namesIn(config.dataDir()), std::vector<std::string>{fileName});
+            if (c.reason) {
+                EXPECT_NE(writer.failure().find(c.reason), std::string::npos) << writer.failure();
+            }
+            if (c.fault == Fault::Trickle) {
+                EXPECT_GT(calls.writes, static_cast<int>(newBytes.size() / 3));
+            }
         }
-        if (c.fault == Fault::Trickle) {
-            EXPECT_GT(calls.writes, static_cast<int>(newBytes.size() / 3));
-        }
-    }
 }
 
 // A real limit on file size: the kernel fails the write with EFBIG, as a full disk fails it.
@@ -297,28 +310,136 @@ TEST(SettingsSave, WriteRefusedByTheSystemIsReportedAndTheOldFileKept) {
     EXPECT_EQ(namesIn(config.dataDir()), std::vector<std::string>{fileName});
 }
 
-TEST(SettingsSave, KilledBetweenWriteAndRenameLeavesTheOldFileWhole) {
-    TempConfigDir config;
-    config.createDataDir();
-    const std::string path = config.dataDir() + fileName;
-    writeFile(path, oldBytes);
-    const ForkedRun::Result run = ForkedRun::run(
-        [&] {
-            InjectedFault calls(Fault::KilledBeforeRename);
+// Temporary files piled up: a save killed before its rename left its temporary file behind,
+// and nothing ever removed it. Now the next save removes what no running save holds.
+TEST(SettingsSave, TemporaryFilesOfKilledSavesDoNotPileUp) {
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary files" : "named temporary files");
+        TempConfigDir config;
+        config.createDataDir();
+        const std::string dir = config.dataDir();
+        const std::string path = dir + fileName;
+        writeFile(path, oldBytes);
+        for (int kill = 0; kill < 3; ++kill) {
+            const ForkedRun::Result run = ForkedRun::run(
+                [&] {
+                    InjectedFault calls(Fault::KilledBeforeRename, unnamed);
+                    AtomicFileWriter writer(calls);
+                    writer.write(path, newBytes);
+                    return std::string("not killed");
+                },
+                timeLimitSeconds);
+            EXPECT_EQ(run.signal, SIGKILL) << run.describe();
+        }
+        EXPECT_EQ(readFile(path), oldBytes);
+        // Each killed save removed what the one before had left, and left its own complete
+        // temporary file, hidden beside the old one.
+        const std::vector<std::string> names = namesIn(dir);
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_EQ(names[0].rfind(std::string(".") + fileName + ".", 0), 0u) << names[0];
+        EXPECT_EQ(readFile(dir + names[0]), newBytes);
+
+        // A save still being written elsewhere holds its temporary file locked; files that only
+        // look alike are someone else's.
+        const std::string running = dir + "." + fileName + ".Run1ng";
+        writeFile(running, "half");
+        const int held = ::open(running.c_str(), O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        const std::vector<std::string> alike = {"." + std::string(fileName) + ".abc",
+                                                "." + std::string(fileName) + ".abcdefg", ".other.abcdef",
+                                                std::string(fileName) + ".abcdef"};
+        for (const std::string& name : alike) writeFile(dir + name, "not ours");
+
+        AtomicFileWriter writer;
+        EXPECT_TRUE(writer.write(path, newBytes)) << writer.failure();
+        ::close(held);
+        EXPECT_EQ(readFile(path), newBytes);
+        std::vector<std::string> expected = alike;
+        expected.push_back(fileName);
+        expected.push_back("." + std::string(fileName) + ".Run1ng");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(namesIn(dir), expected);
+        EXPECT_EQ(readFile(running), "half");
+    }
+}
+
+// A save replaced a file of mode 0000 by another of mode 0000, which no later start could read.
+TEST(SettingsSave, FileOfModeZeroIsReplacedByOneItsOwnerCanRead) {
+    const std::vector<std::pair<mode_t, mode_t>> cases = {{0000, 0600}, {0040, 0640}, {0444, 0644},
+                                                          {0640, 0640}, {0755, 0755}, {0200, 0600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.first));
+        TempConfigDir config;
+        config.createDataDir();
+        const std::string path = config.dataDir() + fileName;
+        writeFile(path, oldBytes, c.first);
+        ofxXmlSettings settings = newSettings();
+        ASSERT_TRUE(settings.saveFile(fileName));
+        EXPECT_EQ(modeOf(path) & 07777, c.second);
+        ofxXmlSettings again;
+        EXPECT_TRUE(again.loadFile(fileName));
+        EXPECT_EQ(again.getValue("YEAR:val_0", 0, 0), 2000);
+    }
+}
+
+struct NoReplaceCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;  // what is at the path before
+    bool written;
+};
+
+// For files that must never replace anything (exports): the write fails where anything is,
+// also when it appears while the file is being written, and leaves it as it was.
+TEST(AtomicFileWriter, NoReplaceModeWritesOnlyWhereNothingIs) {
+    const std::vector<NoReplaceCase> cases = {
+        {"nothing", [](const std::string&) {}, true},
+        {"a file", [](const std::string& p) { writeFile(p, oldBytes); }, false},
+        {"a dangling symbolic link", [](const std::string& p) { ASSERT_EQ(::symlink("gone", p.c_str()), 0); },
+         false},
+        {"a directory", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); }, false},
+        {"a file made while the new one is written", [](const std::string&) {}, false},
+    };
+    for (const bool unnamed : {true, false})
+        for (const NoReplaceCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (unnamed ? ", unnamed temporary file" : ", named temporary file"));
+            TempConfigDir config;
+            config.createDataDir();
+            const std::string dir = config.dataDir();
+            const std::string path = dir + "ring.stl";
+            c.make(path);
+            const bool race = std::string(c.name).find("while") != std::string::npos;
+            // Another program takes the name between the check and the link.
+            class Racer : public InjectedFault {
+            public:
+                Racer(bool u, std::string p, bool r)
+                    : InjectedFault(Fault::None, u), target(std::move(p)), race(r) {}
+                int fsync(int fd) override {
+                    if (race && !raced) {
+                        raced = true;
+                        writeFile(target, oldBytes);
+                    }
+                    return InjectedFault::fsync(fd);
+                }
+                std::string target;
+                bool race;
+                bool raced = false;
+            } calls(unnamed, path, race);
             AtomicFileWriter writer(calls);
-            writer.write(path, newBytes);
-            return std::string("not killed");
-        },
-        timeLimitSeconds);
-    EXPECT_EQ(run.signal, SIGKILL) << run.describe();
-    EXPECT_EQ(readFile(path), oldBytes);
-    // The process had no chance to clean up: its temporary file remains beside the old one,
-    // hidden and complete, and is never mistaken for the settings.
-    const std::vector<std::string> names = namesIn(config.dataDir());
-    ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(names[0].rfind(std::string(".") + fileName + ".", 0), 0u) << names[0];
-    EXPECT_EQ(readFile(config.dataDir() + names[0]), newBytes);
-    EXPECT_EQ(modeOf(config.dataDir() + names[0]) & 07777, 0644u);
+            const bool ok = writer.write(path, newBytes, AtomicFileWriter::IfExists::Fail, 0644);
+            EXPECT_EQ(ok, c.written) << writer.failure();
+            if (c.written) {
+                EXPECT_EQ(readFile(path), newBytes);
+                EXPECT_EQ(modeOf(path) & 07777, 0644u);
+            } else {
+                EXPECT_EQ(writer.failure(), "a file of that name already exists");
+            }
+            if (race || std::string(c.name) == "a file") {
+                EXPECT_EQ(readFile(path), oldBytes);
+            }
+            EXPECT_EQ(namesIn(dir), std::vector<std::string>{"ring.stl"});
+        }
 }
 
 TEST(SettingsSave, DirectoryNotWritableIsReportedAndTheOldFileKept) {
