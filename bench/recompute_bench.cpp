@@ -12,7 +12,7 @@
 #include "app/testApp.h"
 #include "bench/support/AllocationCounter.h"
 #include "kit/ofGL.h"
-#include "kit/ofStandaloneWindow.h"
+#include "tests/support/ofStandaloneWindow.h"
 #include "kit/ofUtils.h"
 
 namespace {

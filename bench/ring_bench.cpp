@@ -12,7 +12,7 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "kit/ofGL.h"
-#include "kit/ofStandaloneWindow.h"
+#include "tests/support/ofStandaloneWindow.h"
 #include "ring/My3DObject.h"
 #include "ring/RingSweep.h"
 

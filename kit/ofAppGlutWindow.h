@@ -1,29 +1,56 @@
 #pragma once
-// The window and run loop on freeglut: one double-buffered RGBA window with a depth buffer.
-// Turns freeglut's callbacks into the kit's events (ofEvents.h) and paces the frames.
-
-class ofBaseApp;
+// The kit's one window on freeglut: a double-buffered RGBA window with a depth buffer and its
+// OpenGL context. The only code that knows freeglut: it opens the window and waits for it, pumps
+// the window system, and turns freeglut's callbacks into the kit's events (ofEvents.h). It keeps
+// no application state and calls nothing of the run loop (ofAppRunner); one window at a time.
 
 class ofAppGlutWindow {
 public:
     ofAppGlutWindow();
     ~ofAppGlutWindow();
 
-    // screenMode 0: a window of w by h pixels; 1: full screen.
-    void setupOpenGL(int w, int h, int screenMode);
-    // Runs set-up and then the frame loop until the program ends; does not return normally.
-    void runAppViaInfiniteLoop(ofBaseApp* app);
+    // Opens the window with `title` at the top-left corner of the screen and returns once it is
+    // shown at w by h pixels (screenMode 0) or full screen (1); after a few seconds without that
+    // it logs a warning and goes on with the size it has.
+    void setupOpenGL(int w, int h, int screenMode, const char* title = "trivolute");
 
-    int getWidth() const;
-    int getHeight() const;
+    // Until this is called the window only records its size changes and its close box; from
+    // then on input and size changes become the application's events (ofNotify*).
+    void startEvents();
+    // Handles everything the window system has sent so far, then returns.
+    void processEvents();
+    // Sleeps until `seconds` have passed or the window system has something for us.
+    void waitForEvents(double seconds) const;
+    // True once the user has closed the window through the window manager.
+    bool closeRequested() const { return closed; }
+
+    void makeCurrent() const;
+    void swapBuffers() const;
+    // Asks for a new size and waits until the window has it (or a few seconds have gone by).
+    void resize(int w, int h);
+
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
     void setWindowTitle(const char* title);
+
+    // freeglut's 8 by 13 bitmap font: draws character `c` at the current raster position.
+    static void drawBitmapCharacter(unsigned char c);
 
 private:
     ofAppGlutWindow(const ofAppGlutWindow&) = delete;
     ofAppGlutWindow& operator=(const ofAppGlutWindow&) = delete;
 
-    // Sleeps until `seconds` have passed or the window system has something for us.
-    void waitForEvents(double seconds);
+    // Pumps events until the window is exposed and shows w by h (any size when `anySize`), or
+    // a few seconds have gone by; returns whether it got there.
+    bool waitForSize(int w, int h, bool anySize);
+
+    // freeglut's callbacks carry no window pointer; they reach the one open window through this.
+    friend struct ofAppGlutCallbacks;
 
     int windowId = 0;
+    int width = 0, height = 0;
+    bool exposed = false;
+    bool closed = false;
+    bool eventsStarted = false;
+    int heldButton = -1;  // the button whose press began the current drag
 };

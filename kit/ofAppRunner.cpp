@@ -2,18 +2,20 @@
 
 #include <cassert>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 
 #include "kit/ofAppGlutWindow.h"
 #include "kit/ofBaseApp.h"
+#include "kit/ofEvents.h"
 #include "kit/ofGL.h"
-#include "kit/ofGraphics.h"
 #include "kit/ofKitState.h"
 #include "kit/ofUtils.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// The kit's whole state: the window the loop runs in, the application and the frames.
 ofAppGlutWindow* mainWindow = nullptr;
 ofBaseApp* currentApp = nullptr;
 bool appOwnedByKit = false;
@@ -24,7 +26,7 @@ int windowWidth = 0, windowHeight = 0;
 float targetFrameRate = 60;
 float measuredFrameRate = 0;
 int framesDrawn = 0;
-std::chrono::steady_clock::time_point lastFrameTime;
+Clock::time_point lastFrameTime;
 
 // exit() and deletion happen exactly once, whether the end comes through ofExit (Escape, the
 // window's close box) or through some other call of exit() that the atexit hook catches.
@@ -43,12 +45,64 @@ void shutDownApp() {
 
 void exitHook() { shutDownApp(); }
 
+// Counts a drawn frame and measures the frame rate.
+void frameDrawn() {
+    const Clock::time_point now = Clock::now();
+    if (framesDrawn > 0) {
+        double dt = std::chrono::duration<double>(now - lastFrameTime).count();
+        if (dt > 0) {
+            // Smoothed over roughly the last ten frames, so one late frame does not make the
+            // figure jump.
+            float instant = static_cast<float>(1.0 / dt);
+            measuredFrameRate = framesDrawn == 1 ? instant : 0.9f * measuredFrameRate + 0.1f * instant;
+        }
+    }
+    lastFrameTime = now;
+    ++framesDrawn;
+}
+
+Clock::duration framePeriod() {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+}
+
+// Set-up once, then frames at the target rate until the program ends. Frame pacing lives here
+// and nowhere else: when the next frame is not yet due, the loop sleeps until it is or until
+// the window system has input for us.
+[[noreturn]] void runLoop(ofAppGlutWindow& window) {
+    window.makeCurrent();
+    ofNotifySetup();
+    window.startEvents();
+
+    Clock::time_point nextFrame = Clock::now();
+    for (;;) {
+        window.processEvents();
+        if (window.closeRequested()) ofExit(0);
+        const Clock::time_point now = Clock::now();
+        if (targetFrameRate > 0 && now < nextFrame) {
+            window.waitForEvents(std::chrono::duration<double>(nextFrame - now).count());
+            continue;
+        }
+        window.makeCurrent();
+        ofNotifyUpdate();
+        ofNotifyDraw();
+        frameDrawn();
+        window.swapBuffers();
+        if (targetFrameRate > 0) {
+            // Keep the beat of the frames; after a stall start a new beat rather than
+            // drawing a burst of frames to catch up.
+            nextFrame += framePeriod();
+            if (nextFrame <= now) nextFrame = now + framePeriod();
+        }
+    }
+}
+
 }  // namespace
 
 void ofSetupOpenGL(ofAppGlutWindow* window, int w, int h, int screenMode) {
     assert(window && "ofSetupOpenGL needs a window object");
     mainWindow = window;
-    window->setupOpenGL(w, h, screenMode);
+    window->setupOpenGL(w, h, screenMode, "trivolute");
+    ofKit::setWindowSize(window->getWidth(), window->getHeight());
 }
 
 void ofRunApp(ofBaseApp* app) {
@@ -58,7 +112,7 @@ void ofRunApp(ofBaseApp* app) {
     appOwnedByKit = true;
     ofResetDataPathRoot();
     std::atexit(exitHook);
-    mainWindow->runAppViaInfiniteLoop(app);
+    runLoop(*mainWindow);
 }
 
 ofBaseApp* ofGetAppPtr() { return currentApp; }
@@ -102,48 +156,6 @@ namespace ofKit {
 void setWindowSize(int w, int h) {
     windowWidth = w;
     windowHeight = h;
-}
-
-void beginFrame() {
-    const int w = windowWidth, h = windowHeight;
-    glViewport(0, 0, w, h);
-    ofColor bg = ofGetBackground();
-    glClearColor(bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, bg.a / 255.0f);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    // A perspective of 60 degrees whose eye stands back just far enough that the plane z = 0
-    // fills the window one unit per pixel, then flipped so y runs down from the top-left
-    // corner. Everything goes into the projection so the modelview starts as the identity.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    if (w > 0 && h > 0) {
-        const double fovDegrees = 60.0;
-        const double eyeX = w / 2.0, eyeY = h / 2.0;
-        const double halfFov = fovDegrees * M_PI / 360.0;
-        const double dist = eyeY / std::tan(halfFov);
-        gluPerspective(fovDegrees, double(w) / double(h), dist / 10.0, dist * 10.0);
-        gluLookAt(eyeX, eyeY, dist, eyeX, eyeY, 0.0, 0.0, 1.0, 0.0);
-        glScaled(1.0, -1.0, 1.0);
-        glTranslated(0.0, -double(h), 0.0);
-    }
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
-void frameDrawn() {
-    auto now = std::chrono::steady_clock::now();
-    if (framesDrawn > 0) {
-        double dt = std::chrono::duration<double>(now - lastFrameTime).count();
-        if (dt > 0) {
-            // Smoothed over roughly the last ten frames, so one late frame does not make the
-            // figure jump.
-            float instant = static_cast<float>(1.0 / dt);
-            measuredFrameRate = framesDrawn == 1 ? instant : 0.9f * measuredFrameRate + 0.1f * instant;
-        }
-    }
-    lastFrameTime = now;
-    ++framesDrawn;
 }
 
 }  // namespace ofKit

@@ -1,3 +1,7 @@
+// The background colour and the frame set-up that clears to it.
+#include <cmath>
+
+#include "kit/ofGL.h"
 #include "kit/ofGraphics.h"
 
 namespace {
@@ -13,3 +17,28 @@ void ofBackground(int r, int g, int b, int a) {
 }
 
 ofColor ofGetBackground() { return background; }
+
+void ofBeginFrame(int w, int h) {
+    glViewport(0, 0, w, h);
+    glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, background.a / 255.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // A perspective of 60 degrees whose eye stands back just far enough that the plane z = 0
+    // fills the window one unit per pixel, then flipped so y runs down from the top-left
+    // corner. Everything goes into the projection so the modelview starts as the identity.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (w > 0 && h > 0) {
+        const double fovDegrees = 60.0;
+        const double eyeX = w / 2.0, eyeY = h / 2.0;
+        const double halfFov = fovDegrees * M_PI / 360.0;
+        const double dist = eyeY / std::tan(halfFov);
+        gluPerspective(fovDegrees, double(w) / double(h), dist / 10.0, dist * 10.0);
+        gluLookAt(eyeX, eyeY, dist, eyeX, eyeY, 0.0, 0.0, 1.0, 0.0);
+        glScaled(1.0, -1.0, 1.0);
+        glTranslated(0.0, -double(h), 0.0);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}

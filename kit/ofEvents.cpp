@@ -5,6 +5,7 @@
 
 #include "kit/ofAppRunner.h"
 #include "kit/ofBaseApp.h"
+#include "kit/ofGraphics.h"
 #include "kit/ofKitState.h"
 #include "kit/ofMouseListener.h"
 
@@ -58,9 +59,8 @@ void ofNotifyUpdate() {
 }
 
 void ofNotifyDraw() {
-    ofKit::beginFrame();
+    ofBeginFrame(ofGetWidth(), ofGetHeight());
     if (ofBaseApp* app = ofGetAppPtr()) app->draw();
-    ofKit::frameDrawn();
 }
 
 void ofNotifyWindowResized(int w, int h) {

@@ -1,6 +1,7 @@
 #pragma once
 // The one place where window-system callbacks become the application's events. The window
-// back end (ofAppGlutWindow) calls these; tests may call them directly without a window.
+// (ofAppGlutWindow) and the run loop (ofAppRunner) call these; tests may call them directly
+// without a window.
 // For every input event the application's handler runs first, then the kit's listeners in
 // the order they were added.
 

@@ -1,16 +1,12 @@
 #include "kit/ofGraphics.h"
 
-// The buffer-object and window-position prototypes must be declared before freeglut pulls in
-// OpenGL's headers without them.
-// clang-format off
-#include "kit/ofGL.h"
-#include <GL/freeglut.h>
-// clang-format on
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <vector>
+
+#include "kit/ofAppGlutWindow.h"
+#include "kit/ofGL.h"
 
 namespace {
 
@@ -402,7 +398,7 @@ void ofDrawBitmapString(const std::string& text, float x, float y) {
             glWindowPos2i(left, GLint(std::floor(lineY + 0.5)));
             lineStart = false;
         }
-        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c);
+        ofAppGlutWindow::drawBitmapCharacter(c);
     }
 }
 

@@ -23,6 +23,11 @@
 // The colour the kit clears the window to before every frame.
 void ofBackground(int r, int g, int b, int a = 255);
 ofColor ofGetBackground();
+// What every frame of a w by h window starts with before the application draws (the run loop
+// calls it): the viewport on the whole window, colour and depth cleared to the background
+// colour, the screen projection (one unit one pixel at z = 0, origin at the top-left corner,
+// y down) and an identity modelview.
+void ofBeginFrame(int w, int h);
 
 void ofSetColor(int r, int g, int b);  // alpha 255
 void ofSetColor(int r, int g, int b, int a);

@@ -9,7 +9,7 @@
 #include "kit/ofBaseApp.h"
 #include "kit/ofGL.h"
 #include "kit/ofGraphics.h"
-#include "kit/ofStandaloneWindow.h"
+#include "tests/support/ofStandaloneWindow.h"
 #include "tests/support/GlTestWindow.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "kit/ofColor.h"
-#include "kit/ofStandaloneWindow.h"
+#include "tests/support/ofStandaloneWindow.h"
 
 class GlTestWindow : public ::testing::Test {
 public:
