@@ -20,8 +20,9 @@ extern "C" const char* __lsan_default_suppressions() {
 // driver's frames would read "<unknown module>" and no suppression above could name them.
 // The sanitizer build links with -Wl,--wrap=glutCreateWindow, so every window the kit creates
 // comes through here: once the window (and with it the driver) is there, every loaded *_dri.so
-// is marked never-unloaded and stays nameable.
-extern "C" int __real_glutCreateWindow(const char* title);
+// is marked never-unloaded and stays nameable. Weak, so that programs without a window (the
+// ephemeris tests, say) link without freeglut.
+extern "C" int __real_glutCreateWindow(const char* title) __attribute__((weak));
 
 extern "C" int __wrap_glutCreateWindow(const char* title) {
     const int id = __real_glutCreateWindow(title);
