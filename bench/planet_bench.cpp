@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ephemeris/Planet.h"
+#include "kit/ofConstants.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void BM_GetCoordinatesTrigonometricFloor(benchmark::State& state) {
         for (int r = 1; r <= 8; ++r) {
             const double* row = planet.elements[r];
             const double m0 = t < 0 ? row[2] + 1440000.0 : row[2];
-            meanAnomaly[d][r - 1] = ((row[3] * t + m0) * 2) * 3.141592653589793 / 360;
+            meanAnomaly[d][r - 1] = ((row[3] * t + m0) * 2) * ofPi / 360;
             double xy[2];
             planet.kepler_equation(row[0], row[1], row[2], row[3], t, xy);
             passes[d][r - 1] = planet.lastPassCount;

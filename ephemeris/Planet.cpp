@@ -2,13 +2,15 @@
 
 #include <cmath>
 
+#include "kit/ofConstants.h"
+
 namespace {
 
 // Mean Keplerian elements of the planets, all for the one epoch 1 July 1979 at 0 h (MJD 44055).
 // They are fixed: no perturbation or secular drift is applied, so positions are best near 1979 and
 // slowly lose accuracy away from it, which is ample for the shape of a ring.
 // Columns: a (AU), e, M0 (deg), n (deg/day), node (deg), inclination (deg), argument of perihelion (deg).
-const double kPlanetRows[8][7] = {
+const double planetRows[8][7] = {
     /* Mercury */ {0.3870987, 0.20563043, 125.253869, 4.092338839, 47.701647, 7.002003, 29.023967},
     /* Venus   */ {0.7233322, 0.00678269, 291.256694, 1.602130497, 76.147331, 3.393742, 54.720439},
     /* Earth   */ {1.0, 0.01671774, 175.877219, 0.985609127, 174.345189, 0.003836, 287.825581},
@@ -19,14 +21,12 @@ const double kPlanetRows[8][7] = {
     /* Neptune */ {30.0610691, 0.01006989, 223.863619, 0.005981893, 131.24005, 1.774117, 263.765372},
 };
 
-const double kEpochMjd = 44055.0;  // 1 July 1979, 0 h
-const double kDegreesToRadians = 0.017453292519943295;
-const double kPi = 3.141592653589793;
+const double epochMjd = 44055.0;  // 1 July 1979, 0 h
 // 4000 full turns: lifts a negative mean anomaly back to positive for about 960 years before the
 // epoch for Mercury (far longer for the slower planets) without changing the angle.
-const double kNegativeTimeLift = 1440000.0;
-const double kNewtonTolerance = 1e-7;  // radians
-const int kMaxNewtonPasses = 11;
+const double negativeTimeLift = 1440000.0;
+const double newtonTolerance = 1e-7;  // radians
+const int maxNewtonPasses = 11;
 
 // Truncation toward zero to a 32-bit int. The calendar formula relies on it for negative quotients
 // too (the hour and minute terms), so floor would be wrong here. Dates stay far inside its range:
@@ -35,7 +35,7 @@ int truncate(double v) { return static_cast<int>(v); }
 
 }  // namespace
 
-Planet::Planet() : epoch(kEpochMjd), lastPassCount(0) {
+Planet::Planet() : epoch(epochMjd), lastPassCount(0) {
     for (int r = 0; r < 10; ++r) {
         for (int c = 0; c < 7; ++c) {
             elements[r][c] = 0.0;
@@ -44,14 +44,14 @@ Planet::Planet() : epoch(kEpochMjd), lastPassCount(0) {
     // Rows 0 (the Sun) and 9 stay zero: a zero semi-major axis puts them at the origin.
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 7; ++c) {
-            elements[r + 1][c] = kPlanetRows[r][c];
+            elements[r + 1][c] = planetRows[r][c];
         }
     }
     for (int r = 0; r < 10; ++r) {
         const double* row = elements[r];
-        const double node = row[4] * kDegreesToRadians;
-        const double incl = row[5] * kDegreesToRadians;
-        const double peri = row[6] * kDegreesToRadians;
+        const double node = row[4] * ofDegToRad;
+        const double incl = row[5] * ofDegToRad;
+        const double peri = row[6] * ofDegToRad;
         const double sinO = std::sin(node);
         const double cosO = std::cos(node);
         const double sinI = std::sin(incl);
@@ -89,7 +89,7 @@ double Planet::dayNumber(int year, int month, int day, int hour, int minute) {
 }
 
 void Planet::getCoordinates(int year, int month, int day, int hour, int minute, double (*out)[3]) {
-    epoch = kEpochMjd;
+    epoch = epochMjd;
     double t = dayNumber(year, month, day, hour, minute) - epoch;
 
     for (int r = 1; r <= 8; ++r) {
@@ -143,24 +143,24 @@ bool Planet::solveKepler(const KeplerSeries& series, double a, double e, double 
                          double* out) {
     lastPassCount = 0;
     if (t < 0) {
-        M0 = M0 + kNegativeTimeLift;
+        M0 = M0 + negativeTimeLift;
         if (n * t + M0 < 0) {
             return false;
         }
     }
     // Not reduced to one turn: sin and cos take the whole angle, so the result does not depend on
     // where a reduction would cut.
-    double M = ((n * t + M0) * 2) * kPi / 360;
+    double M = ((n * t + M0) * 2) * ofPi / 360;
     double E = M + series.c1 * std::sin(M) + series.c2 * std::sin(2 * M) + series.c3 * std::sin(3 * M) +
                series.c4 * std::sin(4 * M) + series.c5 * std::sin(5 * M) + series.c6 * std::sin(6 * M) +
                series.c7 * std::sin(7 * M);
 
     // Newton on E - e sin E = M; the step that falls below the tolerance is still applied.
-    for (int pass = 1; pass <= kMaxNewtonPasses; ++pass) {
+    for (int pass = 1; pass <= maxNewtonPasses; ++pass) {
         double dE = (e * std::sin(E) + (M - E)) / (1 - e * std::cos(E));
         E = E + dE;
         lastPassCount = pass;
-        if (std::fabs(dE) < kNewtonTolerance) {
+        if (std::fabs(dE) < newtonTolerance) {
             break;
         }
     }

@@ -1,6 +1,7 @@
 // The background colour and the frame set-up that clears to it.
 #include <cmath>
 
+#include "kit/ofConstants.h"
 #include "kit/ofGL.h"
 #include "kit/ofGraphics.h"
 
@@ -32,7 +33,7 @@ void ofBeginFrame(int w, int h) {
     if (w > 0 && h > 0) {
         const double fovDegrees = 60.0;
         const double eyeX = w / 2.0, eyeY = h / 2.0;
-        const double halfFov = fovDegrees * M_PI / 360.0;
+        const double halfFov = fovDegrees * ofPi / 360.0;
         const double dist = eyeY / std::tan(halfFov);
         gluPerspective(fovDegrees, double(w) / double(h), dist / 10.0, dist * 10.0);
         gluLookAt(eyeX, eyeY, dist, eyeX, eyeY, 0.0, 0.0, 1.0, 0.0);

@@ -3,13 +3,8 @@
 #include <cmath>
 
 #include "kit/ofAppRunner.h"
+#include "kit/ofConstants.h"
 #include "kit/ofGL.h"
-
-namespace {
-
-const double degToRad = 3.14159265358979323846 / 180.0;
-
-}  // namespace
 
 ofRectangle ofCameraGLViewport(const ofRectangle& viewport, int windowWidth, int windowHeight) {
     const float w = viewport.width != 0 ? viewport.width : float(windowWidth);
@@ -25,7 +20,7 @@ void ofCamera::calcClipPlanes(float viewportHeight) {
     if (nearClip != 0 && farClip != 0) return;
     // The distance at which the viewport's height spans exactly the field of view: one scene
     // unit one pixel there, as the kit's screen projection has it.
-    const double d = viewportHeight / (2.0 * std::tan(fov * degToRad / 2.0));
+    const double d = viewportHeight / (2.0 * std::tan(fov * ofDegToRad / 2.0));
     if (d <= 0) return;  // no viewport yet: stay unset and try again at the next begin
     if (nearClip == 0) nearClip = float(d / 100.0);
     if (farClip == 0) farClip = float(10.0 * d);
@@ -47,7 +42,7 @@ ofMatrix4x4 ofCamera::getProjectionMatrix(float w, float h) {
     } else {
         // gluPerspective(fov, w / h, near, far)
         const double aspect = (h != 0) ? double(w) / double(h) : 1.0;
-        const double cot = 1.0 / std::tan(fov * degToRad / 2.0);
+        const double cot = 1.0 / std::tan(fov * ofDegToRad / 2.0);
         p.m[0] = float(cot / aspect);
         p.m[5] = float(cot);
         p.m[10] = float((f + n) / (n - f));

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "kit/ofAppRunner.h"
+#include "kit/ofConstants.h"
 #include "kit/ofEvents.h"
 #include "kit/ofUtils.h"
 
 namespace {
 
-const double radToDeg = 180.0 / 3.14159265358979323846;
 const unsigned long long doubleClickMillis = 300;
 const int doubleClickPixels = 4;
 const int leftButton = 0;
@@ -62,7 +62,7 @@ ofMatrix4x4 ofArcballRotation(const ofRectangle& viewport, float x0, float y0, f
     const ofVec3f axis = a.getCrossed(b);
     const double s = axis.length();
     if (s < 1e-9) return ofMatrix4x4();
-    const double degrees = std::atan2(s, double(a.dot(b))) * radToDeg;
+    const double degrees = std::atan2(s, double(a.dot(b))) * ofRadToDeg;
     return ofMatrix4x4::rotation(float(degrees), axis);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/ofAppGlutWindow.h"
+#include "kit/ofConstants.h"
 #include "kit/ofGL.h"
 
 namespace {
@@ -106,7 +107,7 @@ void drawCirclePolygon(float x, float y, float z, float radius) {
     if (current.fill) {
         glBegin(GL_TRIANGLE_FAN);
         for (int i = 0; i < circleResolution; ++i) {
-            const double a = 2.0 * M_PI * i / circleResolution;
+            const double a = 2.0 * ofPi * i / circleResolution;
             glVertex3f(x + radius * float(std::cos(a)), y + radius * float(std::sin(a)), z);
         }
         glEnd();
@@ -114,7 +115,7 @@ void drawCirclePolygon(float x, float y, float z, float radius) {
         LineShift shift;
         glBegin(GL_LINE_LOOP);
         for (int i = 0; i < circleResolution; ++i) {
-            const double a = 2.0 * M_PI * i / circleResolution;
+            const double a = 2.0 * ofPi * i / circleResolution;
             glVertex3f(x + radius * float(std::cos(a)), y + radius * float(std::sin(a)), z);
         }
         glEnd();

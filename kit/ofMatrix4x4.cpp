@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
-namespace {
+#include "kit/ofConstants.h"
 
-const double degToRad = 3.14159265358979323846 / 180.0;
+namespace {
 
 inline float& at(ofMatrix4x4& a, int row, int col) { return a.m[col * 4 + row]; }
 inline float at(const ofMatrix4x4& a, int row, int col) { return a.m[col * 4 + row]; }
@@ -33,7 +33,7 @@ ofMatrix4x4 ofMatrix4x4::rotation(float degrees, const ofVec3f& axis) {
     const double x = axis.x / len, y = axis.y / len, z = axis.z / len;
     // Sine and cosine in double so that quarter turns come out as exact zeros and ones
     // once rounded to float.
-    const double a = degrees * degToRad;
+    const double a = degrees * ofDegToRad;
     const double c = std::cos(a), s = std::sin(a), t = 1.0 - c;
     at(r, 0, 0) = float(t * x * x + c);
     at(r, 0, 1) = float(t * x * y - s * z);

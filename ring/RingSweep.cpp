@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "kit/ofConstants.h"
+
 namespace {
 
 // Shape modes, in the order of the "shape mode:" list.
@@ -12,12 +14,10 @@ enum ShapeMode { kNormal = 0, kWaveAll = 1, kTwist = 2, kSun = 3, kScale = 4 };
 // first strip, or a ring that is still all zeros): straight up, so lighting stays finite and calm.
 const ofVec3f kFallbackNormal(0.0f, 1.0f, 0.0f);
 
-// 180/pi with a minus sign: the sweep turns towards negative angles.
-const double kNegativeDegreesPerRadian = -57.29577951308232;
-
 // The step is rounded to float once; every sample angle is then i * step in float, which is
-// what puts sample 128 a hair beyond the full turn.
-float sampleStep() { return static_cast<float>(RingSweep::kAngleStep / kNegativeDegreesPerRadian); }
+// what puts sample 128 a hair beyond the full turn. The minus sign: the sweep turns towards
+// negative angles.
+float sampleStep() { return static_cast<float>(RingSweep::kAngleStep / -ofRadToDeg); }
 
 }  // namespace
 

@@ -12,12 +12,11 @@
 #include <string>
 
 #include "app/RingExporter.h"
+#include "kit/ofConstants.h"
 #include "ring/RingSweep.h"
 #include "tests/support/MeshFiles.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct Shape {
     const char* name;
@@ -125,7 +124,7 @@ TEST_F(RingExporterTest, AdmeshFindsOneClosedPartInEveryShapeMode) {
     }
     // Mode 0: A * 128 * sin(2 pi / 128) * rhoBar with A = 50 and rhoBar = 30 + 10/3.
     const AdmeshReport r = runAdmesh(dir + "/right triangle.stl");
-    EXPECT_NEAR(r.volume / (50.0 * 128 * std::sin(2 * kPi / 128) * (30 + 10.0 / 3.0)), 1.0, 1e-4);
+    EXPECT_NEAR(r.volume / (50.0 * 128 * std::sin(2 * ofPi / 128) * (30 + 10.0 / 3.0)), 1.0, 1e-4);
 }
 
 // lib3mf writes coordinates as decimals with six places: read back into floats they come within

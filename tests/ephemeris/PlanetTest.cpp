@@ -13,11 +13,11 @@
 #include <string>
 
 #include "ephemeris/Planet.h"
+#include "kit/ofConstants.h"
 
 namespace {
 
 const double kEpoch = 44055.0;  // 1 July 1979, 0 h
-const double kDeg = 3.14159265358979323846 / 180.0;
 // Half a unit in the sixth decimal: the published positions are rounded to six decimals.
 const double kPublishedTolerance = 5e-7;
 // Agreement with the reference, in AU: both evaluate sines of mean anomalies tens of thousands of
@@ -64,7 +64,7 @@ Vec3 referencePosition(const double* row, double t) {
     double a = row[0], e = row[1];
     double meanDeg = std::fmod(row[2] + row[3] * t, 360.0);
     if (meanDeg < 0) meanDeg += 360.0;
-    double E = bisectKepler(e, meanDeg * kDeg);
+    double E = bisectKepler(e, meanDeg * ofDegToRad);
     double p[3] = {a * (std::cos(E) - e), a * std::sqrt(1 - e * e) * std::sin(E), 0.0};
 
     auto rotZ = [](double ang, double m[3][3]) {
@@ -83,11 +83,11 @@ Vec3 referencePosition(const double* row, double t) {
         for (int i = 0; i < 3; ++i) res[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
     };
     double m[3][3], q[3], s[3];
-    rotZ(row[6] * kDeg, m);
+    rotZ(row[6] * ofDegToRad, m);
     apply(m, p, q);
-    rotX(row[5] * kDeg, m);
+    rotX(row[5] * ofDegToRad, m);
     apply(m, q, s);
-    rotZ(row[4] * kDeg, m);
+    rotZ(row[4] * ofDegToRad, m);
     apply(m, s, q);
     return Vec3{{-q[1], q[0], q[2]}};
 }
@@ -376,8 +376,8 @@ TEST(KeplerEquation, CircularOrbitConvergesInTheFirstPassWithEEqualToM) {
         planet.kepler_equation(a, 0.0, c.M0, c.n, c.t, xy);
         EXPECT_EQ(planet.lastPassCount, 1);
         // Large angles carry the rounding of a multi-turn argument (|M| up to 25000 rad).
-        EXPECT_NEAR(xy[0], a * std::cos(c.angleDeg * kDeg), 1e-10);
-        EXPECT_NEAR(xy[1], a * std::sin(c.angleDeg * kDeg), 1e-10);
+        EXPECT_NEAR(xy[0], a * std::cos(c.angleDeg * ofDegToRad), 1e-10);
+        EXPECT_NEAR(xy[1], a * std::sin(c.angleDeg * ofDegToRad), 1e-10);
     }
 }
 

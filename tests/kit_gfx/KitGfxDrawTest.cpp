@@ -13,6 +13,7 @@
 
 #include "kit/ofAppRunner.h"
 #include "kit/ofCamera.h"
+#include "kit/ofConstants.h"
 #include "kit/ofGL.h"
 #include "kit/ofGraphics.h"
 #include "kit/ofLight.h"
@@ -589,7 +590,7 @@ TEST_F(KitDrawing, CameraBeginLoadsItsViewAndEndRestoresTheFrame) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    const double d = 325 / (2 * std::tan(30 * 3.14159265358979323846 / 180));
+    const double d = 325 / (2 * std::tan(30 * ofPi / 180));
     gluPerspective(60, 256.0 / 325.0, d / 100, 10 * d);
     GLfloat reference[16];
     glGetFloatv(GL_PROJECTION_MATRIX, reference);

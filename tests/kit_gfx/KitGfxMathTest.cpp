@@ -8,14 +8,13 @@
 #include <thread>
 
 #include "kit/ofCamera.h"
+#include "kit/ofConstants.h"
 #include "kit/ofEasyCam.h"
 #include "kit/ofEvents.h"
 #include "kit/ofMatrix4x4.h"
 #include "kit/ofNode.h"
 
 namespace {
-
-const double pi = 3.14159265358979323846;
 
 void expectVec(const ofVec3f& actual, const ofVec3f& expected, float tol) {
     EXPECT_NEAR(actual.x, expected.x, tol);
@@ -40,7 +39,7 @@ TEST(Matrix, RotationIsRightHanded) {
         {"y: z to x", 90, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
         {"x -90: y to -z", -90, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
         {"unnormalised axis", 90, {0, 0, 5}, {1, 0, 0}, {0, 1, 0}},
-        {"z 30", 30, {0, 0, 1}, {2, 0, 0}, {float(2 * std::cos(pi / 6)), 1, 0}},
+        {"z 30", 30, {0, 0, 1}, {2, 0, 0}, {float(2 * std::cos(ofPi / 6)), 1, 0}},
         {"about (1,1,1) 120: x to y", 120, {1, 1, 1}, {1, 0, 0}, {0, 1, 0}},
     };
     for (const Case& c : cases) {
@@ -255,7 +254,7 @@ protected:
     // Angle of the camera about the y axis, from +z toward -x (the scene turning right).
     double yawDegrees() const {
         const ofVec3f p = cam.getPosition();
-        return std::atan2(-p.x, p.z) * 180 / pi;
+        return std::atan2(-p.x, p.z) * 180 / ofPi;
     }
     ofEasyCam cam;
 };
@@ -382,7 +381,7 @@ TEST_F(EasyCamMouse, DragThatBeganDisabledTurnsOnceInputOpens) {
     ofNotifyMouseDragged(cx + 128, cy, 0);  // turns from cx + 10
     ofNotifyMouseReleased(cx + 128, cy, 0);
     cam.applyMouseMotion(view);
-    EXPECT_NEAR(yawDegrees(), (std::asin(0.5) - std::asin(10.0 / 256)) * 180 / pi, 1e-3);
+    EXPECT_NEAR(yawDegrees(), (std::asin(0.5) - std::asin(10.0 / 256)) * 180 / ofPi, 1e-3);
 }
 
 // The application opens the gate on drags only, so a press arrives with the gate as the last
@@ -437,7 +436,7 @@ TEST_F(EasyCamMouse, GateClosingMidDragPausesWithoutAJump) {
     ofNotifyMouseDragged(cx + 256, cy, 0);  // turns from 200 to the rim: 90 - asin(200/256)
     ofNotifyMouseReleased(cx + 256, cy, 0);
     cam.applyMouseMotion(view);
-    const double expected = (std::asin(64.0 / 256) + pi / 2 - std::asin(200.0 / 256)) * 180 / pi;
+    const double expected = (std::asin(64.0 / 256) + ofPi / 2 - std::asin(200.0 / 256)) * 180 / ofPi;
     EXPECT_NEAR(yawDegrees(), expected, 1e-3);
 }
 

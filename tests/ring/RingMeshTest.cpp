@@ -7,12 +7,11 @@
 #include <cmath>
 #include <memory>
 
+#include "kit/ofConstants.h"
 #include "ring/RingMesh.h"
 #include "ring/RingSweep.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct Section {
     float x[3], y[3];  // clockwise seen with x to the right and y up
@@ -38,7 +37,7 @@ double sweptVolume(const Section& s, double radius, int sides) {
     const double area =
         0.5 * std::fabs((s.x[1] - s.x[0]) * (s.y[2] - s.y[0]) - (s.x[2] - s.x[0]) * (s.y[1] - s.y[0]));
     const double rhoBar = radius + (s.x[0] + s.x[1] + s.x[2]) / 3.0;
-    return sides * std::sin(2.0 * kPi / sides) * area * rhoBar;
+    return sides * std::sin(2.0 * ofPi / sides) * area * rhoBar;
 }
 
 TEST(RingMesh, HasSharedVerticesAndTrianglesOfOneClosedSurfaceOfGenusOne) {

@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "kit/ofConstants.h"
 #include "ring/RingSweep.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 const float kTolerance = 1e-4f;  // millimetres; float rounding of angles and products
 
 struct Vec {
@@ -255,12 +255,12 @@ TEST(RingSweep, OutOfRangeModeKeepsPositionsAndRecomputesNormals) {
 class ReferenceTriangleNormals : public testing::Test {
 protected:
     void SetUp() override { ring.rebuild(0, 30, 0, x, y, 1, 1); }
-    static double phi(int sample) { return -(sample + 0.5) * kPi / 64; }
+    static double phi(int sample) { return -(sample + 0.5) * ofPi / 64; }
     // Strip 0, the inner edge, faces the axis; strip 1, the slanted edge, faces out and up at
     // the cone's slope: horizontal 1/sqrt(1 + c^2), vertical c/sqrt(1 + c^2), c = cos(pi/128).
     static Vec inner(int i) { return {-std::cos(phi(i)), 0, -std::sin(phi(i))}; }
     static Vec slanted(int i) {
-        const double c = std::cos(kPi / 128), across = 1 / std::sqrt(1 + c * c);
+        const double c = std::cos(ofPi / 128), across = 1 / std::sqrt(1 + c * c);
         return {across * std::cos(phi(i)), c * across, across * std::sin(phi(i))};
     }
     static Vec bottom(int) { return {0, -1, 0}; }

@@ -16,6 +16,7 @@
 
 #include "app/testApp.h"
 #include "kit/ofAppRunner.h"
+#include "kit/ofConstants.h"
 #include "kit/ofEvents.h"
 #include "tests/support/GlTestWindow.h"
 #include "tests/support/TempConfigDir.h"
@@ -64,7 +65,7 @@ struct PerspectivePoint {
     double px, py;
 };
 PerspectivePoint perspective(double X, double Y, double Z) {
-    const double focal = 325.0 / std::tan(M_PI / 6);  // 562.9165 pixels
+    const double focal = 325.0 / std::tan(ofPi / 6);  // 562.9165 pixels
     const double depth = 100.0 - Z;
     return {512 + X / depth * focal, 325 - Y / depth * focal};
 }
@@ -340,7 +341,7 @@ TEST_F(ViewsDisplay, RingViewsShowALitShadedRing) {
 
     std::vector<ofColor> centre;
     for (double deg = 100; deg <= 142; deg += 6) {
-        const double t = deg * M_PI / 180;
+        const double t = deg * ofPi / 180;
         const PerspectivePoint p = perspective(rho * std::cos(t), h, rho * std::sin(t));
         centre.push_back(f.at(p.px, p.py));
     }
