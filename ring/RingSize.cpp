@@ -1,0 +1,124 @@
+#include "ring/RingSize.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+
+#include "ring/RingMeasure.h"
+#include "ring/RingSweep.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+const double kMillimetresPerInch = 25.4;
+const double kUsBaseInches = 0.458;     // inner diameter of US size 0
+const double kUsInchesPerSize = 0.032;  // a half size is 0.016 in
+
+// The radius at which the edge from p1 (radial distance R + f1, direction theta1) to p2
+// (R + f2, theta2) comes to t from the axis at a point inside it, if there is one; otherwise
+// the edge is nearest at an end and the vertices decide. Each point moves out along its own
+// ray as R grows, so the distance grows with R and there is at most one such radius.
+//
+// With rho = R + (f1 + f2) / 2, e = (f1 - f2) / 2 and the angle d between the rays, the line's
+// distance h satisfies h^2 (r1^2 + r2^2 - 2 r1 r2 cos d) = (r1 r2 sin d)^2, r1 r2 = rho^2 - e^2,
+// which for h = t is a quadratic in u = rho^2:
+//   s^2 u^2 - (2 s^2 e^2 + 2 t^2 (1 - c)) u + s^2 e^4 - 2 t^2 (1 + c) e^2 = 0.
+bool edgeRadius(double f1, double f2, double theta1, double theta2, double t, double& radius) {
+    const double d = theta2 - theta1;
+    const double s = std::sin(d), half = std::sin(0.5 * d);
+    if (s == 0.0) return false;  // along one ray: nearest at an end
+    const double s2 = s * s;
+    const double oneMinusC = 2.0 * half * half;
+    const double onePlusC = 2.0 - oneMinusC;
+    const double c = 1.0 - oneMinusC;
+    const double e = 0.5 * (f1 - f2), e2 = e * e, mid = 0.5 * (f1 + f2);
+    const double b = 2.0 * s2 * e2 + 2.0 * t * t * oneMinusC;
+    const double cc = s2 * e2 * e2 - 2.0 * t * t * onePlusC * e2;
+    const double discriminant = b * b - 4.0 * s2 * cc;
+    if (discriminant < 0.0) return false;
+    const double root = std::sqrt(discriminant);
+    bool found = false;
+    for (double u : {(b + root) / (2.0 * s2), (b - root) / (2.0 * s2)}) {
+        if (u <= 0.0) continue;
+        const double r = std::sqrt(u) - mid;
+        const double r1 = r + f1, r2 = r + f2;
+        // The foot of the perpendicular lies inside the edge when both its angles at the ends
+        // are acute.
+        if (r1 <= 0.0 || r2 <= 0.0 || r2 * c >= r1 || r1 * c >= r2) continue;
+        radius = found ? std::max(radius, r) : r;
+        found = true;
+    }
+    return found;
+}
+
+}  // namespace
+
+const RingSize::Metal RingSize::kMetals[RingSize::kMetalCount] = {
+    {"sterling silver", 10.40},
+    {"14k yellow gold", 13.07},
+    {"18k yellow gold", 15.58},
+    {"platinum", 21.45},
+};
+
+double RingSize::weight(double volume, double density) { return volume / 1000.0 * density; }
+
+int RingSize::iso(double innerDiameter) { return static_cast<int>(std::lround(kPi * innerDiameter)); }
+
+double RingSize::us(double innerDiameter) {
+    const double size = (innerDiameter / kMillimetresPerInch - kUsBaseInches) / kUsInchesPerSize;
+    return std::round(size * 4.0) / 4.0;
+}
+
+int RingSize::japanese(double innerDiameter) {
+    return static_cast<int>(std::lround(3.0 * innerDiameter - 38.0));
+}
+
+int RingSize::swiss(double innerDiameter) { return iso(innerDiameter) - 40; }
+
+double RingSize::innerDiameterOfIso(int iso) { return iso / kPi; }
+
+double RingSize::innerDiameterOfUs(double us) {
+    return (kUsBaseInches + kUsInchesPerSize * us) * kMillimetresPerInch;
+}
+
+std::string RingSize::usText(double us) {
+    if (us < 0.0) return "-";
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", us);
+    return text;
+}
+
+std::string RingSize::isoItem(int iso) {
+    return "ISO " + std::to_string(iso) + "  US " + usText(us(innerDiameterOfIso(iso)));
+}
+
+double RingSize::radiusForInnerDiameter(const ofVec3f* const* strips, float ringRadius,
+                                        double innerDiameter) {
+    constexpr int n = RingMeasure::kSampleCount;
+    const double t = 0.5 * innerDiameter;
+    // f of every corner at every sample: its signed radial distance less the radius.
+    RingMeasure measure;
+    measure.measure(strips);
+    double f[3][n];
+    double smallest = measure.radialDistance(0, 0) - ringRadius;
+    for (int c = 0; c < 3; ++c) {
+        for (int i = 0; i < n; ++i) {
+            f[c][i] = measure.radialDistance(c, i) - ringRadius;
+            smallest = std::min(smallest, f[c][i]);
+        }
+    }
+    // Every vertex at least t from the axis; then every edge between neighbouring samples (the
+    // chords of each corner and the diagonals of each strip) at least t.
+    double radius = t - smallest;
+    for (int s = 0; s < 3; ++s) {
+        const int second = (s + 1) % 3;
+        for (int i = 0; i + 1 < n; ++i) {
+            const double theta1 = RingSweep::sampleAngle(i), theta2 = RingSweep::sampleAngle(i + 1);
+            double r;
+            if (edgeRadius(f[s][i], f[s][i + 1], theta1, theta2, t, r)) radius = std::max(radius, r);
+            if (edgeRadius(f[second][i], f[s][i + 1], theta1, theta2, t, r)) radius = std::max(radius, r);
+        }
+    }
+    return radius;
+}

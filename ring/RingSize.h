@@ -1,0 +1,46 @@
+#pragma once
+// Finger sizes and metal weights of a ring, and the radius that fits a size. Sizes from the inner
+// diameter in millimetres (ISO 8653: inner circumference; US and Canada; Japan; Switzerland),
+// weights in grams from a volume in mm^3. Pure arithmetic on the numbers and strips handed in.
+
+#include <string>
+
+#include "kit/ofVec3f.h"
+
+class RingSize {
+public:
+    static constexpr int kSmallestIso = 41;
+    static constexpr int kLargestIso = 76;
+    // Above this inner diameter no finger fits: the ring is a bangle.
+    static constexpr double kBangleInnerDiameter = 25.0;  // mm
+
+    struct Metal {
+        const char* name;
+        double density;  // g/cm^3, a jeweller's specific gravity
+    };
+    static constexpr int kMetalCount = 4;
+    static const Metal kMetals[kMetalCount];              // sterling silver first
+    static double weight(double volume, double density);  // grams from mm^3 and g/cm^3
+
+    static int iso(double innerDiameter);       // inner circumference in mm, to the whole size
+    static double us(double innerDiameter);     // 0.458 + 0.032 x size inches, to a quarter size
+    static int japanese(double innerDiameter);  // (n + 38) / 3 mm, to the whole size
+    static int swiss(double innerDiameter);     // ISO - 40
+    static bool bangle(double innerDiameter) { return innerDiameter > kBangleInnerDiameter; }
+    static double innerDiameterOfIso(int iso);   // mm
+    static double innerDiameterOfUs(double us);  // mm
+
+    // A US size as the readout writes it: "7", "7.25", "7.5", "7.75"; "-" below size 0.
+    static std::string usText(double us);
+    // The list item of ISO size n: "ISO 54  US 7".
+    static std::string isoItem(int iso);
+
+    // The radius ("radius(mm):") that gives the ring innerDiameter, for the strips that the
+    // sweep made at ringRadius. In every shape mode the sweep places a corner at the radial
+    // distance ringRadius + f, f depending on the corner, the sample and the shape but not on
+    // the radius; so f is read off these strips and the radius solved in closed form: the
+    // largest of the radii at which each vertex, and each edge between neighbouring samples,
+    // comes to innerDiameter / 2 from the axis. Assumes a known shape mode (0 to 4).
+    static double radiusForInnerDiameter(const ofVec3f* const* strips, float ringRadius,
+                                         double innerDiameter);
+};
