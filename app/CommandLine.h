@@ -1,0 +1,56 @@
+#pragma once
+// The program without a window: parses the arguments, reads the stored settings (or the file
+// --settings names, never written) into the parameter table, overrides them option by option,
+// builds the ring the window would build for those values and exports it or prints its sheet.
+// Opens no display and no GL context; writes nothing but the --export file.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+class ofxControlPanel;
+class RingSweep;
+
+class CommandLine {
+public:
+    enum class Action { Window, Export, Info, Help, Version };
+    static constexpr int kBadInput = 2;
+
+    // False when the arguments are not understood; error() then names the option and what it
+    // accepts. Values are checked here as far as they can be without the settings.
+    bool parse(int argc, const char* const* argv);
+    bool parse(const std::vector<std::string>& arguments);
+    Action action() const { return chosen; }
+    const std::string& error() const { return why; }
+
+    // Carries out a parsed Export, Info, Help or Version; the exit status: 0 when done, 2 when
+    // refused or not written, with one line on err.
+    int run(std::ostream& out, std::ostream& err);
+
+    static std::string usage();
+    static std::string version();
+
+private:
+    struct Override {
+        std::string option;
+        std::string key;
+        float value;
+        std::string text;  // as given
+    };
+
+    bool fail(std::string reason);
+    bool takeNumber(const std::string& option, const std::string& text, double& number);
+    bool takeDate(const std::string& text);
+    bool takeBodies(const std::string& text);
+    bool takeMode(const std::string& text);
+    // Applies the overrides to the panel after loading, refusing any outside its control's range.
+    bool applyOverrides(ofxControlPanel& panel);
+    void buildRing(ofxControlPanel& panel, RingSweep& sweep) const;
+
+    Action chosen = Action::Window;
+    std::string why;
+    std::string exportPath;
+    std::string settingsPath;
+    bool force = false;
+    std::vector<Override> overrides;
+};

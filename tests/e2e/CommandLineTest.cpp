@@ -1,0 +1,306 @@
+// The program run from the command line with no display: every refusal with its one line, status
+// 2 and no file; exports that admesh takes for one closed part in every shape mode; the stored
+// settings and the options agreeing value by value; the settings file never written.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/SettingsFile.h"
+#include "tests/support/MeshFiles.h"
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* binary = std::getenv("TRIVOLUTE_BINARY");
+        ASSERT_NE(binary, nullptr) << "TRIVOLUTE_BINARY names the program";
+        program = binary;
+        char pattern[] = "/tmp/trivolute-cli-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        base = pattern;
+        work = base + "/work";
+        config = base + "/config";
+        ASSERT_EQ(::mkdir(work.c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir(config.c_str(), 0700), 0);
+    }
+    void TearDown() override { std::system(("rm -rf '" + base + "'").c_str()); }
+
+    // The program in the work folder, with no display and the test's own configuration home.
+    Outcome run(const std::vector<std::string>& arguments) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0) continue;
+            env.push_back(entry);
+        }
+        env.push_back("XDG_CONFIG_HOME=" + config);
+        std::vector<char*> envp, argv;
+        for (std::string& e : env) envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+        std::vector<std::string> args = {program};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        for (std::string& a : args) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+
+        const std::string outPath = base + "/stdout", errPath = base + "/stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        // posix_spawn has no chdir action before glibc 2.29's _np one; the shell-free way is to
+        // change folder around the spawn.
+        char here[4096];
+        Outcome o;
+        if (::getcwd(here, sizeof here) == nullptr || ::chdir(work.c_str()) != 0) return o;
+        pid_t pid;
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        if (::chdir(here) != 0) return o;
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return o;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        o.out = readAll(outPath);
+        o.err = readAll(errPath);
+        return o;
+    }
+
+    std::string program, base, work, config;
+};
+
+TEST_F(CommandLine, BadInvocationsSayWhatIsAcceptedExitWith2AndWriteNothing) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--export"}, "--export: missing value"},
+        {{"--export", "ring.stl", "--radius"}, "--radius: missing value"},
+        {{"--export", "ring.obj"}, "--export: accepts a file name ending in .stl or .3mf"},
+        {{"--export", "ring"}, "--export: accepts a file name ending in .stl or .3mf"},
+        {{"--export", "ring.stl", "--radius", "abc"}, "--radius: not a number: \"abc\""},
+        {{"--export", "ring.stl", "--radius", "30mm"}, "--radius: not a number"},
+        {{"--export", "ring.stl", "--radius", "60"}, "--radius: 60 is out of range (accepts 0 to 50)"},
+        {{"--export", "ring.stl", "--radius", "-0.5"}, "--radius: -0.5 is out of range (accepts 0 to 50)"},
+        {{"--export", "ring.stl", "--scale", "0.1"}, "--scale: 0.1 is out of range (accepts 0.2 to 20)"},
+        {{"--export", "ring.stl", "--scale", "inf"}, "--scale: not a number"},
+        {{"--export", "ring.stl", "--cycle", "17"}, "--cycle: 17 is out of range (accepts 0 to 16)"},
+        {{"--export", "ring.stl", "--cycle", "2.5"}, "--cycle: accepts a whole number"},
+        {{"--export", "ring.stl", "--parameter", "31"}, "--parameter: 31 is out of range (accepts 0 to 30)"},
+        {{"--export", "ring.stl", "--mode", "wavy"}, "--mode: accepts normal, wave-all, twist, sun or scale"},
+        {{"--export", "ring.stl", "--date", "2001-02-29"}, "--date: accepts a calendar day YYYY-MM-DD"},
+        {{"--export", "ring.stl", "--date", "1899-12-31"}, "--date: accepts a calendar day"},
+        {{"--export", "ring.stl", "--date", "2031-01-01"}, "--date: accepts a calendar day"},
+        {{"--export", "ring.stl", "--date", "2000-1-1"}, "--date: accepts a calendar day"},
+        {{"--export", "ring.stl", "--bodies", "earth,mars"}, "--bodies: accepts three bodies"},
+        {{"--export", "ring.stl", "--bodies", "earth,pluto,mars"}, "--bodies: accepts three bodies"},
+        {{"--export", "ring.stl", "--bodies", "earth,9,mars"}, "--bodies: accepts three bodies"},
+        {{"--export", "ring.stl", "--bodies", "earth,earth,mars"},
+         "not exported: the three bodies form no triangle"},
+        {{"--export", "ring.stl", "--radius", "0"}, "not exported: the band passes through the ring's axis"},
+        {{"--export", "missing/ring.stl"}, "no such folder"},
+        {{"--export", "ring.stl", "--settings", "none.xml"}, "--settings: cannot read \"none.xml\""},
+        {{"--export", "ring.stl", "--info"}, "--export and --info: give one of them"},
+        {{"--date", "2000-01-01"}, "needs --export FILE or --info"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.arguments) shown += a + " ";
+        SCOPED_TRACE(shown);
+        const Outcome o = run(c.arguments);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.rfind("trivolute: ", 0), 0u) << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+        EXPECT_EQ(o.out, "");
+        EXPECT_TRUE(listDirectory(work).empty());
+        EXPECT_FALSE(exists(config + "/trivolute/controlPanelxml"));
+    }
+}
+
+TEST_F(CommandLine, AnExistingFileIsReplacedOnlyWithForce) {
+    const std::string path = work + "/ring.stl";
+    settings::writeFile(path, "mine");
+    Outcome o = run({"--export", "ring.stl"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("--export: \"ring.stl\" exists (give --force to replace it)"), std::string::npos)
+        << o.err;
+    EXPECT_EQ(readAll(path), "mine");
+    o = run({"--export", "ring.stl", "--force"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    StlFile stl;
+    EXPECT_TRUE(readStl(path, stl));
+    EXPECT_EQ(listDirectory(work), std::vector<std::string>{"ring.stl"});
+}
+
+// What a slicer sees of rings from several dates, bodies and every shape mode.
+TEST_F(CommandLine, ExportsAreOneClosedPartInEveryModeForSeveralDatesAndBodies) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--date", "1969-07-20", "--bodies", "earth,mars,venus"},
+        {"--date", "1900-01-01", "--bodies", "SUN,Jupiter,saturn", "--scale", "0.5", "--radius", "20"},
+        {"--date", "2030-12-31", "--bodies", "0,3,4", "--mode", "wave-all", "--cycle", "5", "--parameter",
+         "4"},
+        {"--date", "2012-02-29", "--bodies", "marcury,venus,mars", "--mode", "twist", "--cycle", "2"},
+        {"--bodies", "mercury,earth,mars", "--mode", "sun", "--cycle", "7", "--parameter", "3", "--scale",
+         "4"},
+        {"--date", "1985-06-15", "--bodies", "venus,earth,mars", "--mode", "scale", "--cycle", "16"},
+    };
+    int n = 0;
+    for (std::vector<std::string> arguments : cases) {
+        const std::string file = "ring" + std::to_string(n++) + ".stl";
+        arguments.insert(arguments.begin(), {"--export", file});
+        std::string shown;
+        for (const std::string& a : arguments) shown += a + " ";
+        SCOPED_TRACE(shown);
+        const Outcome o = run(arguments);
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out.substr(0, o.out.find('\n')), file);
+        const AdmeshReport r = runAdmesh(work + "/" + file);
+        ASSERT_TRUE(r.ran) << r.output;
+        EXPECT_EQ(r.facets, 768);
+        EXPECT_EQ(r.disconnectedFacets, 0);
+        EXPECT_EQ(r.parts, 1);
+        EXPECT_EQ(r.degenerateFacets, 0);
+        EXPECT_EQ(r.facetsReversed, 0);
+        EXPECT_EQ(r.backwardsEdges, 0);
+        EXPECT_EQ(r.normalsFixed, 0);
+        EXPECT_EQ(r.edgesFixed, 0);
+        EXPECT_GT(r.volume, 0.0);
+    }
+}
+
+// Mercury, Earth and Jupiter on the default date, 1 January 2000, at scale 1 and the default
+// radius 30: the ring's smallest and largest distances from the axis and its lowest and highest
+// points are the corners, at the published positions plus 30, to the ephemeris' 1e-6 au.
+TEST_F(CommandLine, TheRingSitsWhereTheBodiesAre) {
+    ASSERT_EQ(run({"--export", "ring.stl", "--bodies", "mercury,earth,jupiter", "--scale", "1"}).status, 0);
+    StlFile stl;
+    ASSERT_TRUE(readStl(work + "/ring.stl", stl));
+    double minRho = 1e9, maxRho = -1e9, minY = 1e9, maxY = -1e9;
+    for (const StlTriangle& t : stl.triangles) {
+        for (const auto& c : t.corners) {
+            const double rho = std::hypot(c[0], c[2]);
+            minRho = std::min(minRho, rho);
+            maxRho = std::max(maxRho, rho);
+            minY = std::min<double>(minY, c[1]);
+            maxY = std::max<double>(maxY, c[1]);
+        }
+    }
+    // Mercury (0.442135, -0.146210), Earth (-0.970721, -0.156803), Jupiter (-2.897374, 4.035371).
+    EXPECT_NEAR(maxRho, 30 + 0.442135, 1e-5);
+    EXPECT_NEAR(minRho, 30 - 2.897374, 1e-5);
+    EXPECT_NEAR(minY, -0.156803, 1e-5);
+    EXPECT_NEAR(maxY, 4.035371, 1e-5);
+}
+
+TEST_F(CommandLine, OptionsOverrideTheStoredValuesOneByOneAndTheFileIsNeverWritten) {
+    // Stored: 20 July 1969, Earth, Mars, Venus, scale 12, radius 22, twist, 2 turns.
+    const std::string stored = settings::textWith({{"YEAR", "1969.000000"},
+                                                   {"MONTH", "7.000000"},
+                                                   {"DATE", "20.000000"},
+                                                   {"planet_0", "3.000000"},
+                                                   {"planet_1", "4.000000"},
+                                                   {"planet_2", "2.000000"},
+                                                   {"PLANET_SCALE", "12.000000"},
+                                                   {"C_X", "22.000000"},
+                                                   {"shape_mode", "2.000000"},
+                                                   {"WAVE_CYCLE", "2.000000"}});
+    const std::string file = base + "/stored.xml";
+    settings::writeFile(file, stored);
+    struct stat before;
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    ASSERT_EQ(run({"--export", "a.stl", "--settings", file}).status, 0);
+    const std::vector<std::string> same = {"--date",  "1969-07-20", "--bodies", "earth,mars,venus",
+                                           "--scale", "12",         "--radius", "22",
+                                           "--mode",  "twist",      "--cycle",  "2"};
+    std::vector<std::string> spelledOut = {"--export", "b.stl"};
+    spelledOut.insert(spelledOut.end(), same.begin(), same.end());
+    ASSERT_EQ(run(spelledOut).status, 0);
+    EXPECT_EQ(readAll(work + "/a.stl"), readAll(work + "/b.stl"));
+
+    // The user's own file is read the same way when no --settings is given.
+    ASSERT_EQ(::mkdir((config + "/trivolute").c_str(), 0700), 0);
+    settings::writeFile(config + "/trivolute/controlPanelxml", stored);
+    ASSERT_EQ(run({"--export", "c.stl"}).status, 0);
+    EXPECT_EQ(readAll(work + "/a.stl"), readAll(work + "/c.stl"));
+
+    // One option changes one value: the radius alone moves every vertex outward by 3 mm.
+    ASSERT_EQ(run({"--export", "d.stl", "--settings", file, "--radius", "25"}).status, 0);
+    EXPECT_NE(readAll(work + "/a.stl"), readAll(work + "/d.stl"));
+    spelledOut[1] = "e.stl";
+    spelledOut[9] = "25";
+    ASSERT_EQ(spelledOut[8], "--radius");
+    ASSERT_EQ(run(spelledOut).status, 0);
+    EXPECT_EQ(readAll(work + "/d.stl"), readAll(work + "/e.stl"));
+
+    struct stat after;
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(readAll(file), stored);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+TEST_F(CommandLine, ThreeMfHoldsTheStlsTriangles) {
+    ASSERT_EQ(run({"--export", "ring.3mf", "--mode", "sun"}).status, 0);
+    ASSERT_EQ(run({"--export", "ring.STL", "--mode", "sun"}).status, 0);
+    ThreeMfMesh three;
+    std::string why;
+    ASSERT_TRUE(readThreeMf(work + "/ring.3mf", three, why)) << why;
+    StlFile stl;
+    ASSERT_TRUE(readStl(work + "/ring.STL", stl));
+    EXPECT_TRUE(three.millimetres);
+    EXPECT_EQ(three.buildItems, 1);
+    ASSERT_EQ(three.triangles.size(), stl.triangles.size());
+    // lib3mf writes six decimals: within 4e-6 mm of the floats below 64 mm.
+    for (size_t t = 0; t < stl.triangles.size(); ++t) {
+        for (int c = 0; c < 3; ++c) {
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_NEAR(three.vertices[three.triangles[t][c]][k], stl.triangles[t].corners[c][k], 4e-6);
+            }
+        }
+    }
+}
+
+TEST_F(CommandLine, HelpAndVersionPrintAndSucceed) {
+    Outcome o = run({"--help"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_NE(o.out.find("--export FILE"), std::string::npos);
+    EXPECT_NE(o.out.find("--bodies A,B,C"), std::string::npos);
+    o = run({"--version"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out.rfind("trivolute ", 0), 0u);
+    EXPECT_TRUE(listDirectory(work).empty());
+}
+
+}  // namespace
