@@ -16,6 +16,12 @@
 
 namespace {
 
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 bool endsWithNoCase(const std::string& text, const std::string& tail) {
     if (text.size() < tail.size()) return false;
     return std::equal(
@@ -201,7 +207,12 @@ bool RingExporter::write(const RingMesh& mesh, const std::string& path, bool rep
         std::string libraryFailure;
         if (!threeMfBytes(mesh, bytes, libraryFailure)) return fail(path + ": " + libraryFailure);
     }
+    // The check above gives the plain message; the writer's no-replace link is what keeps a
+    // file that appears meanwhile. An exported file is the user's document, readable by others
+    // as their umask allows.
     AtomicFileWriter writer;
-    if (!writer.write(path, bytes)) return fail(path + ": " + writer.failure());
+    const auto ifExists = replace ? AtomicFileWriter::IfExists::Replace : AtomicFileWriter::IfExists::Fail;
+    if (!writer.write(path, bytes, ifExists, 0666 & ~currentUmask()))
+        return fail(path + ": " + writer.failure());
     return true;
 }
