@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -39,6 +40,57 @@ void BM_RingSweepAndNormals(benchmark::State& state) {
 double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 BENCHMARK(BM_RingSweepAndNormals)
+    ->DenseRange(0, 4)
+    ->ArgName("mode")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+
+// The trigonometric floor of a rebuild from scratch, per mode: the sines and cosines the sweep's
+// formulas call for, on the same arguments, with none of the arithmetic around them. The 129 sample
+// angles' cosine and sine (every mode) are among them, although the sweep now takes them once per
+// process (mode 0 needs no other). Arg: shape mode.
+void BM_RingTrigonometricFloor(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    const float cycle = 3.0f;
+    const float step = RingSweep::sampleAngle(1);
+    float a[3], r[3];
+    for (int c = 0; c < 3; ++c) r[c] = std::sqrt(triangleX[c] * triangleX[c] + triangleY[c] * triangleY[c]);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < RingSweep::kSampleCount; ++i) {
+            const float theta = RingSweep::sampleAngle(i);
+            sum += std::cos(theta) + std::sin(theta);
+        }
+        for (int c = 0; c < 3 && (mode == 2 || mode == 4); ++c) {
+            a[c] = std::atan2(triangleY[c], triangleX[c]);
+            benchmark::DoNotOptimize(a[c]);
+        }
+        switch (mode) {
+            case 1:
+            case 3:
+                for (int i = 0; i < RingSweep::kSampleCount; ++i) sum += std::cos(cycle * (i * step));
+                break;
+            case 2:
+                for (int c = 0; c < 3; ++c) {
+                    for (int i = 0; i < RingSweep::kSampleCount; ++i) {
+                        const double angle =
+                            static_cast<double>(a[c]) + static_cast<double>(cycle * (i * step));
+                        // One call for both, as the sweep's compiler makes of its cosine and sine.
+                        double sine, cosine;
+                        sincos(angle, &sine, &cosine);
+                        sum += r[c] * cosine + sine;
+                    }
+                }
+                break;
+            case 4:
+                for (int c = 0; c < 3; ++c) sum += std::cos(static_cast<double>(a[c])) + std::sin(a[c]);
+                for (int i = 0; i < RingSweep::kSampleCount; ++i) sum += std::sin(i * (step * cycle));
+                break;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_RingTrigonometricFloor)
     ->DenseRange(0, 4)
     ->ArgName("mode")
     ->Unit(benchmark::kMicrosecond)

@@ -1,5 +1,6 @@
 #include "ring/RingSweep.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -19,9 +20,33 @@ const ofVec3f kFallbackNormal(0.0f, 1.0f, 0.0f);
 // negative angles.
 float sampleStep() { return static_cast<float>(RingSweep::kAngleStep / -ofRadToDeg); }
 
+// The sample angles' cosines and sines: the same for every rebuild, every strip and every corner.
+struct SampleTable {
+    float cosTheta[RingSweep::kSampleCount];
+    float sinTheta[RingSweep::kSampleCount];
+};
+
+const SampleTable& sampleTable() {
+    static const SampleTable table = [] {
+        SampleTable t;
+        for (int i = 0; i < RingSweep::kSampleCount; ++i) {
+            const float theta = RingSweep::sampleAngle(i);
+            t.cosTheta[i] = std::cos(theta);
+            t.sinTheta[i] = std::sin(theta);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// A strip's colours, copied as one block on every rebuild.
+struct WhiteStrip {
+    ofFloatColor colors[RingSweep::kVertexCount];  // default-constructed: opaque white
+};
+
 }  // namespace
 
-RingSweep::RingSweep() {
+RingSweep::RingSweep() : cornerX(), cornerY(), cornerZ() {
     for (int s = 0; s < kStripCount; ++s) {
         vertices[s] = new ofVec3f[kVertexCount];
         colors[s] = new ofFloatColor[kVertexCount];
@@ -43,110 +68,116 @@ void RingSweep::rebuild(int shapeMode, float ringRadius, float ringOffsetY, cons
                         const float* triangleY, float waveCycle, float waveWidth) {
     assert(triangleX != nullptr && triangleY != nullptr && "the sweep needs three corners");
     const float step = sampleStep();
-    // The angles are the same for all three strips: take their cosines and sines once.
-    float cosTheta[kSampleCount], sinTheta[kSampleCount];
-    for (int i = 0; i < kSampleCount; ++i) {
-        const float theta = static_cast<float>(i) * step;
-        cosTheta[i] = std::cos(theta);
-        sinTheta[i] = std::sin(theta);
+    const float stepC = step * waveCycle;
+    float sampleTerm[kSampleCount] = {};
+    switch (shapeMode) {
+        case kWaveAll:
+        case kSun:
+            for (int i = 0; i < kSampleCount; ++i) {
+                const float theta = static_cast<float>(i) * step;
+                sampleTerm[i] = waveWidth * std::cos(waveCycle * theta);
+            }
+            break;
+        case kTwist:
+            for (int i = 0; i < kSampleCount; ++i) {
+                const float theta = static_cast<float>(i) * step;
+                sampleTerm[i] = waveCycle * theta;
+            }
+            break;
+        case kScale:
+            // The phase is i * stepC, not theta * C: the two differ in the last bits.
+            for (int i = 0; i < kSampleCount; ++i) sampleTerm[i] = std::sin(static_cast<float>(i) * stepC);
+            break;
+        default:
+            break;
     }
-    const Sweep sweep = {shapeMode, ringRadius, ringOffsetY,      triangleX, triangleY, waveCycle,
-                         waveWidth, step,       step * waveCycle, cosTheta,  sinTheta};
-    ofVec3f currentNormal = kFallbackNormal;
-    for (int s = 0; s < kStripCount; ++s) {
-        sweepStrip(s, sweep);
-        computeStripNormals(s, currentNormal);
+    const Sweep sweep = {shapeMode, ringRadius, ringOffsetY, waveCycle, waveWidth, sampleTerm};
+    if (shapeMode >= kNormal && shapeMode <= kScale) {
+        for (int c = 0; c < kStripCount; ++c) placeCorner(c, triangleX[c], triangleY[c], sweep);
+    } else {
+        readCornersFromStrips();
     }
+    // The strips' positions are written with their normals, in one pass over each strip.
+    computeNormalsAndFillStrips();
+    // The colours are rewritten in every mode, an unknown one too.
+    static const WhiteStrip white;
+    for (int s = 0; s < kStripCount; ++s) std::copy(white.colors, white.colors + kVertexCount, colors[s]);
 }
 
-void RingSweep::sweepStrip(int s, const Sweep& sweep) {
-    ofVec3f* v = vertices[s];
-    if (sweep.shapeMode >= kNormal && sweep.shapeMode <= kScale) {
-        // Neighbouring strips share a corner, and a corner lands in the same place in every
-        // strip that has it: take it from the strip that already placed it in this rebuild
-        // rather than work the twist's double-precision trigonometry out twice.
-        const int second = (s == kStripCount - 1) ? 0 : s + 1;
-        if (s > 0) {
-            copyColumn(vertices[s - 1], 1, v, 0);
-        } else {
-            placeCorner(v, 0, sweep.triangleX[s], sweep.triangleY[s], sweep);
+void RingSweep::readCornersFromStrips() {
+    for (int c = 0; c < kStripCount; ++c) {
+        const ofVec3f* v = vertices[c];
+        for (int i = 0; i < kSampleCount; ++i) {
+            cornerX[c][i] = v[2 * i].x;
+            cornerY[c][i] = v[2 * i].y;
+            cornerZ[c][i] = v[2 * i].z;
         }
-        if (second == 0 && s > 0) {
-            copyColumn(vertices[0], 0, v, 1);
-        } else {
-            placeCorner(v, 1, sweep.triangleX[second], sweep.triangleY[second], sweep);
-        }
     }
-    // An unknown mode keeps the positions of the last rebuild (zeros before the first), but the
-    // colours are rewritten all the same.
-    ofFloatColor* col = colors[s];
-    for (int j = 0; j < kVertexCount; ++j) col[j].set(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void RingSweep::copyColumn(const ofVec3f* from, int fromColumn, ofVec3f* to, int toColumn) {
-    for (int j = 0; j < kVertexCount; j += 2) to[j + toColumn] = from[j + fromColumn];
-}
-
-void RingSweep::placeCorner(ofVec3f* v, int column, float x, float y, const Sweep& sweep) {
-    const float R = sweep.ringRadius, H = sweep.ringOffsetY, C = sweep.waveCycle, W = sweep.waveWidth;
-    const float* cosT = sweep.cosTheta;
-    const float* sinT = sweep.sinTheta;
-    const int samples = kSampleCount;
+void RingSweep::placeCorner(int c, float x, float y, const Sweep& sweep) {
+    const float R = sweep.ringRadius, H = sweep.ringOffsetY;
+    const float* cosT = sampleTable().cosTheta;
+    const float* sinT = sampleTable().sinTheta;
+    const float* term = sweep.sampleTerm;
+    float* X = cornerX[c];
+    float* Y = cornerY[c];
+    float* Z = cornerZ[c];
     // Polar form of the corner for the twist and scale modes, in float: the section turns and
     // scales about its origin.
     const float r = std::sqrt(x * x + y * y);
     const float a = std::atan2(y, x);
     // Twist and scale place the turned or scaled corner in double and round only the stored
     // coordinates, so that the seam's lighting does not hang on float error in the trigonometry.
-    auto placeInDouble = [](ofVec3f& out, double rho, double h, float cosTheta, float sinTheta) {
-        out.set(static_cast<float>(rho * static_cast<double>(cosTheta)), static_cast<float>(h),
-                static_cast<float>(rho * static_cast<double>(sinTheta)));
+    auto placeInDouble = [&](int i, double rho, double h) {
+        X[i] = static_cast<float>(rho * static_cast<double>(cosT[i]));
+        Y[i] = static_cast<float>(h);
+        Z[i] = static_cast<float>(rho * static_cast<double>(sinT[i]));
     };
 
     switch (sweep.shapeMode) {
         case kNormal:
-            for (int i = 0; i < samples; ++i) {
+            for (int i = 0; i < kSampleCount; ++i) {
                 const float rho = x + R;
-                v[2 * i + column].set(rho * cosT[i], y + H, rho * sinT[i]);
+                X[i] = rho * cosT[i];
+                Y[i] = y + H;
+                Z[i] = rho * sinT[i];
             }
             break;
         case kWaveAll:
-            for (int i = 0; i < samples; ++i) {
-                const float theta = static_cast<float>(i) * sweep.step;
-                const float wave = W * std::cos(C * theta);  // the same lift for the whole section
+            for (int i = 0; i < kSampleCount; ++i) {
                 const float rho = x + R;
-                v[2 * i + column].set(rho * cosT[i], y + H + wave, rho * sinT[i]);
+                X[i] = rho * cosT[i];
+                Y[i] = y + H + term[i];  // the same lift for the whole section
+                Z[i] = rho * sinT[i];
             }
             break;
         case kSun:
-            for (int i = 0; i < samples; ++i) {
-                const float theta = static_cast<float>(i) * sweep.step;
-                const float wave = W * std::cos(C * theta);
-                const float rho = x + R + wave;
-                v[2 * i + column].set(rho * cosT[i], y + H, rho * sinT[i]);
+            for (int i = 0; i < kSampleCount; ++i) {
+                const float rho = x + R + term[i];
+                X[i] = rho * cosT[i];
+                Y[i] = y + H;
+                Z[i] = rho * sinT[i];
             }
             break;
         case kTwist:
-            for (int i = 0; i < samples; ++i) {
-                const float theta = static_cast<float>(i) * sweep.step;
-                const float turn = C * theta;
-                const double angle = static_cast<double>(a) + static_cast<double>(turn);
+            for (int i = 0; i < kSampleCount; ++i) {
+                const double angle = static_cast<double>(a) + static_cast<double>(term[i]);
                 const double rho = static_cast<double>(R) + static_cast<double>(r) * std::cos(angle);
                 const double h = static_cast<double>(H) + static_cast<double>(r) * std::sin(angle);
-                placeInDouble(v[2 * i + column], rho, h, cosT[i], sinT[i]);
+                placeInDouble(i, rho, h);
             }
             break;
         case kScale: {
             const double cosA = std::cos(static_cast<double>(a));
             const double sinA = std::sin(static_cast<double>(a));
             const double rd = r;
-            for (int i = 0; i < samples; ++i) {
-                // The phase is i * stepC, not theta * C: the two differ in the last bits.
-                const double sinPhase = std::sin(static_cast<float>(i) * sweep.stepC);
+            for (int i = 0; i < kSampleCount; ++i) {
+                const double sinPhase = term[i];
                 // The scaled radius is kept as a float, as the corner arrays are.
                 const double scaledR = static_cast<float>(rd + rd * 0.5 * sinPhase);
-                placeInDouble(v[2 * i + column], static_cast<double>(R) + scaledR * cosA,
-                              static_cast<double>(H) + scaledR * sinA, cosT[i], sinT[i]);
+                placeInDouble(i, static_cast<double>(R) + scaledR * cosA,
+                              static_cast<double>(H) + scaledR * sinA);
             }
             break;
         }
@@ -155,24 +186,68 @@ void RingSweep::placeCorner(ofVec3f* v, int column, float x, float y, const Swee
     }
 }
 
-void RingSweep::computeStripNormals(int s, ofVec3f& currentNormal) {
-    const ofVec3f* v = vertices[s];
-    ofVec3f* n = normals[s];
-    for (int k = 0; k < kVertexCount; k += 2) {
-        const ofVec3f& p = v[k];
-        const ofVec3f& q = v[k + 1];
+namespace {
+
+// The unit normal of the face from vertex p (corner s), q (the next corner) on to vertex next (corner
+// s one sample on), and its length before dividing. The square root and the divisions round as they
+// would one pair at a time. A zero length gives infinities or NaN here (IEEE, no trap); that result
+// is never used.
+struct PairNormals {
+    float unitX[RingSweep::kSampleCount], unitY[RingSweep::kSampleCount];
+    float unitZ[RingSweep::kSampleCount], length[RingSweep::kSampleCount];
+
+    void set(int k, float ax, float ay, float az, float bx, float by, float bz) {
+        const float nx = az * by - bz * ay;
+        const float ny = bz * ax - bx * az;
+        const float nz = ay * bx - by * ax;
+        const float len = std::sqrt(nz * nz + (nx * nx + ny * ny));
+        unitX[k] = nx / len;
+        unitY[k] = ny / len;
+        unitZ[k] = nz / len;
+        length[k] = len;
+    }
+};
+
+}  // namespace
+
+void RingSweep::computeNormalsAndFillStrips() {
+    // First every pair's normal, with no carried value, so that the pairs are worked in vector
+    // registers.
+    PairNormals pairs[kStripCount];
+    for (int s = 0; s < kStripCount; ++s) {
+        const int second = (s == kStripCount - 1) ? 0 : s + 1;
+        const float* px = cornerX[s];
+        const float* py = cornerY[s];
+        const float* pz = cornerZ[s];
+        const float* qx = cornerX[second];
+        const float* qy = cornerY[second];
+        const float* qz = cornerZ[second];
+        PairNormals& out = pairs[s];
+        // Pair k is vertices 2k (corner s) and 2k + 1 (the next corner); its face runs on to
+        // vertex 2k + 2.
+        for (int k = 0; k < kSampleCount - 1; ++k) {
+            out.set(k, px[k] - qx[k], py[k] - qy[k], pz[k] - qz[k], px[k + 1] - qx[k], py[k + 1] - qy[k],
+                    pz[k + 1] - qz[k]);
+        }
         // The last pair repeats sample 0 (up to rounding), so it takes the strip's first face:
         // vertex 0 would lie a rounding error behind it and give a normal pointing the wrong way.
-        const ofVec3f& next = (k >= kVertexCount - 2) ? v[2] : v[k + 2];
-        const ofVec3f a = p - q;
-        const ofVec3f b = next - q;
-        const float nx = a.z * b.y - b.z * a.y;
-        const float ny = b.z * a.x - b.x * a.z;
-        const float nz = a.y * b.x - b.y * a.x;
-        const float length = std::sqrt(nz * nz + (nx * nx + ny * ny));
-        // A degenerate face (collinear or coincident vertices) keeps the last normal found.
-        if (length != 0.0f) currentNormal.set(nx / length, ny / length, nz / length);
-        n[k] = currentNormal;
-        n[k + 1] = currentNormal;
+        const int k = kSampleCount - 1;
+        out.set(k, px[k] - qx[k], py[k] - qy[k], pz[k] - qz[k], px[1] - qx[k], py[1] - qy[k], pz[1] - qz[k]);
+    }
+    // Then, in strip order, a degenerate face (collinear or coincident vertices) keeps the last
+    // normal found in this rebuild.
+    ofVec3f current = kFallbackNormal;
+    for (int s = 0; s < kStripCount; ++s) {
+        const int second = (s == kStripCount - 1) ? 0 : s + 1;
+        const PairNormals& pair = pairs[s];
+        ofVec3f* v = vertices[s];
+        ofVec3f* n = normals[s];
+        for (int k = 0; k < kSampleCount; ++k) {
+            v[2 * k].set(cornerX[s][k], cornerY[s][k], cornerZ[s][k]);
+            v[2 * k + 1].set(cornerX[second][k], cornerY[second][k], cornerZ[second][k]);
+            if (pair.length[k] != 0.0f) current.set(pair.unitX[k], pair.unitY[k], pair.unitZ[k]);
+            n[2 * k] = current;
+            n[2 * k + 1] = current;
+        }
     }
 }

@@ -38,23 +38,26 @@ public:
     ofVec3f* normals[kStripCount];
 
 private:
-    // One rebuild's arguments, with the sample angles that every strip shares.
+    // One rebuild's arguments, with what every corner shares at each sample.
     struct Sweep {
         int shapeMode;
         float ringRadius, ringOffsetY;
-        const float* triangleX;
-        const float* triangleY;
         float waveCycle, waveWidth;
-        float step;             // radians between samples, negative
-        float stepC;            // step * waveCycle, for the scale mode's phase
-        const float* cosTheta;  // per sample
-        const float* sinTheta;
+        // Per sample: the wave (modes 1 and 3), the turn (2) or the sine of the scale phase (4);
+        // the same for the three corners, so taken once.
+        const float* sampleTerm;
     };
 
-    void sweepStrip(int s, const Sweep& sweep);
-    // Places one corner at every sample, into column 0 (even vertices) or 1 (odd) of a strip.
-    static void placeCorner(ofVec3f* strip, int column, float x, float y, const Sweep& sweep);
-    static void copyColumn(const ofVec3f* from, int fromColumn, ofVec3f* to, int toColumn);
-    // currentNormal is the normal carried over from the last pair that had one in this rebuild.
-    void computeStripNormals(int s, ofVec3f& currentNormal);
+    // Places corner c of the triangle at every sample, into cornerX/Y/Z[c].
+    void placeCorner(int c, float x, float y, const Sweep& sweep);
+    // An unknown mode keeps the strips' positions: the corners are read back from them.
+    void readCornersFromStrips();
+    // Strip s is corner s in its even vertices and the next corner in its odd ones.
+    void computeNormalsAndFillStrips();
+
+    // The three corners at every sample, one array per coordinate, so the normals of all pairs can
+    // be worked in vector registers.
+    float cornerX[kStripCount][kSampleCount];
+    float cornerY[kStripCount][kSampleCount];
+    float cornerZ[kStripCount][kSampleCount];
 };

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "kit/ofConstants.h"
@@ -437,6 +442,50 @@ TEST(RingNormals, NoNonFiniteValueInAnyModeOrTriangle) {
             }
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Unchanged bits: the sweep as it was computed before its sample table, shared sample terms and
+// two-pass normals. The tolerances above would let a changed rounding through; these do not.
+
+uint64_t digestOf(ofVec3f* const* strips) {
+    uint64_t digest = 1469598103934665603ull;
+    for (int s = 0; s < RingSweep::kStripCount; ++s) {
+        for (int k = 0; k < RingSweep::kVertexCount; ++k) {
+            for (float f : {strips[s][k].x, strips[s][k].y, strips[s][k].z}) {
+                uint32_t u;
+                std::memcpy(&u, &f, sizeof u);
+                for (int b = 0; b < 4; ++b) {
+                    digest ^= (u >> (8 * b)) & 0xff;
+                    digest *= 1099511628211ull;
+                }
+            }
+        }
+    }
+    return digest;
+}
+
+TEST(RingUnchangedBits, VerticesAndNormalsOfASequenceOfRebuildsKeepTheirSavedDigests) {
+    std::ifstream in(SWEEP_BITS_FILE);
+    ASSERT_TRUE(in) << "cannot read " << SWEEP_BITS_FILE;
+    RingSweep ring;
+    int rebuilds = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        SCOPED_TRACE(line);
+        std::istringstream fields(line);
+        int mode;
+        float radius, offsetY, cycle, width, x[3], y[3];
+        std::string vertexDigest, normalDigest;
+        ASSERT_TRUE(fields >> mode >> radius >> offsetY >> cycle >> width >> x[0] >> y[0] >> x[1] >> y[1] >>
+                    x[2] >> y[2] >> vertexDigest >> normalDigest);
+        ring.rebuild(mode, radius, offsetY, x, y, cycle, width);
+        EXPECT_EQ(digestOf(ring.vertices), std::strtoull(vertexDigest.c_str(), nullptr, 16)) << "vertices";
+        EXPECT_EQ(digestOf(ring.normals), std::strtoull(normalDigest.c_str(), nullptr, 16)) << "normals";
+        ++rebuilds;
+    }
+    EXPECT_GT(rebuilds, 0) << "no rebuilds in " << SWEEP_BITS_FILE;
 }
 
 }  // namespace
