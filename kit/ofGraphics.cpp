@@ -44,15 +44,26 @@ void applyBlending() {
     }
 }
 
-// Flat primitives show exactly the drawing colour: lighting (and texturing) is switched off for
-// the duration and the enables are put back afterwards. The colour is sent again because a
-// vertex buffer's colour array leaves OpenGL's current colour undefined.
+// Primitives are drawn under whatever lighting the caller has set up: with lighting on, colour
+// material makes the drawing colour their ambient and diffuse colour. A surface is lit through
+// the normal of the plane z = 0 it is given in; a line, an outline or text through the normal
+// that faces the eye, since a line seen from any side would otherwise fade to the ambient
+// light wherever the plane's normal turns away. Either replaces whatever normal a vertex
+// buffer's normal array left behind. Texturing is switched off for the duration and put back
+// afterwards. The colour is sent again because a vertex buffer's colour array leaves OpenGL's
+// current colour undefined.
+enum class Lit { asSurface, asLine };
+
 class FlatDraw {
 public:
-    FlatDraw() {
+    explicit FlatDraw(Lit lit) {
         glPushAttrib(GL_ENABLE_BIT);
-        glDisable(GL_LIGHTING);
         glDisable(GL_TEXTURE_2D);
+        if (lit == Lit::asLine) {
+            ofSetViewerFacingNormal();
+        } else {
+            glNormal3f(0, 0, 1);
+        }
         applyColor();
     }
     ~FlatDraw() { glPopAttrib(); }
@@ -103,7 +114,7 @@ public:
 };
 
 void drawCirclePolygon(float x, float y, float z, float radius) {
-    FlatDraw flat;
+    FlatDraw flat(current.fill ? Lit::asSurface : Lit::asLine);
     if (current.fill) {
         glBegin(GL_TRIANGLE_FAN);
         for (int i = 0; i < circleResolution; ++i) {
@@ -138,6 +149,27 @@ bool projectToWindow(float x, float y, float z, double& wx, double& wy) {
     wx = vp[0] + (clip[0] / clip[3] + 1.0) * 0.5 * vp[2];
     wy = vp[1] + (clip[1] / clip[3] + 1.0) * 0.5 * vp[3];
     return true;
+}
+
+// The colour lighting gives a point at (x, y, 0): what glRasterPos computes there. The raster
+// position is placed with a projection that puts the point at the centre of the view volume,
+// so it is valid wherever the point lies; lighting works in eye coordinates and does not see
+// the projection.
+void litColorAt(float x, float y, GLfloat (&lit)[4]) {
+    GLdouble mv[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    double eye[4];
+    for (int r = 0; r < 4; ++r) eye[r] = mv[r] * x + mv[4 + r] * y + mv[12 + r];
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    if (eye[3] != 0.0) glTranslated(-eye[0] / eye[3], -eye[1] / eye[3], -eye[2] / eye[3]);
+    glRasterPos3f(x, y, 0);
+    glGetFloatv(GL_CURRENT_RASTER_COLOR, lit);
+    glPopMatrix();
+    glMatrixMode(GLenum(mode));
 }
 
 }  // namespace
@@ -203,7 +235,7 @@ void ofPopMatrix() { glPopMatrix(); }
 void ofTranslate(float x, float y, float z) { glTranslatef(x, y, z); }
 
 void ofLine(float x1, float y1, float x2, float y2) {
-    FlatDraw flat;
+    FlatDraw flat(Lit::asLine);
     LineShift shift;
     glBegin(GL_LINES);
     glVertex3f(x1, y1, 0);
@@ -216,7 +248,7 @@ void ofCircle(float x, float y, float radius) { drawCirclePolygon(x, y, 0, radiu
 void ofCircle(float x, float y, float z, float radius) { drawCirclePolygon(x, y, z, radius); }
 
 void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
-    FlatDraw flat;
+    FlatDraw flat(current.fill ? Lit::asSurface : Lit::asLine);
     if (current.fill) {
         glBegin(GL_TRIANGLES);
         glVertex3f(x1, y1, 0);
@@ -294,6 +326,7 @@ bool outlineInWindowPixels(const float (&corners)[4][3]) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
+    glNormal3f(0, 0, 1);  // facing the eye, as the outline's lines would
     auto band = [](double x0, double y0, double x1, double y1) {
         glVertex2d(x0, y0);
         glVertex2d(x1, y0);
@@ -318,7 +351,7 @@ bool outlineInWindowPixels(const float (&corners)[4][3]) {
 }  // namespace
 
 void ofRect(float x, float y, float w, float h) {
-    FlatDraw flat;
+    FlatDraw flat(current.fill ? Lit::asSurface : Lit::asLine);
     if (current.fill) {
         // Filled areas need no shift: pixel centres inside the corners are exactly the pixels
         // from column x to x + w - 1 and row y to y + h - 1.
@@ -352,14 +385,17 @@ void ofBox(float x, float y, float z, float size) {
         c[i][1] = y + ((i & 2) ? h : -h);
         c[i][2] = z + ((i & 4) ? h : -h);
     }
-    FlatDraw flat;
+    FlatDraw flat(current.fill ? Lit::asSurface : Lit::asLine);
     if (current.fill) {
-        // Counter-clockwise seen from outside.
+        // Counter-clockwise seen from outside, each face lit through its outward normal.
         static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                         {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        static const float normals[6][3] = {{0, 0, -1}, {0, 0, 1},  {0, -1, 0},
+                                            {0, 1, 0},  {-1, 0, 0}, {1, 0, 0}};
         glBegin(GL_QUADS);
-        for (const auto& f : faces) {
-            for (int k : f) glVertex3fv(c[k]);
+        for (int i = 0; i < 6; ++i) {
+            glNormal3fv(normals[i]);
+            for (int k : faces[i]) glVertex3fv(c[k]);
         }
         glEnd();
     } else {
@@ -379,7 +415,12 @@ void ofDrawBitmapString(const std::string& text, float x, float y) {
     if (text.empty()) return;
     double wx = 0, wy = 0;
     if (!projectToWindow(x, y, 0, wx, wy)) return;
-    FlatDraw flat;
+    FlatDraw flat(Lit::asLine);
+    // glWindowPos takes the current colour as it is, without lighting, so the text is given
+    // the colour lighting gives its anchor first.
+    GLfloat lit[4];
+    litColorAt(x, y, lit);
+    glColor4fv(lit);
     // The font's glyphs are 8 wide and reach from 3 pixels below their origin to 11 above it, so
     // the origin goes on the anchor itself. glWindowPos keeps the raster position valid even
     // when the anchor lies outside the viewport, so text running in from an edge still shows.
@@ -401,6 +442,15 @@ void ofDrawBitmapString(const std::string& text, float x, float y) {
         }
         ofAppGlutWindow::drawBitmapCharacter(c);
     }
+    applyColor();
+}
+
+void ofSetViewerFacingNormal() {
+    // The normal n is seen in eye coordinates as the inverse transpose of the modelview times
+    // n; the modelview's transpose times (0, 0, 1), its third row, comes out as (0, 0, 1) there.
+    GLfloat mv[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    glNormal3f(mv[2], mv[6], mv[10]);
 }
 
 float ofBitmapStringWidth(const std::string& text) {

@@ -4,10 +4,13 @@
 // Coordinates are those of the current modelview; in the kit's screen projection they are
 // window pixels with the origin at the top-left corner, y growing downward.
 //
-// Lighting: the flat primitives below (lines, circles, triangles, rectangles, boxes, bitmap
-// text) are always drawn unlit, in exactly the drawing colour, whatever GL_LIGHTING says; the
-// enables are put back afterwards. Each primitive sends the kit's current colour again, because
-// a vertex buffer's colour array leaves OpenGL's current colour undefined.
+// Lighting: the primitives below are drawn under the lighting in force; with GL_LIGHTING and
+// colour material on, the drawing colour is their ambient and diffuse colour. Filled shapes are
+// lit through the normal of the plane they are given in, (0, 0, 1) (a filled box through each
+// face's outward normal). Lines, outlines and bitmap text have no face to turn from the light:
+// they are lit through the normal that faces the eye (ofSetViewerFacingNormal), so they read
+// the same from every side. Each primitive sends the kit's current colour again, because a
+// vertex buffer's colour array leaves OpenGL's current colour undefined.
 // Pixels: lines and outlines are drawn half a pixel right of and below their coordinates, so a
 // line at a whole-pixel coordinate lights that pixel column or row (an outline at x = 256 in the
 // screen projection lights column 256); a wider line adds floor(width / 2) pixels on its left
@@ -68,13 +71,17 @@ void ofRect(const ofRectangle& r);
 // A cube of edge `size` centred at (x, y, z); with fill off its twelve edges.
 void ofBox(float x, float y, float z, float size);
 
+// Sets OpenGL's current normal to the one that points at the eye under the current modelview,
+// (0, 0, 1) in eye coordinates: what lines are lit through. Vertex buffers without normals use
+// it for lines and points.
+void ofSetViewerFacingNormal();
+
 // The built-in 8 by 13 bitmap font: fixed cells 8 pixels wide, the first starting at x, each
 // reaching from 11 pixels above y to 3 pixels below it (y growing downward); the drawing
-// colour tints the glyphs; characters below 32 draw nothing and take no cell; "\n" starts a
-// line 13.6 px lower (window pixels, rounded to whole pixels). The anchor goes through the
-// current matrices; text still draws when its anchor lies outside the viewport (the part
-// inside shows), and nothing draws when the anchor lies behind the eye. Needs freeglut
-// initialised (every kit window does that).
+// colour, lit as the anchor is, tints the glyphs; characters below 32 draw nothing and take no cell; "\n"
+// starts a line 13.6 px lower (window pixels, rounded to whole pixels). The anchor goes through the current
+// matrices; text still draws when its anchor lies outside the viewport (the part inside shows), and nothing
+// draws when the anchor lies behind the eye. Needs freeglut initialised (every kit window does that).
 void ofDrawBitmapString(const std::string& text, float x, float y);
 // Width and height in pixels that ofDrawBitmapString gives `text` (8 per character, 13 per
 // line); pure arithmetic, no graphics context needed.

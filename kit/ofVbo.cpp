@@ -1,9 +1,14 @@
 #include "kit/ofVbo.h"
 
 #include "kit/ofGL.h"
+#include "kit/ofGraphics.h"
 #include "kit/ofMesh.h"
 
 namespace {
+
+bool isLineOrPointMode(int mode) {
+    return mode == GL_POINTS || mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_LINE_LOOP;
+}
 
 // Creates the buffer on first use and replaces its whole contents; leaves no buffer bound.
 void upload(unsigned int& id, const void* data, int total, int elementBytes, int usage) {
@@ -68,10 +73,11 @@ void ofVbo::draw(int drawMode, int first, int total) const {
     const bool useColors = hasColors && numColors >= last;
     const bool useNormals = hasNormals && numNormals >= last;
 
-    // The current colour and normal become undefined when arrays feed them, and lighting is
-    // switched off for buffers without normals: both are put back by the attribute pop.
+    // The current colour and normal become undefined when arrays feed them: both are put back
+    // by the attribute pop. A buffer without normals is lit through the current normal, and
+    // lines and points through the one facing the eye, as the kit's own lines are.
     glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
-    if (!useNormals) glDisable(GL_LIGHTING);
+    if (!useNormals && isLineOrPointMode(drawMode)) ofSetViewerFacingNormal();
     const GLboolean vertexArrayWasOn = glIsEnabled(GL_VERTEX_ARRAY);
 
     glEnableClientState(GL_VERTEX_ARRAY);

@@ -24,9 +24,10 @@ public:
 
     // Does nothing if no vertex data was ever set. Otherwise enables the arrays the buffer
     // holds, draws `total` vertices from `first` in `drawMode` (GL_TRIANGLE_STRIP, GL_LINES, ...),
-    // then disables the colour and normal arrays and unbinds the buffers. A buffer without
-    // normals is drawn unlit (its colours show exactly, as for the kit's flat primitives); one
-    // with normals is lit when GL_LIGHTING is on. The current colour and normal, the enables
+    // then disables the colour and normal arrays and unbinds the buffers. Drawn under the
+    // lighting in force: a buffer with normals is lit through them; one without through the
+    // current normal, or, drawn as lines or points, through the normal facing the eye
+    // (ofSetViewerFacingNormal), as the kit's own lines are. The current colour and normal, the enables
     // and the vertex array's enable are left as found. A range past the uploaded vertices is
     // cut short; colour or normal arrays shorter than the range are not used.
     void draw(int drawMode, int first, int total) const;

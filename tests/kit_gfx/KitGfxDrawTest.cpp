@@ -1,13 +1,15 @@
 // The kit's drawing in a real window (Mesa under Xvfb): vertex buffers, primitives on exact
-// pixels, bitmap text cells, style push and pop, the lighting rule for flat primitives, the
+// pixels, bitmap text cells, style push and pop, how primitives and buffers are lit, the
 // light and the camera's begin and end. Frames are read back and checked at the pixels that
 // matter.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,10 @@ namespace {
 
 const ofColor black(0, 0, 0);
 const ofColor white(255, 255, 255);
+
+std::string rgb(const ofColor& c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
 
 // Every test starts from the same GL state: a cleared frame in the screen projection, lighting
 // and all lights off, the default style.
@@ -190,30 +196,24 @@ TEST_F(KitDrawing, VboDrawShowsColoursAndLeavesStateAsFound) {
     EXPECT_FLOAT_EQ(colour[2], 0.75f);
 }
 
-TEST_F(KitDrawing, VboWithoutNormalsIsUnlitWithNormalsIsLit) {
+TEST_F(KitDrawing, VboWithNormalsIsLitThroughThem) {
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);  // OpenGL's default: white, shining along the eye's -z
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
-    const ofVec3f left[4] = {{100, 100, 0}, {200, 100, 0}, {100, 200, 0}, {200, 200, 0}};
-    const ofVec3f right[4] = {{300, 100, 0}, {400, 100, 0}, {300, 200, 0}, {400, 200, 0}};
+    const ofVec3f quad[4] = {{300, 100, 0}, {400, 100, 0}, {300, 200, 0}, {400, 200, 0}};
     ofFloatColor c[4];
     for (auto& k : c) k.set(1.0f, 0.5f, 0.0f, 1.0f);
     // Normals facing away from the light: only the global ambient (0.2) lights them.
     const ofVec3f away[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
-    ofVbo flat, shaded;
-    flat.setVertexData(left, 4, GL_STATIC_DRAW);
-    flat.setColorData(c, 4, GL_STATIC_DRAW);
-    shaded.setVertexData(right, 4, GL_STATIC_DRAW);
+    ofVbo shaded;
+    shaded.setVertexData(quad, 4, GL_STATIC_DRAW);
     shaded.setColorData(c, 4, GL_STATIC_DRAW);
     shaded.setNormalData(away, 4, GL_STATIC_DRAW);
-    flat.draw(GL_TRIANGLE_STRIP, 0, 4);
     shaded.draw(GL_TRIANGLE_STRIP, 0, 4);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
 
-    const auto f = frame();
-    EXPECT_EQ(pixel(f, 150, 150), ofColor(255, 128, 0));
-    const ofColor s = pixel(f, 350, 150);
+    const ofColor s = pixel(frame(), 350, 150);
     EXPECT_NEAR(s.r, 51, 2);
     EXPECT_NEAR(s.g, 26, 2);
     EXPECT_EQ(s.b, 0);
@@ -480,26 +480,148 @@ TEST_F(KitDrawing, PopStyleRestoresAndReappliesTheStyle) {
     ofDisableAlphaBlending();
 }
 
-TEST_F(KitDrawing, FlatPrimitivesShowTheirExactColourUnderLighting) {
-    ofLight light;
-    light.enable();
+// Light 0 with every parameter given: directional along the eye's +z (placed under the
+// frame's identity modelview), diffuse white, no ambient or specular of its own, under a global
+// ambient of 0.2, with colour material for ambient and diffuse.
+void lightAlongTheLineOfSight() {
+    const GLfloat globalAmbient[4] = {0.2f, 0.2f, 0.2f, 1}, none[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1};
+    const GLfloat alongSight[4] = {0, 0, 1, 0};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, globalAmbient);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, none);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, none);
+    glLightfv(GL_LIGHT0, GL_POSITION, alongSight);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+}
+
+// Primitives and buffers without normals were drawn unlit, whatever lighting the scene had on.
+// Now a surface is lit through its plane's normal (0, 0, 1), a line, an outline, text and a
+// line buffer through the normal facing the eye. The light, every parameter given: light 0
+// directional along the eye's +z, diffuse white, no ambient or specular of its own, under a
+// global ambient of 0.2, with colour material for ambient and diffuse. By OpenGL's formula the
+// colour (200, 100, 50) shows (0.2 + max(k, 0)) times itself, k the cosine between the eye's
+// normal and the light: facing the eye, 1.2 times, (240, 120, 60); turned 60 degrees about x,
+// a surface gets 0.2 + 0.5, (140, 70, 35), and a line keeps 1.2 times.
+TEST_F(KitDrawing, PrimitivesAndBuffersWithoutNormalsWereDrawnUnlit) {
+    lightAlongTheLineOfSight();
+
+    const ofVec3f quad[4] = {{-20, -20, 0}, {20, -20, 0}, {-20, 20, 0}, {20, 20, 0}};
+    const ofVec3f segment[2] = {{-30, 0, 0}, {30, 0, 0}};
+    ofFloatColor colours[4];
+    for (auto& k : colours) k.set(200 / 255.0f, 100 / 255.0f, 50 / 255.0f, 1);
+    ofVbo strip, lines;
+    strip.setVertexData(quad, 4, GL_STATIC_DRAW);
+    strip.setColorData(colours, 4, GL_STATIC_DRAW);
+    lines.setVertexData(segment, 2, GL_STATIC_DRAW);
+    lines.setColorData(colours, 2, GL_STATIC_DRAW);
+
+    struct Shape {
+        const char* name;
+        bool line;
+        std::function<void()> draw;
+        int dx, dy;  // where to look, from the shape's origin; lines are checked a pixel either way
+    };
+    const Shape shapes[] = {
+        {"filled rectangle", false, [] { ofRect(-20, -20, 40, 40); }, 0, 0},
+        {"filled circle", false, [] { ofCircle(0, 0, 20); }, 0, 0},
+        {"filled triangle", false, [] { ofTriangle(-20, -20, 20, -20, 0, 20); }, 0, 0},
+        {"triangle strip buffer", false, [&] { strip.draw(GL_TRIANGLE_STRIP, 0, 4); }, 0, 0},
+        {"line", true, [] { ofLine(-30, 0, 30, 0); }, 0, 0},
+        {"outline rectangle", true,
+         [] {
+             ofNoFill();
+             ofRect(-20, -20, 40, 40);
+             ofFill();
+         },
+         -20, 0},
+        {"line buffer", true, [&] { lines.draw(GL_LINES, 0, 2); }, 0, 0},
+    };
+    const struct {
+        const char* name;
+        float degrees;
+        ofColor surface, line;
+    } turns[] = {{"facing the eye", 0, {240, 120, 60}, {240, 120, 60}},
+                 {"turned 60 degrees", 60, {140, 70, 35}, {240, 120, 60}}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.name);
+        window().beginFrame();
+        ofSetColor(200, 100, 50);
+        for (size_t i = 0; i < std::size(shapes); ++i) {
+            glPushMatrix();
+            glTranslatef(80.0f + 110.0f * float(i), 300, 0);
+            glRotatef(t.degrees, 1, 0, 0);
+            shapes[i].draw();
+            glPopMatrix();
+        }
+        glPushMatrix();
+        glTranslatef(850, 300, 0);
+        glRotatef(t.degrees, 1, 0, 0);
+        ofDrawBitmapString("HHHH", 0, 0);
+        glPopMatrix();
+        EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+
+        const auto f = frame();
+        auto near = [](const ofColor& a, const ofColor& b) {
+            return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+        };
+        for (size_t i = 0; i < std::size(shapes); ++i) {
+            const Shape& sh = shapes[i];
+            SCOPED_TRACE(sh.name);
+            const int x = 80 + 110 * int(i) + sh.dx, y = 300 + sh.dy;
+            const ofColor want = sh.line ? t.line : t.surface;
+            bool found = false;
+            for (int d = -1; d <= 1 && !found; ++d) {
+                found = near(pixel(f, sh.line && sh.dx != 0 ? x + d : x, sh.line && sh.dx == 0 ? y + d : y),
+                             want);
+            }
+            EXPECT_TRUE(found) << "at (" << x << ", " << y << "): " << rgb(pixel(f, x, y)) << ", want "
+                               << rgb(want);
+        }
+        int ink = 0;
+        for (int py = 289; py < 303; ++py) {
+            for (int px = 850; px < 882; ++px) {
+                if (!lit(f, px, py)) continue;
+                ++ink;
+                EXPECT_TRUE(near(pixel(f, px, py), t.line))
+                    << "text at (" << px << ", " << py << "): " << rgb(pixel(f, px, py));
+            }
+        }
+        EXPECT_GT(ink, 0);
+    }
+}
+
+// A filled box is lit face by face: turned 90 degrees about x, its +y face is the one nearest
+// the eye and faces it, 1.2 times the colour; lit through the plane's normal as the other
+// shapes are, that face would have turned away with it, to 0.2 times.
+TEST_F(KitDrawing, FilledBoxIsLitThroughItsFaceNormals) {
+    lightAlongTheLineOfSight();
+    glEnable(GL_DEPTH_TEST);
+    ofSetColor(200, 100, 50);
+    glPushMatrix();
+    glTranslatef(500, 300, 0);
+    glRotatef(90, 1, 0, 0);
+    ofBox(0, 0, 0, 40);
+    glPopMatrix();
+    glDisable(GL_DEPTH_TEST);
+    const ofColor c = pixel(frame(), 500, 300);
+    EXPECT_NEAR(c.r, 240, 1);
+    EXPECT_NEAR(c.g, 120, 1);
+    EXPECT_NEAR(c.b, 60, 1);
+}
+
+// Without lighting the primitives show exactly the drawing colour.
+TEST_F(KitDrawing, PrimitivesWithoutLightingShowTheirExactColour) {
     ofSetColor(200, 100, 50);
     ofRect(100, 100, 50, 50);
-    ofCircle(300, 125, 25);
-    ofTriangle(400, 100, 450, 100, 400, 150);
     ofLine(100, 300, 200, 300);
     ofDrawBitmapString("HHHH", 300, 300);
-    ofNoFill();
-    ofRect(500, 100, 50, 50);
-    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
     const auto f = frame();
     const ofColor c(200, 100, 50);
     EXPECT_EQ(pixel(f, 125, 125), c);
-    EXPECT_EQ(pixel(f, 300, 125), c);
-    EXPECT_EQ(pixel(f, 410, 110), c);
     EXPECT_EQ(pixel(f, 150, 300), c);
-    EXPECT_EQ(pixel(f, 500, 125), c);
     int ink = 0;
     for (int py = 289; py < 303; ++py) {
         for (int px = 300; px < 332; ++px) {

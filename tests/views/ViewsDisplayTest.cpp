@@ -23,10 +23,20 @@
 
 namespace {
 
+// Everything is drawn lit by the scene's light, worked out by hand: OpenGL's light 0 with the
+// settings the application gives it (diffuse white, no ambient of its own, a specular colour
+// that meets the material's black specular and adds nothing), shining along the eye's line of
+// sight, under OpenGL's global ambient of 0.2; colour material makes the drawing colour the
+// ambient and diffuse colour. So a surface whose normal makes the cosine k with the line of
+// sight shows (0.2 + max(k, 0)) times its drawing colour, clamped to 255 and rounded: 1.2 times
+// for the flat shapes of the plan views and the overlay, which face the eye. Lines, outlines
+// and text are lit through a normal facing the eye, so 1.2 times in every view.
 const ofColor background(10, 10, 10);
-const ofColor frameGrey(100, 100, 100);
-const ofColor red(255, 0, 0);
-const ofColor sunOrange(255, 127, 0);
+const ofColor frameGrey(120, 120, 120);  // 100 x 1.2
+const ofColor red(255, 0, 0);            // 255 x 1.2, clamped
+const ofColor sunOrange(255, 152, 0);    // 127 x 1.2 = 152.4
+const ofColor planAxis(36, 36, 36);      // 30 x 1.2
+const ofColor planCircle(36, 36, 60);    // (30, 30, 50) x 1.2
 
 // One frame read back, with its width.
 struct Frame {
@@ -76,11 +86,13 @@ struct Body {
     double x, y;
     ofColor colour;
 };
+// Their disc colours lit: (0, 255, 255), (255, 128, 64), (0, 0, 255), (255, 128, 0) and
+// (128, 255, 255) times 1.2 (128 x 1.2 = 153.6, 64 x 1.2 = 76.8).
 const Body mercury{1, 0.442135, -0.146210, ofColor(0, 255, 255)};
-const Body venus{2, 0.0138036, -0.718861, ofColor(255, 128, 64)};
+const Body venus{2, 0.0138036, -0.718861, ofColor(255, 154, 77)};
 const Body earth{3, -0.970721, -0.156803, ofColor(0, 0, 255)};
-const Body jupiter{5, -2.897374, 4.035371, ofColor(255, 128, 0)};
-const Body neptune{8, 25.356319, 16.165184, ofColor(128, 255, 255)};
+const Body jupiter{5, -2.897374, 4.035371, ofColor(255, 154, 0)};
+const Body neptune{8, 25.356319, 16.165184, ofColor(154, 255, 255)};
 
 // The default triangle (Mercury, Venus, Earth, clockwise) in ring millimetres, scale 10.
 const double triX[3] = {4.42135, 0.138036, -9.70721};
@@ -290,12 +302,10 @@ TEST_F(ViewsDisplay, NearPlanViewShowsSunBodiesAndTriangle) {
     // The axis lines and the reference circle of radius 1.5 units.
     // The axes run through the view's centre, which falls on a pixel centre in y and a pixel
     // boundary in x: allow the line either neighbouring row or column.
+    EXPECT_TRUE(anyIs(f, int(v.px(-1.0)), int(v.py(0)) - 1, int(v.px(-1.0)), int(v.py(0)) + 1, planAxis));
+    EXPECT_TRUE(anyIs(f, int(v.px(0)) - 1, int(v.py(1.0)), int(v.px(0)) + 1, int(v.py(1.0)), planAxis));
     EXPECT_TRUE(
-        anyIs(f, int(v.px(-1.0)), int(v.py(0)) - 1, int(v.px(-1.0)), int(v.py(0)) + 1, ofColor(30, 30, 30)));
-    EXPECT_TRUE(
-        anyIs(f, int(v.px(0)) - 1, int(v.py(1.0)), int(v.px(0)) + 1, int(v.py(1.0)), ofColor(30, 30, 30)));
-    EXPECT_TRUE(anyIs(f, int(v.px(0)) - 1, int(v.py(1.5)) - 1, int(v.px(0)) + 1, int(v.py(1.5)) + 1,
-                      ofColor(30, 30, 50)));
+        anyIs(f, int(v.px(0)) - 1, int(v.py(1.5)) - 1, int(v.px(0)) + 1, int(v.py(1.5)) + 1, planCircle));
 }
 
 TEST_F(ViewsDisplay, FarPlanViewShowsOuterPlanetsWithDoubleDiscs) {
@@ -306,8 +316,7 @@ TEST_F(ViewsDisplay, FarPlanViewShowsOuterPlanetsWithDoubleDiscs) {
     // Twice the radius: 0.75 units from the centre is still inside the disc.
     EXPECT_EQ(f.at(v.px(neptune.x + 0.75), v.py(neptune.y)), neptune.colour);
     EXPECT_EQ(f.at(v.px(neptune.x + 1.6), v.py(neptune.y)), background);
-    EXPECT_TRUE(
-        anyIs(f, int(v.px(0)) - 1, int(v.py(-30)), int(v.px(0)) + 1, int(v.py(-30)), ofColor(30, 30, 30)));
+    EXPECT_TRUE(anyIs(f, int(v.px(0)) - 1, int(v.py(-30)), int(v.px(0)) + 1, int(v.py(-30)), planAxis));
 }
 
 TEST_F(ViewsDisplay, FarPlanViewYAxisStopsAtMinusOneHundred) {
@@ -317,7 +326,7 @@ TEST_F(ViewsDisplay, FarPlanViewYAxisStopsAtMinusOneHundred) {
     const Frame f = frame();
     ASSERT_EQ(f.height, 1000);
     const OrthoView v{0, 500, 100, 500, 32.5};
-    const ofColor axis(30, 30, 30);
+    const ofColor axis = planAxis;
     EXPECT_TRUE(anyIs(f, int(v.px(0)) - 1, int(v.py(-90)), int(v.px(0)) + 1, int(v.py(-90)), axis));
     EXPECT_FALSE(anyIs(f, int(v.px(0)) - 1, int(v.py(-110)), int(v.px(0)) + 1, int(v.py(-110)), axis));
     EXPECT_FALSE(anyIs(f, int(v.px(0)) - 1, int(v.py(-150)), int(v.px(0)) + 1, int(v.py(-150)), axis));
@@ -403,6 +412,39 @@ TEST_F(ViewsDisplay, RingViewsShowBoxTriangleAtTheRadiusAndGizmo) {
     // In the top view the blue one runs toward the bottom (+z).
     EXPECT_TRUE(anyIs(f, int(topView.px(30)) - 1, int(topView.py(-12)), int(topView.px(30)) + 1,
                       int(topView.py(-12)), ofColor(0, 0, 255)));
+}
+
+// The lines, the box, the triangle and the gizmo were drawn unlit, in their bare colours. Lit,
+// a surface turned away from the light keeps only the global ambient, 0.2 of its colour, while
+// a line reads the same from every side. Seen from behind (the easy camera half round, after
+// the first frame gave the light its direction along the eye's line of sight), the triangle's
+// normal (0, 0, 1) points away from the eye: 255 x 0.2 = 51. The box's edges stay 120, where
+// the plane's normal would have left them at 100 x 0.2 = 20; so do the box and the gizmo in
+// the top view, which sees the plane z = 0 edge on.
+TEST_F(ViewsDisplay, FlatPrimitivesAndGizmoWereDrawnUnlit) {
+    frame();
+    app->easyCam.pan(180);
+    app->easyCam.setPosition(0, 0, -100);
+    const Frame f = frame();
+
+    // From (0, 0, -100) looking along +z, scene x runs to the left of the view.
+    auto behind = [](double X, double Y, double Z) { return perspective(-X, Y, -Z); };
+    const double cx = defaultRadius + (triX[0] + triX[1] + triX[2]) / 3;
+    const double cy = (triY[0] + triY[1] + triY[2]) / 3;
+    const PerspectivePoint centroid = behind(cx, cy, 0);
+    EXPECT_EQ(f.at(centroid.px, centroid.py), ofColor(51, 0, 0)) << "triangle seen from behind";
+    // The box's vertical edge nearest the eye on its left, at x = 25, z = -25.
+    const PerspectivePoint edge = behind(25, 15, -25);
+    EXPECT_TRUE(anyIs(f, int(edge.px) - 1, int(edge.py), int(edge.px) + 1, int(edge.py), frameGrey))
+        << "box edge seen from behind";
+
+    // The top view: the box's right edge and the gizmo's red x axis, 12 units from its origin.
+    EXPECT_TRUE(anyIs(f, int(topView.px(25)) - 1, int(topView.py(10)), int(topView.px(25)) + 1,
+                      int(topView.py(10)), frameGrey));
+    EXPECT_TRUE(anyIs(f, int(topView.px(42)), int(topView.py(0)) - 1, int(topView.px(42)),
+                      int(topView.py(0)) + 1, red));
+    // The front view still faces the triangle: full red.
+    EXPECT_EQ(f.at(frontView.px(cx), frontView.py(cy)), red);
 }
 
 TEST_F(ViewsDisplay, RadiusAndShapeModeChangeTheTopView) {
