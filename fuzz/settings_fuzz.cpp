@@ -43,22 +43,23 @@ double printedValue(double value) {
     return std::strtod(text, nullptr);
 }
 
-// The input check against TinyXML itself, on the same bytes the settings parse: line ends
-// normalised, zero padding after.
+// The input check against TinyXML itself, on the same text the settings parse: line ends
+// normalised, what is not UTF-8 text read as U+FFFD, zero padding after.
 void checkNestingBound(const char* bytes, size_t size) {
-    if (size > XmlInputGuard::maxBytes || std::memchr(bytes, 0, size) ||
-        !XmlInputGuard::isValidUtf8(bytes, size)) {
-        return;
-    }
-    std::string text;
+    if (size > XmlInputGuard::maxBytes) return;
+    std::string lines;
     for (size_t i = 0; i < size; ++i) {
         if (bytes[i] == '\r') {
-            text += '\n';
+            lines += '\n';
             if (i + 1 < size && bytes[i + 1] == '\n') ++i;
         } else {
-            text += bytes[i];
+            lines += bytes[i];
         }
     }
+    std::string text;
+    XmlInputGuard::toText(lines.data(), lines.size(), text);
+    require(XmlInputGuard::isValidUtf8(text.data(), text.size()) && !std::memchr(text.data(), 0, text.size()),
+            "the text handed to TinyXML is not UTF-8 without NUL");
     // Deep enough to test the count well past the limit, shallow enough for TinyXML's recursion.
     const size_t bound = XmlInputGuard::nestingDepth(text.data(), text.size(), 1000);
     if (bound > 1000) return;

@@ -284,45 +284,76 @@ void NestingScan::run() {
 
 }  // namespace
 
+namespace {
+
+// The length of the UTF-8 character at p[0..n) (good), or of the longest start of one that is cut
+// short or broken there (not good; at least 1): Unicode's "maximal subpart", what one U+FFFD
+// replaces.
+size_t sequenceAt(const unsigned char* p, size_t n, bool& good) {
+    const unsigned c = p[0];
+    good = false;
+    if (c < 0x80) {
+        good = true;
+        return 1;
+    }
+    size_t more;
+    unsigned lowest;  // the smallest allowed second byte; overlong forms and surrogates excluded
+    unsigned highest;
+    if (c >= 0xC2 && c <= 0xDF) {
+        more = 1, lowest = 0x80, highest = 0xBF;
+    } else if (c == 0xE0) {
+        more = 2, lowest = 0xA0, highest = 0xBF;
+    } else if (c >= 0xE1 && c <= 0xEC) {
+        more = 2, lowest = 0x80, highest = 0xBF;
+    } else if (c == 0xED) {
+        more = 2, lowest = 0x80, highest = 0x9F;
+    } else if (c >= 0xEE && c <= 0xEF) {
+        more = 2, lowest = 0x80, highest = 0xBF;
+    } else if (c == 0xF0) {
+        more = 3, lowest = 0x90, highest = 0xBF;
+    } else if (c >= 0xF1 && c <= 0xF3) {
+        more = 3, lowest = 0x80, highest = 0xBF;
+    } else if (c == 0xF4) {
+        more = 3, lowest = 0x80, highest = 0x8F;
+    } else {
+        return 1;
+    }
+    if (n < 2 || p[1] < lowest || p[1] > highest) return 1;
+    for (size_t k = 2; k <= more; ++k) {
+        if (k >= n || p[k] < 0x80 || p[k] > 0xBF) return k;
+    }
+    good = true;
+    return more + 1;
+}
+
+}  // namespace
+
 bool XmlInputGuard::isValidUtf8(const char* bytes, size_t length) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    size_t i = 0;
-    while (i < length) {
-        const unsigned c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t more;
-        unsigned lowest;  // the smallest allowed second byte; overlong forms and surrogates excluded
-        unsigned highest;
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1, lowest = 0x80, highest = 0xBF;
-        } else if (c == 0xE0) {
-            more = 2, lowest = 0xA0, highest = 0xBF;
-        } else if (c >= 0xE1 && c <= 0xEC) {
-            more = 2, lowest = 0x80, highest = 0xBF;
-        } else if (c == 0xED) {
-            more = 2, lowest = 0x80, highest = 0x9F;
-        } else if (c >= 0xEE && c <= 0xEF) {
-            more = 2, lowest = 0x80, highest = 0xBF;
-        } else if (c == 0xF0) {
-            more = 3, lowest = 0x90, highest = 0xBF;
-        } else if (c >= 0xF1 && c <= 0xF3) {
-            more = 3, lowest = 0x80, highest = 0xBF;
-        } else if (c == 0xF4) {
-            more = 3, lowest = 0x80, highest = 0x8F;
-        } else {
-            return false;
-        }
-        if (length - i <= more) return false;
-        if (p[i + 1] < lowest || p[i + 1] > highest) return false;
-        for (size_t k = 2; k <= more; ++k) {
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
-        }
-        i += more + 1;
+    bool good = true;
+    for (size_t i = 0; i < length && good; i += sequenceAt(p + i, length - i, good)) {
     }
-    return true;
+    return good;
+}
+
+bool XmlInputGuard::toText(const char* bytes, size_t length, std::string& text) {
+    static const char replacement[] = "\xEF\xBF\xBD";  // U+FFFD
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    text.clear();
+    text.reserve(length);
+    bool replaced = false;
+    for (size_t i = 0; i < length;) {
+        bool good;
+        const size_t n = sequenceAt(p + i, length - i, good);
+        if (good && p[i] != 0) {
+            text.append(bytes + i, n);
+        } else {
+            text.append(replacement, 3);
+            replaced = true;
+        }
+        i += n;
+    }
+    return replaced;
 }
 
 size_t XmlInputGuard::nestingDepth(const char* bytes, size_t length, size_t stopAbove) {
@@ -332,7 +363,6 @@ size_t XmlInputGuard::nestingDepth(const char* bytes, size_t length, size_t stop
 }
 
 std::string XmlInputGuard::check(const char* bytes, size_t length) {
-    if (length > maxBytes) return "is larger than 1048576 bytes";
     if (length > 0 && std::memchr(bytes, 0, length)) return "contains a NUL byte";
     if (!isValidUtf8(bytes, length)) return "is not valid UTF-8 text";
     NestingScan scan(bytes, length, maxDepth);

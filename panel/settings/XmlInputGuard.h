@@ -1,15 +1,18 @@
 #pragma once
-// Decides whether settings bytes may be handed to TinyXML at all, before it sees them: at most
-// maxBytes of UTF-8 text without NUL bytes, elements nested at most maxDepth deep, at most
-// maxAttributes attributes per element, numeric character references that name characters.
-// Pure functions on bytes; no files, no logging.
+// Decides whether settings bytes may be handed to TinyXML at all, before it sees them: UTF-8
+// text without NUL bytes (toText makes any bytes that), elements nested at most maxDepth deep,
+// at most maxAttributes attributes per element, numeric character references that name
+// characters. Each of those bounds keeps TinyXML from a crash or from taking minutes. Pure
+// functions on bytes; no files, no logging.
 
 #include <cstddef>
 #include <string>
 
 class XmlInputGuard {
 public:
-    static constexpr size_t maxBytes = 1024 * 1024;
+    // The most a settings file may hold, read or written: whatever loads prints within it and
+    // so can be saved (the nesting bound keeps printing from growing without bound).
+    static constexpr size_t maxBytes = 2 * 1024 * 1024;
     // TinyXML parses, prints, copies and deletes elements by recursion, one stack frame per
     // level: bounded nesting is what keeps all of those off the end of the stack.
     static constexpr size_t maxDepth = 64;
@@ -25,4 +28,8 @@ public:
     static size_t nestingDepth(const char* bytes, size_t length, size_t stopAbove);
 
     static bool isValidUtf8(const char* bytes, size_t length);
+
+    // The bytes as UTF-8 text: each NUL and each piece that is not UTF-8 (the longest start of
+    // a character that breaks off, or a single byte) becomes U+FFFD. True when any did.
+    static bool toText(const char* bytes, size_t length, std::string& text);
 };

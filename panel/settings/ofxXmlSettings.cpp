@@ -1,7 +1,10 @@
 #include "panel/settings/ofxXmlSettings.h"
 
+#include <errno.h>
 #include <locale.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cmath>
@@ -12,6 +15,7 @@
 #include "kit/ofLog.h"
 #include "kit/ofUtils.h"
 #include "panel/settings/AtomicFileWriter.h"
+#include "panel/settings/FileOps.h"
 #include "panel/settings/SafeFileReader.h"
 #include "panel/settings/XmlInputGuard.h"
 
@@ -27,6 +31,9 @@ bool startsWithByteOrderMark(const char* bytes, size_t length) {
 // four bytes) before it looks for the terminating NUL again. The text is checked to be UTF-8
 // first; the padding keeps a slip there from turning into a read past the buffer.
 constexpr size_t parsePadding = 8;
+
+// Refused files kept beside the settings: controlPanelxml.refused, then .refused-2 and so on.
+constexpr int maxKeptFiles = 1000;
 
 // The file's numbers use a point whatever locale the program runs in.
 locale_t cLocale() {
@@ -107,6 +114,24 @@ TiXmlElement chain(const std::vector<std::string>& names, size_t from, const std
     return head;
 }
 
+ssize_t countWritten(void* total, const char*, size_t size) {
+    *static_cast<size_t*>(total) += size;
+    return static_cast<ssize_t>(size);
+}
+
+// The size of TiXmlDocument::Print's output, counted without keeping it: a document that fits
+// the read limit may still print up to about 65 times larger.
+size_t printedSize(const TiXmlDocument& document) {
+    size_t total = 0;
+    cookie_io_functions_t counter = {nullptr, countWritten, nullptr, nullptr};
+    FILE* stream = fopencookie(&total, "w", counter);
+    if (!stream) return static_cast<size_t>(-1);
+    std::setvbuf(stream, nullptr, _IOFBF, 64 * 1024);
+    document.Print(stream, 0);
+    std::fclose(stream);
+    return total;
+}
+
 // TiXmlDocument::SaveFile's printing (TiXmlDocument::Print) into memory.
 bool printDocument(const TiXmlDocument& document, std::string& out) {
     char* buffer = nullptr;
@@ -138,28 +163,43 @@ void ofxXmlSettings::clear() {
     byteOrderMark = false;
 }
 
-ofxXmlSettings::Outcome ofxXmlSettings::parse(const char* bytes, size_t length, std::string& reason) {
+ofxXmlSettings::Outcome ofxXmlSettings::parse(const char* bytes, size_t length, std::string& reason,
+                                              bool& replaced) {
     clear();
+    replaced = false;
+    if (length > XmlInputGuard::maxBytes) {
+        reason = "is larger than " + std::to_string(XmlInputGuard::maxBytes) + " bytes";
+        return Outcome::Refused;
+    }
     // Line ends as TiXmlDocument::LoadFile leaves them: CR LF and a lone CR become LF.
-    std::vector<char> text;
-    text.reserve(length + parsePadding);
+    std::string lines;
+    lines.reserve(length);
     for (size_t i = 0; i < length; ++i) {
         if (bytes[i] == '\r') {
-            text.push_back('\n');
+            lines.push_back('\n');
             if (i + 1 < length && bytes[i + 1] == '\n') ++i;
         } else {
-            text.push_back(bytes[i]);
+            lines.push_back(bytes[i]);
         }
     }
-    reason = length > XmlInputGuard::maxBytes ? XmlInputGuard::check(bytes, length)
-                                              : XmlInputGuard::check(text.data(), text.size());
+    // Always UTF-8, so that every file is read by the same rules and a character reference
+    // becomes UTF-8 rather than a single stray byte.
+    std::string text;
+    replaced = XmlInputGuard::toText(lines.data(), lines.size(), text);
+    reason = XmlInputGuard::check(text.data(), text.size());
     if (!reason.empty()) return Outcome::Refused;
     byteOrderMark = startsWithByteOrderMark(bytes, length);
-    text.resize(text.size() + parsePadding, '\0');
-    // Always UTF-8 (the text was checked to be): the same reading rules for every file, and a
-    // character reference becomes UTF-8 rather than a single stray byte.
+    text.append(parsePadding, '\0');
     document.Parse(text.data(), nullptr, TIXML_ENCODING_UTF8);
-    return document.Error() ? Outcome::Malformed : Outcome::Parsed;
+    const bool malformed = document.Error();
+    // What loads must save: a document that would print beyond what a save writes is refused.
+    if ((byteOrderMark ? 3 : 0) + printedSize(document) > XmlInputGuard::maxBytes) {
+        clear();
+        reason = "would print larger than " + std::to_string(XmlInputGuard::maxBytes) +
+                 " bytes, more than a save may write";
+        return Outcome::Refused;
+    }
+    return malformed ? Outcome::Malformed : Outcome::Parsed;
 }
 
 bool ofxXmlSettings::loadFile(const std::string& name) {
@@ -168,8 +208,13 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
     const SafeFileReader::Result file = SafeFileReader::read(path, XmlInputGuard::maxBytes);
     if (file.status == SafeFileReader::Status::Missing) return false;
     std::string reason = file.reason;
+    bool replaced = false;
     if (file.status == SafeFileReader::Status::Read &&
-        parse(file.bytes.data(), file.bytes.size(), reason) != Outcome::Refused) {
+        parse(file.bytes.data(), file.bytes.size(), reason, replaced) != Outcome::Refused) {
+        if (replaced) {
+            ofLog(OF_LOG_WARNING, "%s holds bytes that are not UTF-8 text or are NUL: each is read as U+FFFD",
+                  path.c_str());
+        }
         return !document.Error();
     }
     ofLog(OF_LOG_WARNING, "Could not read %s: %s", path.c_str(), reason.c_str());
@@ -178,7 +223,8 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
 
 bool ofxXmlSettings::loadFromBuffer(const char* bytes, size_t length) {
     std::string reason;
-    return parse(length ? bytes : "", length, reason) == Outcome::Parsed;
+    bool replaced;
+    return parse(length ? bytes : "", length, reason, replaced) == Outcome::Parsed;
 }
 
 std::string ofxXmlSettings::toString() const {
@@ -194,7 +240,7 @@ bool ofxXmlSettings::renderForSave(std::string& bytes, std::string& reason) cons
         return false;
     }
     if (bytes.size() > XmlInputGuard::maxBytes) {
-        reason = "the document would print larger than 1048576 bytes";
+        reason = "the document would print larger than " + std::to_string(XmlInputGuard::maxBytes) + " bytes";
         return false;
     }
     // TinyXML's printer is not always its parser's inverse (it copies a text's "&#x" through
@@ -202,7 +248,8 @@ bool ofxXmlSettings::renderForSave(std::string& bytes, std::string& reason) cons
     if (document.FirstChild()) {
         ofxXmlSettings again;
         std::string refusal;
-        const Outcome outcome = again.parse(bytes.data(), bytes.size(), refusal);
+        bool replaced;
+        const Outcome outcome = again.parse(bytes.data(), bytes.size(), refusal, replaced);
         if (outcome == Outcome::Refused) {
             reason = "the document would not load back: it " + refusal;
             return false;
@@ -215,11 +262,48 @@ bool ofxXmlSettings::renderForSave(std::string& bytes, std::string& reason) cons
     return true;
 }
 
+// A regular file at the path that a load refuses holds the user's data in a form we cannot
+// read: it is moved beside, under a name never used before, rather than written over.
+bool ofxXmlSettings::keepRefusedFile(const std::string& path, std::string& reason) {
+    // Through symbolic links: the save replaces the file a link leads to, so that is the one.
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return true;  // nothing there, or a dangling link
+    const std::string file = resolved;
+    std::free(resolved);
+    struct stat info;
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+
+    const SafeFileReader::Result read = SafeFileReader::read(file, XmlInputGuard::maxBytes);
+    if (read.status == SafeFileReader::Status::Missing) return true;
+    if (read.status == SafeFileReader::Status::Read) {
+        ofxXmlSettings probe;
+        std::string refusal;
+        bool replaced;
+        if (probe.parse(read.bytes.data(), read.bytes.size(), refusal, replaced) != Outcome::Refused)
+            return true;
+    }
+    for (int n = 1; n <= maxKeptFiles; ++n) {
+        const std::string kept = file + ".refused" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        if (FileOps::system().renameNoReplace(file.c_str(), kept.c_str()) == 0) {
+            ofLog(OF_LOG_WARNING, "Kept %s, which could not be read, as %s", path.c_str(), kept.c_str());
+            return true;
+        }
+        if (errno != EEXIST) {
+            reason = "the file there could not be read and could not be kept: " +
+                     std::string(std::strerror(errno));
+            return false;
+        }
+    }
+    reason = "the file there could not be read and could not be kept: " + std::to_string(maxKeptFiles) +
+             " are kept already";
+    return false;
+}
+
 bool ofxXmlSettings::saveFile(const std::string& name) {
     const std::string path = ofToDataPath(name);
     std::string bytes;
     std::string reason;
-    if (renderForSave(bytes, reason)) {
+    if (renderForSave(bytes, reason) && keepRefusedFile(path, reason)) {
         AtomicFileWriter writer;
         if (writer.write(path, bytes)) return true;
         reason = writer.failure();
@@ -271,13 +355,8 @@ void ofxXmlSettings::setValue(const std::string& path, double value, int which) 
         element->InsertEndChild(chain(names, depth, text));
         return;
     }
-    TiXmlNode* first = element->FirstChild();
-    if (first && first->ToText()) {
-        first->ToText()->SetCDATA(false);
-        first->SetValue(text.c_str());
-    } else if (first) {
-        element->InsertBeforeChild(first, TiXmlText(text.c_str()));
-    } else {
-        element->LinkEndChild(new TiXmlText(text.c_str()));
-    }
+    // The element's whole content becomes the text: other children would otherwise stay and
+    // hide it from the next read.
+    element->Clear();
+    element->LinkEndChild(new TiXmlText(text.c_str()));
 }

@@ -16,28 +16,31 @@ public:
     ofxXmlSettings& operator=(const ofxXmlSettings& other);
 
     // Replaces the document with the file ofToDataPath(name). True only when the file was read
-    // and parsed without error. A missing file leaves the document empty, quietly. A file that
-    // is not read at all (not a regular file, too large, not UTF-8 text, nested too deep, ...)
-    // leaves it empty too, with a warning naming the file and the reason. A file that TinyXML
-    // fails to parse leaves what TinyXML read before the error, and gives false.
+    // and parsed without error. A missing file leaves the document empty, quietly. Bytes that
+    // are not UTF-8 text, or NUL, are read as U+FFFD, with a warning naming the file. A file
+    // that is not read at all (not a regular file, too large, nested too deep, too many
+    // attributes, a reference to no character, printing larger than a save may write) leaves
+    // it empty too, with a warning naming the file and the reason. A file that TinyXML fails to
+    // parse leaves what TinyXML read before the error, and gives false.
     bool loadFile(const std::string& name);
     // The same from bytes in memory, without a log line.
     bool loadFromBuffer(const char* bytes, size_t length);
 
     // Writes the document to ofToDataPath(name) so that the file is either replaced whole or
     // left as it was; false (and a warning with the reason) when it was left. A document whose
-    // printed form would not load back as the same document is not written.
+    // printed form would not load back as the same document is not written. A regular file
+    // there that a load would refuse is first moved beside it, to the first free name of
+    // <name>.refused, <name>.refused-2, ..., with a warning saying where.
     bool saveFile(const std::string& name);
 
     // The bytes saveFile writes: a UTF-8 byte order mark when the loaded file began with one,
     // then TinyXML's printing of the document.
     std::string toString() const;
 
-    // Writes value with "%f" at the path: into the existing element (its first text child, or a
-    // new one before any other content), or as new elements appended to the deepest existing
-    // element of the path; a new first element goes after the last top-level element. `which`
-    // picks among top-level elements of the first name; which == their count appends one more,
-    // a larger (or negative) which, an empty path, a path of more names than the nesting
+    // Writes value with "%f" at the path: as the whole content of the existing element, or as
+    // new elements appended to the deepest existing element of the path; a new first element goes after the
+    // last top-level element. `which` picks among top-level elements of the first name; which == their count
+    // appends one more, a larger (or negative) which, an empty path, a path of more names than the nesting
     // allowed or a name that is not an XML name changes nothing.
     void setValue(const std::string& path, double value, int which = 0);
     // The number at the path (strtod of the text the last element begins with), 0 for a text
@@ -53,7 +56,9 @@ public:
 
 private:
     enum class Outcome { Parsed, Malformed, Refused };
-    Outcome parse(const char* bytes, size_t length, std::string& reason);
+    // `replaced` tells whether bytes that are not UTF-8 text were read as U+FFFD.
+    Outcome parse(const char* bytes, size_t length, std::string& reason, bool& replaced);
+    static bool keepRefusedFile(const std::string& path, std::string& reason);
 
     TiXmlDocument document;
     bool byteOrderMark = false;

@@ -36,6 +36,7 @@ struct DamageCase {
     std::map<std::string, std::string> expected;  // values that differ from the defaults
     bool warns;                                   // the program says it could not read the file
     bool keepsByteOrderMark;                      // the saved file starts with one
+    bool readsReplacements = false;               // bytes that are not text read as U+FFFD
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
@@ -107,13 +108,22 @@ std::vector<DamageCase> cases() {
         {"TenMegabytes", Place::File, tenMegabytes(), {}, true, false},
         {"NestedFortyThousandDeep", Place::File, nested(40000), {}, true, false},
         {"NestedSixtyDeepIsStillRead", Place::File, nested(60), {{"YEAR", "1969.000000"}}, false, false},
-        {"InvalidUtf8", Place::File, year1969 + "<note>caf\xE9 \xFF\xFE\xC0\x80</note>\n", {}, true, false},
+        // Read with U+FFFD for what is not UTF-8 text, so the stored values come through.
+        {"InvalidUtf8",
+         Place::File,
+         year1969 + "<note>caf\xE9 \xFF\xFE\xC0\x80</note>\n",
+         {{"YEAR", "1969.000000"}},
+         false,
+         false,
+         true},
+        // U+FFFD at the top level ends TinyXML's reading there, as any text does.
         {"NulBytes",
          Place::File,
          year1969 + std::string(3, '\0') + element("MONTH", "5.000000"),
-         {},
-         true,
-         false},
+         {{"YEAR", "1969.000000"}},
+         false,
+         false,
+         true},
         {"CharacterReferences",
          Place::File,
          element("YEAR", "&#49;&#57;&#54;&#57;") + element("MONTH", "&#x35;") + element("DATE", "&amp;7"),
@@ -285,6 +295,9 @@ TEST_P(DamagedSettings, StartsShowsTheRightValuesAndSavesAValidFile) {
     const std::string out = s.stdoutText();
     if (c.warns) {
         EXPECT_NE(out.find("OF: OF_LOG_WARNING: Could not read "), std::string::npos) << out;
+    } else if (c.readsReplacements) {
+        EXPECT_EQ(out, "OF: OF_LOG_WARNING: " + path +
+                           " holds bytes that are not UTF-8 text or are NUL: each is read as U+FFFD\n");
     } else {
         EXPECT_EQ(out.find("OF_LOG_WARNING"), std::string::npos) << out;
     }
@@ -317,6 +330,17 @@ TEST_P(DamagedSettings, StartsShowsTheRightValuesAndSavesAValidFile) {
             EXPECT_EQ(values[key], want) << key << " in\n" << saved;
         }
         EXPECT_EQ(saved.rfind("\xEF\xBB\xBF", 0) == 0, c.keepsByteOrderMark);
+        // A regular file that could not be read is kept beside the new one, byte for byte.
+        const bool refusedFile = c.warns && (c.place == Place::File || c.place == Place::Unreadable);
+        struct stat kept;
+        ASSERT_EQ(lstat((path + ".refused").c_str(), &kept) == 0, refusedFile) << s.stdoutText();
+        if (refusedFile) {
+            EXPECT_TRUE(settings::readFile(path + ".refused") == c.bytes) << "the kept file differs";
+            EXPECT_NE(s.stdoutText().find("OF: OF_LOG_WARNING: Kept " + path +
+                                          ", which could not be read, as " + path + ".refused\n"),
+                      std::string::npos)
+                << s.stdoutText();
+        }
     }
 
     s.key("Escape");

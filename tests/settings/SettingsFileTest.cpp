@@ -339,3 +339,122 @@ TEST_F(SettingsFile, DirectoryPartOfTheName) {
         EXPECT_EQ(p.getSettingsDirectory(), c.directory);
     }
 }
+
+namespace {
+
+std::string repeated(const std::string& part, int times) {
+    std::string all;
+    for (int i = 0; i < times; i++) all += part;
+    return all;
+}
+
+std::string manyAttributes(int count) {
+    std::string tag = "<a";
+    for (int i = 0; i < count; i++) tag += " a" + std::to_string(i) + "=\"\"";
+    return tag + "/>\n";
+}
+
+}  // namespace
+
+// A file the input check refused was treated as no file, and the next save wrote over it: the
+// user's values, comments and unknown elements were gone. Now it is moved beside the settings
+// first, never over one kept before.
+TEST_F(SettingsFile, RefusedFileIsKeptBesideTheNewOne) {
+    const std::string year = key("YEAR", "1969.000000");
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"nested 100 deep", year + repeated("<a>", 100) + repeated("</a>", 100)},
+        {"300 attributes on one element", year + manyAttributes(300)},
+        {"a reference to no character", year + "<note>&#x110000;</note>\n"},
+        {"larger than 2 MiB", year + "<!--" + std::string(2 * 1024 * 1024, 'x') + "-->\n"},
+        {"printing larger than a save may write",
+         year + repeated("<a>", 60) + repeated("<b/>", 10000) + repeated("</a>", 60)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempConfigDir own;
+        own.createDataDir();
+        const std::string path = own.dataDir() + "controlPanelxml";
+        std::vector<std::string> kept;
+        // The second file refused is kept as well, under the next free name.
+        for (const std::string& name : {std::string(".refused"), std::string(".refused-2")}) {
+            std::ofstream(path, std::ios::binary) << c.bytes << (kept.empty() ? "" : "<!-- second -->");
+            kept.push_back(c.bytes + (kept.empty() ? "" : "<!-- second -->"));
+            ofxControlPanel p;
+            const std::string labels[3];
+            buildParameterTable(p, labels);
+            testing::internal::CaptureStdout();
+            p.loadSettings("controlPanelxml");
+            const std::string atLoad = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(atLoad.rfind("OF: OF_LOG_WARNING: Could not read " + path + ": ", 0), 0u) << atLoad;
+            EXPECT_EQ(p.getValueI("YEAR"), 2000);
+
+            testing::internal::CaptureStdout();
+            ASSERT_TRUE(p.saveSettings());
+            EXPECT_EQ(
+                testing::internal::GetCapturedStdout(),
+                "OF: OF_LOG_WARNING: Kept " + path + ", which could not be read, as " + path + name + "\n");
+            std::ifstream in(path, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                      allDefaults);
+            setDefaultGuiColors();
+        }
+        for (size_t i = 0; i < kept.size(); i++) {
+            std::ifstream in(path + (i == 0 ? ".refused" : ".refused-2"), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(bytes == kept[i])
+                << "kept file " << i << " differs: " << bytes.size() << " bytes, not " << kept[i].size();
+        }
+    }
+}
+
+// A file that loads is written over as before, and nothing is kept beside it.
+TEST_F(SettingsFile, FilesThatLoadAreNotKept) {
+    writeFile(key("YEAR", "1969.000000") + "<!-- caf\xE9 -->\n");
+    testing::internal::CaptureStdout();
+    panel.loadSettings("controlPanelxml");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "OF: OF_LOG_WARNING: " + settingsPath() +
+                  " holds bytes that are not UTF-8 text or are NUL: each is read as U+FFFD\n");
+    EXPECT_EQ(panel.getValueI("YEAR"), 1969);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(panel.saveSettings());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    // New keys go after the last element, so before the comment.
+    EXPECT_EQ(readFile(),
+              key("YEAR", "1969.000000") + defaultsExcept({"YEAR"}) + "<!-- caf\xEF\xBF\xBD -->\n");
+    EXPECT_FALSE(std::filesystem::exists(settingsPath() + ".refused"));
+}
+
+// An element child inside a value: the save put the new text before it, where the next load
+// did not look. The save replaces the value's whole content.
+TEST_F(SettingsFile, ElementChildInsideAValueIsReplacedBySave) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        float year;  // as loaded: the first child of val_0 must be its text
+    } cases[] = {
+        {"an element before the number", "<YEAR>\n    <val_0><x/>1969</val_0>\n</YEAR>\n", 2000},
+        {"an element after the number", "<YEAR>\n    <val_0>1969<x/></val_0>\n</YEAR>\n", 1969},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.bytes);
+        ofxControlPanel p;
+        const std::string labels[3];
+        buildParameterTable(p, labels);
+        p.loadSettings("controlPanelxml");
+        EXPECT_FLOAT_EQ(p.getValueF("YEAR"), c.year);
+        ASSERT_TRUE(p.saveSettings());
+        const std::string yearText = c.year == 2000 ? "2000.000000" : "1969.000000";
+        EXPECT_EQ(readFile(), key("YEAR", yearText) + defaultsExcept({"YEAR"}));
+        // And the saved value is the one the next start reads.
+        ofxControlPanel next;
+        buildParameterTable(next, labels);
+        next.loadSettings("controlPanelxml");
+        EXPECT_FLOAT_EQ(next.getValueF("YEAR"), c.year);
+        setDefaultGuiColors();
+    }
+}

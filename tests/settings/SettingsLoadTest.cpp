@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -111,30 +112,24 @@ TEST(SettingsLoad, BadFilesAndPlacesAreNeverReadAndNeverHang) {
          "Too many levels of symbolic links", 2000, 1, ""},
         {"a link to /dev/zero", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
          "is a device", 2000, 1, ""},
-        {"a file one byte over 1 MiB",
-         [](const std::string& p) { writeFile(p, fileOfSize(1024 * 1024 + 1)); },
-         "is larger than 1048576 bytes", 2000, 1, ""},
+        {"a file one byte over 2 MiB",
+         [](const std::string& p) { writeFile(p, fileOfSize(2 * 1024 * 1024 + 1)); },
+         "is larger than 2097152 bytes", 2000, 1, ""},
+        // 400 kB that print as 25 MB, 240 spaces before each <b />: no save could write them.
+        {"a file that prints larger than a save may write",
+         [](const std::string& p) {
+             writeFile(p, yearFile + repeat("<a>", 60) + repeat("<b/>", 100000) + repeat("</a>", 60));
+         },
+         "would print larger than 2097152 bytes", 2000, 1, ""},
         {"40000 nested elements", [](const std::string& p) { writeFile(p, repeat("<a>", 40000)); },
          "nested deeper than 64 levels", 2000, 1, ""},
         {"32000 nested elements, closed",
          [](const std::string& p) { writeFile(p, repeat("<a>", 32000) + repeat("</a>", 32000)); },
          "nested deeper than 64 levels", 2000, 1, ""},
-        {"a byte order mark, <a> and a lone 0xEF",
-         [](const std::string& p) { writeFile(p, "\xEF\xBB\xBF<a>\xEF"); }, "is not valid UTF-8 text", 2000,
-         1, ""},
         {"a truncated file", [](const std::string& p) { writeFile(p, yearFile + "<MONTH>\n    <val_0>7.0"); },
          nullptr, 1969, 7, yearFile + "<MONTH>\n    <val_0>7.0</val_0>\n</MONTH>\n"},
         {"a file cut in a start tag", [](const std::string& p) { writeFile(p, yearFile + "<MON"); }, nullptr,
          1969, 1, yearFile + "<MON />\n"},
-        {"NUL bytes",
-         [](const std::string& p) { writeFile(p, yearFile + std::string(3, '\0') + key("MONTH", "3")); },
-         "contains a NUL byte", 2000, 1, ""},
-        {"invalid UTF-8", [](const std::string& p) { writeFile(p, "<!-- caf\xE9 -->\n" + yearFile); },
-         "is not valid UTF-8 text", 2000, 1, ""},
-        {"an overlong UTF-8 form", [](const std::string& p) { writeFile(p, "<a>\xC0\xBC</a>" + yearFile); },
-         "is not valid UTF-8 text", 2000, 1, ""},
-        {"UTF-16", [](const std::string& p) { writeFile(p, std::string("\xFF\xFE<\0a\0>\0", 8)); },
-         "contains a NUL byte", 2000, 1, ""},
         {"an element with 300 attributes",
          [](const std::string& p) {
              std::string tag = "<a";
@@ -195,7 +190,7 @@ struct GoodPlace {
 
 TEST(SettingsLoad, FilesAtTheLimitsAreRead) {
     const std::vector<GoodPlace> cases = {
-        {"a file of exactly 1 MiB", [](const std::string& p) { writeFile(p, fileOfSize(1024 * 1024)); }},
+        {"a file of exactly 2 MiB", [](const std::string& p) { writeFile(p, fileOfSize(2 * 1024 * 1024)); }},
         {"elements nested 64 deep",
          [](const std::string& p) { writeFile(p, yearFile + repeat("<a>", 64) + repeat("</a>", 64)); }},
         {"an element with 256 attributes",
@@ -227,6 +222,88 @@ TEST(SettingsLoad, FilesAtTheLimitsAreRead) {
         EXPECT_EQ(report.year, 1969);
         EXPECT_EQ(report.run.output, "");
     }
+}
+
+struct NotTextCase {
+    const char* name;
+    std::string bytes;
+    std::string document;  // what the document holds after the load
+    double month;
+};
+
+// A byte that was not UTF-8, even in a comment, made the whole file unreadable: the stored
+// values were replaced by the defaults. Now such bytes (and NUL) read as U+FFFD, with a warning,
+// and the values come through.
+TEST(SettingsLoad, Latin1CommentKeepsTheStoredYear) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::vector<NotTextCase> cases = {
+        {"a Latin-1 comment", "<!-- caf\xE9 -->\n" + yearFile, "<!-- caf" + fffd + " -->\n" + yearFile, 1},
+        {"Latin-1 text in an unknown element", "<note>d\xE9j\xE0 vu</note>" + yearFile,
+         "<note>d" + fffd + "j" + fffd + " vu</note>\n" + yearFile, 1},
+        // One U+FFFD for each start of a character that breaks off, one for each stray byte.
+        {"a cut and an overlong character", "<a>\xE2\x82 \xC0\xBC</a>" + yearFile,
+         "<a>" + fffd + " " + fffd + fffd + "</a>\n" + yearFile, 1},
+        {"NUL bytes in a comment and after a value",
+         yearFile + "<!--" + std::string(3, '\0') + "-->" + key("MONTH", std::string("3\0", 2)),
+         yearFile + "<!--" + fffd + fffd + fffd + "-->\n" + key("MONTH", "3" + fffd), 3},
+    };
+    for (const NotTextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempConfigDir config;
+        config.createDataDir();
+        const std::string path = config.dataDir() + fileName;
+        writeFile(path, c.bytes);
+        const LoadReport report = loadBounded();
+        ASSERT_TRUE(report.run.finished) << report.run.describe();
+        EXPECT_TRUE(report.loaded);
+        EXPECT_EQ(report.year, 1969);
+        EXPECT_EQ(report.month, c.month);
+        EXPECT_EQ(report.document, c.document);
+        EXPECT_EQ(report.run.output,
+                  "OF: OF_LOG_WARNING: " + path +
+                      " holds bytes that are not UTF-8 text or are NUL: each is read as U+FFFD\n");
+    }
+}
+
+// A file under the read limit that printed larger than the write limit loaded, and then every
+// save failed. Now what loads prints within what a save writes.
+TEST(SettingsLoad, TwoHundredThousandEmptyElementsLoadAndSave) {
+    TempConfigDir config;
+    config.createDataDir();
+    const std::string path = config.dataDir() + fileName;
+    std::string bytes;
+    for (const char* name : {"YEAR", "MONTH", "DATE", "planet_0", "planet_1", "planet_2", "PLANET_SCALE",
+                             "C_X", "shape_mode", "WAVE_CYCLE", "WAVE_WIDTH"}) {
+        bytes += key(name, name == std::string("YEAR") ? "1969.000000" : "1.000000");
+    }
+    bytes += repeat("<x/>", 200000);
+    writeFile(path, bytes);
+    // Each "<x/>" prints as "<x />" and a line end: 4 bytes read, 6 written.
+    const size_t printed = bytes.size() - 4 * 200000 + 6 * 200000;
+    ASSERT_GT(printed, 1024u * 1024u);
+    const ForkedRun::Result run = ForkedRun::run(
+        [] {
+            ofxXmlSettings settings;
+            if (!settings.loadFile(fileName)) return std::string("not loaded");
+            settings.setValue("YEAR:val_0", 1970, 0);
+            return std::string(settings.saveFile(fileName) ? "saved" : "not saved");
+        },
+        timeLimitSeconds);
+    ASSERT_TRUE(run.finished) << run.describe();
+    EXPECT_EQ(run.value, "saved") << run.output;
+    EXPECT_EQ(run.output, "");
+    std::string expected = bytes;
+    expected.replace(expected.find("1969.000000"), 11, "1970.000000");
+    expected = expected.substr(0, expected.find("<x/>"));
+    for (int i = 0; i < 200000; ++i) expected += "<x />\n";
+    std::ifstream in(path, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(saved.size(), printed);
+    EXPECT_TRUE(saved == expected) << "the saved file differs from the expected " << expected.size()
+                                   << " bytes";
+    const LoadReport again = loadBounded();
+    EXPECT_TRUE(again.loaded);
+    EXPECT_EQ(again.year, 1970);
 }
 
 // The checks before TinyXML read only the caller's bytes: each input ends right at an

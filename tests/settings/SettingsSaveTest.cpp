@@ -579,21 +579,24 @@ struct UnsafeDocument {
     const char* name;
     std::string loaded;
     const char* reason;
+    std::function<void(ofxXmlSettings&)> build;  // values written after the load
 };
 
 // A document that the next load would not give back is not written at all.
 TEST(SettingsSave, DocumentThatWouldNotLoadBackIsNotWritten) {
-    std::string manyLevels;
-    for (int i = 0; i < 60; ++i) manyLevels += "<a>";
-    for (int i = 0; i < 60000; ++i) manyLevels += "<b/>";  // each printed 240 spaces in
-    for (int i = 0; i < 60; ++i) manyLevels += "</a>";
+    // A load refuses what prints larger than a save may write; values written into the document
+    // can still make it so: 300 chains of 64 elements, each printed in about 17 kB.
+    std::string deepPath;
+    for (int level = 1; level < 64; ++level) deepPath += ":a";
     const std::vector<UnsafeDocument> cases = {
-        {"printed larger than a load accepts", manyLevels,
-         "the document would print larger than 1048576 bytes"},
+        {"printed larger than a save may write", "", "the document would print larger than 2097152 bytes",
+         [&](ofxXmlSettings& settings) {
+             for (int i = 0; i < 300; ++i) settings.setValue("k" + std::to_string(i) + deepPath, 1, 0);
+         }},
         // A space from a character reference opens the text; read back, TinyXML drops it as
         // leading white space.
         {"printed so that it reads back differently", "<a>&#x20;x</a><YEAR><val_0>1969</val_0></YEAR>",
-         "the document would not load back as written"},
+         "the document would not load back as written", [](ofxXmlSettings&) {}},
     };
     for (const UnsafeDocument& c : cases) {
         SCOPED_TRACE(c.name);
@@ -605,6 +608,7 @@ TEST(SettingsSave, DocumentThatWouldNotLoadBackIsNotWritten) {
             [&] {
                 ofxXmlSettings settings;
                 settings.loadFromBuffer(c.loaded.data(), c.loaded.size());
+                c.build(settings);
                 return std::string(settings.saveFile(fileName) ? "1" : "0");
             },
             timeLimitSeconds);
