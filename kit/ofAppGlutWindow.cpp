@@ -6,14 +6,19 @@
 #include <GL/freeglut.h>
 // clang-format on
 #include <GL/glx.h>
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
 
 #include <cassert>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 #include "kit/ofEvents.h"
+#include "kit/ofKeys.h"
 #include "kit/ofLog.h"
 
 namespace {
@@ -38,6 +43,34 @@ void initGlutOnce() {
     // Closing the window from the window manager must come back to us, so that the
     // application's exit() runs and the status is 0.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+}
+
+// With Shift the Tab key's symbol is ISO_Left_Tab, for which Xlib gives no character and
+// freeglut knows no special key, so Shift+Tab would never arrive. Bound to the tab character
+// it comes as Tab with Shift held. Xlib compares the modifiers left after the lookup (Shift
+// is used up by it) exactly, hence one binding for each lock that may be on.
+void deliverShiftTab() {
+    Display* display = glXGetCurrentDisplay();
+    if (!display) return;
+    // XRebindKeysym asks for the keyboard map while it holds the display's lock, which
+    // deadlocks in a threaded Xlib unless the map is already there: fetch it first.
+    XkbKeysymToModifiers(display, XK_Shift_L);
+    const unsigned char tab[] = "\t";
+    KeySym numLock[] = {XK_Num_Lock};
+    KeySym capsLock[] = {XK_Caps_Lock};
+    KeySym both[] = {XK_Num_Lock, XK_Caps_Lock};
+    XRebindKeysym(display, XK_ISO_Left_Tab, nullptr, 0, tab, 1);
+    XRebindKeysym(display, XK_ISO_Left_Tab, numLock, 1, tab, 1);
+    XRebindKeysym(display, XK_ISO_Left_Tab, capsLock, 1, tab, 1);
+    XRebindKeysym(display, XK_ISO_Left_Tab, both, 2, tab, 1);
+}
+
+// freeglut answers glutGetModifiers only inside its input callbacks, so they are read there.
+void takeModifiers() {
+    const int m = glutGetModifiers();
+    ofNotifyKeyModifiers(((m & GLUT_ACTIVE_SHIFT) ? OF_KEY_MOD_SHIFT : 0) |
+                         ((m & GLUT_ACTIVE_CTRL) ? OF_KEY_MOD_CTRL : 0) |
+                         ((m & GLUT_ACTIVE_ALT) ? OF_KEY_MOD_ALT : 0));
 }
 
 }  // namespace
@@ -66,16 +99,24 @@ struct ofAppGlutCallbacks {
     }
 
     static void keyboard(unsigned char key, int, int) {
-        if (events()) ofNotifyKeyPressed(key);
+        if (!events()) return;
+        takeModifiers();
+        ofNotifyKeyPressed(key);
     }
     static void keyboardUp(unsigned char key, int, int) {
-        if (events()) ofNotifyKeyReleased(key);
+        if (!events()) return;
+        takeModifiers();
+        ofNotifyKeyReleased(key);
     }
     static void special(int key, int, int) {
-        if (events()) ofNotifyKeyPressed(key + specialKeyOffset);
+        if (!events()) return;
+        takeModifiers();
+        ofNotifyKeyPressed(key + specialKeyOffset);
     }
     static void specialUp(int key, int, int) {
-        if (events()) ofNotifyKeyReleased(key + specialKeyOffset);
+        if (!events()) return;
+        takeModifiers();
+        ofNotifyKeyReleased(key + specialKeyOffset);
     }
 
     static void mouse(int button, int state, int x, int y) {
@@ -131,6 +172,7 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode, const char* titl
     glutInitWindowPosition(0, 0);
     windowId = glutCreateWindow(title ? title : "trivolute");
     openWindow = this;
+    deliverShiftTab();
     width = w;
     height = h;
 
@@ -214,7 +256,17 @@ void ofAppGlutWindow::setWindowTitle(const char* title) {
     if (windowId == 0) return;
     int previous = glutGetWindow();
     glutSetWindow(windowId);
+    // freeglut writes WM_NAME as Latin-1; window managers that read the UTF-8 name take it
+    // from _NET_WM_NAME, which freeglut leaves alone. freeglut's window is the GLX drawable.
     glutSetWindowTitle(title);
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (display && drawable) {
+        XChangeProperty(display, drawable, XInternAtom(display, "_NET_WM_NAME", False),
+                        XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title), static_cast<int>(std::strlen(title)));
+        XFlush(display);
+    }
     if (previous != 0) glutSetWindow(previous);
 }
 

@@ -135,6 +135,10 @@ float ofGetTargetFrameRate() { return targetFrameRate; }
 
 int ofGetFrameNum() { return framesDrawn; }
 
+void ofSetWindowTitle(const std::string& title) {
+    if (mainWindow) mainWindow->setWindowTitle(title.c_str());
+}
+
 int ofGetWidth() { return windowWidth; }
 
 int ofGetHeight() { return windowHeight; }

@@ -1,6 +1,8 @@
 #pragma once
 // Starting and running the application, and the facts of the running window.
 
+#include <string>
+
 class ofAppGlutWindow;
 class ofBaseApp;
 
@@ -20,6 +22,9 @@ void ofSetFrameRate(int targetRate);
 float ofGetFrameRate();       // measured frames per second
 float ofGetTargetFrameRate();
 int ofGetFrameNum();          // frames drawn so far
+
+// The text of the window's title bar (UTF-8); nothing before the window exists.
+void ofSetWindowTitle(const std::string& title);
 
 int ofGetWidth();   // window size in pixels
 int ofGetHeight();

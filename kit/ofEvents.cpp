@@ -36,6 +36,8 @@ ofBaseApp* appAt(int x, int y) {
 }
 
 const int escapeKey = 27;
+bool escapeQuits = true;
+int keyModifiers = 0;
 
 }  // namespace
 
@@ -70,7 +72,7 @@ void ofNotifyWindowResized(int w, int h) {
 
 void ofNotifyKeyPressed(int key) {
     if (ofBaseApp* app = ofGetAppPtr()) app->keyPressed(key);
-    if (key == escapeKey) ofExit(0);
+    if (key == escapeKey && escapeQuits) ofExit(0);
 }
 
 void ofNotifyKeyReleased(int key) {
@@ -99,3 +101,9 @@ void ofNotifyMouseMoved(int x, int y) {
     if (ofBaseApp* app = appAt(x, y)) app->mouseMoved(x, y);
     forEachListener([&](ofMouseListener* l) { l->onMouseMoved(x, y); });
 }
+
+int ofGetKeyModifiers() { return keyModifiers; }
+
+void ofNotifyKeyModifiers(int modifiers) { keyModifiers = modifiers; }
+
+void ofSetEscapeQuitsApp(bool quits) { escapeQuits = quits; }

@@ -14,10 +14,18 @@ void ofNotifySetup();
 void ofNotifyUpdate();
 void ofNotifyDraw();  // the frame: viewport, clear, screen projection, app draw (no swap)
 void ofNotifyWindowResized(int w, int h);
-// Key 27 (Escape) ends the program after the handlers have run: ofExit(0).
+// Key 27 (Escape) ends the program after the handlers have run (ofExit(0)), unless the
+// application has taken Escape for itself with ofSetEscapeQuitsApp(false).
 void ofNotifyKeyPressed(int key);
 void ofNotifyKeyReleased(int key);
 void ofNotifyMousePressed(int x, int y, int button);   // button: 0 left, 1 middle, 2 right
 void ofNotifyMouseDragged(int x, int y, int button);   // the button that is held
 void ofNotifyMouseReleased(int x, int y, int button);  // then mouseReleased() without arguments
 void ofNotifyMouseMoved(int x, int y);
+
+// The modifier keys (OF_KEY_MOD_* bits, ofKeys.h) held at the key event being handled; the
+// window back end sets them before each key event.
+int ofGetKeyModifiers();
+void ofNotifyKeyModifiers(int modifiers);
+// Whether Escape ends the program after the key handlers; true until the application says no.
+void ofSetEscapeQuitsApp(bool quits);

@@ -10,6 +10,7 @@
 #include "kit/ofEvents.h"
 #include "kit/ofGL.h"
 #include "kit/ofGraphics.h"
+#include "kit/ofKeys.h"
 #include "kit/ofLight.h"
 #include "kit/ofLog.h"
 #include "kit/ofMesh.h"
