@@ -39,7 +39,7 @@ void guiBaseObject::drag(float, float, bool) {}
 
 void guiBaseObject::release() { selected = false; }
 
-bool guiBaseObject::keyPressed(int) { return false; }
+bool guiBaseObject::keyPressed(int, int) { return false; }
 
 void guiBaseObject::render() const {}
 

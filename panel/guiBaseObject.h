@@ -32,7 +32,9 @@ public:
     virtual void drag(float x, float y, bool isRelative);
     // The button went up, wherever it was pressed.
     virtual void release();
-    virtual bool keyPressed(int key);
+    // A key while this object has the keyboard focus; `modifiers` holds OF_KEY_MOD_* bits.
+    // Returns whether the key was this object's.
+    virtual bool keyPressed(int key, int modifiers);
     // Draws in area coordinates; reads the state, changes nothing.
     virtual void render() const;
     // Drawn after every sibling, so it lies over them (an open list).

@@ -9,6 +9,11 @@ void guiTypeLabel::setup(const std::string& text) {
     updateText();
 }
 
+void guiTypeLabel::setText(const std::string& text) {
+    name = text;
+    updateText();
+}
+
 void guiTypeLabel::setPosition(float x, float y) {
     const float h = name.empty() ? textLineHeight() : std::max(textLineHeight(), ofBitmapStringHeight(name));
     boundingBox.set(x, y, labelWidth, h);

@@ -11,6 +11,8 @@ public:
     static constexpr float labelWidth = 200.0f;  // pixels
 
     void setup(const std::string& text);
+    // Replaces the text (a label that reports state rather than spacing the controls).
+    void setText(const std::string& text);
 
     void setPosition(float x, float y) override;
     void render() const override;

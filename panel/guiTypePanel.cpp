@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/ofGraphics.h"
+#include "kit/ofKeys.h"
 
 void guiTypePanel::setup(const std::string& title, float x, float y, float width, float height) {
     name = title;
@@ -70,6 +71,7 @@ bool guiTypePanel::checkHit(float x, float y, bool isRelative) {
     for (guiBaseObject* e : elements) {
         if (e->checkHit(x, y, isRelative)) {
             selectedElement = e;
+            if (takesFocus(e)) focusedElement = e;
             return true;
         }
     }
@@ -87,11 +89,40 @@ void guiTypePanel::release() {
     selected = false;
 }
 
-bool guiTypePanel::keyPressed(int key) {
-    for (guiBaseObject* e : elements) {
-        if (e->keyPressed(key)) return true;
+bool guiTypePanel::takesFocus(const guiBaseObject* element) {
+    return element != nullptr && element->getNumValues() > 0;
+}
+
+void guiTypePanel::setFocusedElement(guiBaseObject* element) {
+    if (element == nullptr || std::find(elements.begin(), elements.end(), element) != elements.end()) {
+        if (element == nullptr || takesFocus(element)) focusedElement = element;
     }
-    return false;
+}
+
+void guiTypePanel::moveFocus(int direction) {
+    std::vector<guiBaseObject*> ring;
+    for (guiBaseObject* e : elements) {
+        if (takesFocus(e)) ring.push_back(e);
+    }
+    if (ring.empty()) return;
+    const int n = static_cast<int>(ring.size());
+    const auto at = std::find(ring.begin(), ring.end(), focusedElement);
+    int i;
+    if (at == ring.end()) {
+        i = direction > 0 ? 0 : n - 1;
+    } else {
+        i = (static_cast<int>(at - ring.begin()) + direction + n) % n;
+    }
+    focusedElement = ring[static_cast<std::size_t>(i)];
+}
+
+bool guiTypePanel::keyPressed(int key, int modifiers) {
+    if (locked) return false;
+    if (key == OF_KEY_TAB) {
+        moveFocus((modifiers & OF_KEY_MOD_SHIFT) ? -1 : 1);
+        return true;
+    }
+    return focusedElement != nullptr && focusedElement->keyPressed(key, modifiers);
 }
 
 void guiTypePanel::render() const {
@@ -118,5 +149,14 @@ void guiTypePanel::render() const {
     ofLine(sx1, top, sx1, locked ? mid : top + l.height * 0.2f);
 
     for (const guiBaseObject* e : elements) e->render();
+
+    // The focus: a small arrow in the margin left of the control's label.
+    if (focusedElement != nullptr) {
+        const ofRectangle& f = focusedElement->getBoundingBox();
+        ofFill();
+        guiSetColor(fgColor.getSelectedColor());
+        ofTriangle(f.x - 8.0f, f.y + 1.0f, f.x - 3.0f, f.y + 5.5f, f.x - 8.0f, f.y + 10.0f);
+    }
+
     for (const guiBaseObject* e : elements) e->renderOverlay();
 }

@@ -2,7 +2,8 @@
 // One tabbed page of the container: a title, a lock button at its top right, and columns of
 // controls stacked in the order they were added. It does not own its controls (the
 // container does); it lays them out, routes presses, drags and releases to them, and draws
-// them, open lists last so that they lie over the rest.
+// them, open lists last so that they lie over the rest. It keeps the keyboard focus among
+// its sliders and lists (the one last pressed, or reached by Tab) and hands it the keys.
 
 #include <string>
 #include <vector>
@@ -32,13 +33,20 @@ public:
     bool checkHit(float x, float y, bool isRelative) override;
     void drag(float x, float y, bool isRelative) override;
     void release() override;
-    bool keyPressed(int key) override;
+    // Nothing while locked; Tab and Shift+Tab move the focus through the sliders and lists in
+    // their order, any other key goes to the focused control.
+    bool keyPressed(int key, int modifiers) override;
     void render() const override;
 
     bool isLocked() const { return locked; }
     void setLocked(bool l) { locked = l; }
     const std::vector<guiBaseObject*>& getElements() const { return elements; }
     guiBaseObject* getSelectedElement() const { return selectedElement; }
+    // The control that takes keys: a slider or a list of this panel, or nullptr.
+    guiBaseObject* getFocusedElement() const { return focusedElement; }
+    void setFocusedElement(guiBaseObject* element);
+    // Sliders and lists take the focus; labels do not.
+    static bool takesFocus(const guiBaseObject* element);
     const ofRectangle& getLockButton() const { return lockButton; }
     int getNumColumns() const { return static_cast<int>(columnMinWidth.size()); }
     // Top of the first control, in area coordinates.
@@ -46,12 +54,14 @@ public:
 
 private:
     void layout();
+    void moveFocus(int direction);
 
     std::vector<guiBaseObject*> elements;
     std::vector<int> elementColumn;
     std::vector<float> columnMinWidth;
     int currentColumn = 0;
     guiBaseObject* selectedElement = nullptr;
+    guiBaseObject* focusedElement = nullptr;
     ofRectangle lockButton;
     bool locked = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/ofGraphics.h"
+#include "kit/ofKeys.h"
 
 void guiTypeTextDropDown::setup(const std::string& label, const std::string& key, int defaultIndex,
                                 const std::vector<std::string>& itemList) {
@@ -69,6 +70,33 @@ void guiTypeTextDropDown::release() {
     if (!pressedSinceRelease) open = false;
     pressedSinceRelease = false;
     layoutHitArea();
+}
+
+bool guiTypeTextDropDown::keyPressed(int key, int) {
+    const int current = chosenIndex();
+    if (current < 0) return false;
+    int target;
+    switch (key) {
+        case OF_KEY_LEFT:
+        case OF_KEY_UP:
+            target = current - 1;
+            break;
+        case OF_KEY_RIGHT:
+        case OF_KEY_DOWN:
+            target = current + 1;
+            break;
+        case OF_KEY_HOME:
+            target = 0;
+            break;
+        case OF_KEY_END:
+            target = static_cast<int>(items.size()) - 1;
+            break;
+        default:
+            return false;
+    }
+    // setValue clamps, so the ends stay where they are.
+    value.setValue(static_cast<float>(target), 0);
+    return true;
 }
 
 void guiTypeTextDropDown::render() const {

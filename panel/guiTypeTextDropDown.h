@@ -2,7 +2,8 @@
 // A list: its label above a box 180 pixels wide that shows the chosen item. A press on the
 // box opens a column of the items, starting at the box's own place and drawn over whatever
 // lies below; while open, the whole column takes presses, and a press on an item chooses it
-// and closes the list. The value is the 0-based item index, stored as a float.
+// and closes the list. The value is the 0-based item index, stored as a float; keys step
+// through the items.
 
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     void update() override;
     bool checkHit(float x, float y, bool isRelative) override;
     void release() override;
+    // Left/Up the previous item, Right/Down the next, Home/End the first and the last.
+    bool keyPressed(int key, int modifiers) override;
     void render() const override;
     void renderOverlay() const override;
 

@@ -1,13 +1,16 @@
 #include "panel/ofxControlPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "kit/ofColor.h"
 #include "kit/ofGL.h"
 #include "kit/ofGraphics.h"
+#include "kit/ofKeys.h"
 #include "kit/ofLog.h"
+#include "kit/ofUtils.h"
 
 namespace {
 
@@ -23,6 +26,39 @@ constexpr float minimizeHeight = 10.0f;
 constexpr float boxBottomSpacing = 5.0f;
 constexpr float defaultColumnWidth = 30.0f;
 constexpr const char* defaultSettingsFile = "controlPanelSettings.xml";
+// Two presses on the same slider this close in time and place open its text field.
+constexpr unsigned long long doubleClickMillis = 400;
+constexpr float doubleClickPixels = 4.0f;
+constexpr float messageGap = 3.0f;  // below the top bar, above the foot of the box
+const simpleColor noticeColor(255, 200, 80, 255);
+
+// Lines no wider than `width`: a text that fits is one line; one with ": " breaks after the
+// colon when both halves fit; otherwise words go on a line while they fit.
+std::vector<std::string> wrapText(const std::string& text, float width) {
+    auto fits = [&](const std::string& s) { return guiBaseObject::textWidth(s) <= width; };
+    if (fits(text)) return {text};
+    const std::size_t colon = text.find(": ");
+    if (colon != std::string::npos && fits(text.substr(0, colon + 1)) && fits(text.substr(colon + 2)))
+        return {text.substr(0, colon + 1), text.substr(colon + 2)};
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (!line.empty() && !fits(joined)) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = joined;
+        }
+        start = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
 
 std::string valuePath(const std::string& key, int index) { return key + ":val_" + std::to_string(index); }
 
@@ -175,7 +211,12 @@ void ofxControlPanel::loadSettings(std::string fileName) {
     // A missing or malformed file is not an error at start: whatever could be read applies
     // and the rest keeps its defaults.
     settings.loadFile(settingsFilename);
+    takeSettings();
+}
+
+void ofxControlPanel::takeSettings() {
     applySettings();
+    savedValues = getValues();
 }
 
 void ofxControlPanel::applySettings() {
@@ -197,7 +238,18 @@ bool ofxControlPanel::saveSettings() {
         }
     }
     if (settingsFilename.empty()) settingsFilename = defaultSettingsFile;
-    return settings.saveFile(settingsFilename);
+    const bool written = settings.saveFile(settingsFilename);
+    if (written) savedValues = getValues();
+    return written;
+}
+
+bool ofxControlPanel::saveAndReport() {
+    const bool saved = saveSettings();
+    std::printf("saving settings!\n");
+    std::fflush(stdout);
+    if (!saved) ofLog(OF_LOG_ERROR, "Could not save %s.", settingsFilename.c_str());
+    showStatus(saved ? "saved" : "save failed", statusSeconds);
+    return saved;
 }
 
 void ofxControlPanel::reloadSettings() {
@@ -209,7 +261,25 @@ void ofxControlPanel::reloadSettings() {
         return;
     }
     settings = std::move(fresh);
-    applySettings();
+    takeSettings();
+}
+
+std::vector<float> ofxControlPanel::getValues() const {
+    std::vector<float> values;
+    for (const xmlAssociation& a : xmlObjects) {
+        if (a.guiObj == nullptr) continue;
+        for (int j = 0; j < a.numValues; j++) values.push_back(a.guiObj->getValueF(j));
+    }
+    return values;
+}
+
+void ofxControlPanel::setValues(const std::vector<float>& values) {
+    if (values.size() != getValues().size()) return;
+    std::size_t i = 0;
+    for (const xmlAssociation& a : xmlObjects) {
+        if (a.guiObj == nullptr) continue;
+        for (int j = 0; j < a.numValues; j++) a.guiObj->setValue(values[i++], j);
+    }
 }
 
 // ---- per frame
@@ -228,12 +298,102 @@ void ofxControlPanel::update() {
 
 // ---- input
 
-bool ofxControlPanel::keyPressed(int key) {
-    if (minimized) return false;
-    for (guiTypePanel* p : panels) {
-        if (p->keyPressed(key)) return true;
+guiBaseObject* ofxControlPanel::getFocusedElement() const {
+    const guiTypePanel* shown = shownPanel();
+    return shown != nullptr ? shown->getFocusedElement() : nullptr;
+}
+
+bool ofxControlPanel::keyPressed(int key, int modifiers) {
+    guiTypePanel* shown = shownPanel();
+    if (minimized || shown == nullptr || shown->isLocked()) return false;
+
+    if (fieldSlider != nullptr) {
+        switch (textField.key(key)) {
+            case ValueTextField::Outcome::take: {
+                double typed = 0.0;
+                if (textField.parse(&typed)) fieldSlider->setTypedValue(typed);
+                closeTextField();
+                break;
+            }
+            case ValueTextField::Outcome::cancel:
+                closeTextField();
+                break;
+            case ValueTextField::Outcome::edited:
+            case ValueTextField::Outcome::ignored:
+                break;
+        }
+        // While the field is open every key is its own, so none slips through to the
+        // controls or to the program.
+        return true;
     }
-    return false;
+
+    if (key == OF_KEY_RETURN) {
+        if (auto* slider = dynamic_cast<guiTypeSlider*>(shown->getFocusedElement())) {
+            openTextField(slider);
+            return true;
+        }
+        return false;
+    }
+    return shown->keyPressed(key, modifiers);
+}
+
+void ofxControlPanel::openTextField(guiTypeSlider* slider) {
+    if (slider == nullptr) return;
+    fieldSlider = slider;
+    textField.open(slider->formatValue(0));
+}
+
+void ofxControlPanel::closeTextField() {
+    fieldSlider = nullptr;
+    textField.close();
+}
+
+bool ofxControlPanel::isDoubleClick(const guiBaseObject* pressed, float x, float y) const {
+    return pressed != nullptr && pressed == lastPressed &&
+           ofGetElapsedTimeMillis() - lastPressMillis <= doubleClickMillis &&
+           std::abs(x - lastPressX) <= doubleClickPixels && std::abs(y - lastPressY) <= doubleClickPixels;
+}
+
+// ---- messages
+
+void ofxControlPanel::showStatus(const std::string& text, double seconds) {
+    status.text = text;
+    status.until = ofGetElapsedTimef() + seconds;
+}
+
+void ofxControlPanel::showNotice(const std::string& text, double seconds) {
+    notice.text = text;
+    notice.until = ofGetElapsedTimef() + seconds;
+}
+
+std::string ofxControlPanel::getStatusText() const {
+    return ofGetElapsedTimef() < status.until ? status.text : std::string();
+}
+
+std::string ofxControlPanel::getNoticeText() const {
+    return ofGetElapsedTimef() < notice.until ? notice.text : std::string();
+}
+
+double ofxControlPanel::nextMessageEnd() const {
+    const double now = ofGetElapsedTimef();
+    double next = -1.0;
+    for (const TimedText* t : {&status, &notice}) {
+        if (t->text.empty() || t->until <= now) continue;
+        if (next < 0.0 || t->until < next) next = t->until;
+    }
+    return next;
+}
+
+void ofxControlPanel::keepInside(float w, float h) {
+    const float maxX = std::max(0.0f, w - boundingBox.width);
+    const float maxY = std::max(0.0f, h - topBar.height);
+    const float x = std::min(std::max(boundingBox.x, 0.0f), maxX);
+    const float y = std::min(std::max(boundingBox.y, 0.0f), maxY);
+    if (x == boundingBox.x && y == boundingBox.y) return;
+    boundingBox.x = x;
+    boundingBox.y = y;
+    hitArea = boundingBox;
+    layoutTopBar();
 }
 
 bool ofxControlPanel::mousePressed(float x, float y, int button) {
@@ -241,15 +401,16 @@ bool ofxControlPanel::mousePressed(float x, float y, int button) {
     if (minimized) hitBox.height = topBar.height;
     const bool result = isInsideRect(x, y, hitBox);
 
+    // A press anywhere leaves the text field without change; a double click may open it
+    // again below.
+    closeTextField();
+
     bool onTab = false;
     if (isInsideRect(x, y, minimizeButton)) {
         minimized = !minimized;
     } else if (saveRestoreShown && isInsideRect(x, y, saveButton)) {
-        const bool saved = saveSettings();
+        saveAndReport();
         savePressed = true;
-        std::printf("saving settings!\n");
-        std::fflush(stdout);
-        if (!saved) ofLog(OF_LOG_ERROR, "Could not save %s.", settingsFilename.c_str());
     } else if (saveRestoreShown && isInsideRect(x, y, restoreButton)) {
         std::printf("restoring settings!\n");
         std::fflush(stdout);
@@ -272,6 +433,18 @@ bool ofxControlPanel::mousePressed(float x, float y, int button) {
     guiTypePanel* shown = shownPanel();
     if (!onTab && !minimized && isInsideRect(x, y, boundingBox) && shown != nullptr) {
         shown->checkHit(x - getAreaX(), y - getAreaY(), button != 0);
+        const guiBaseObject* pressed = shown->getSelectedElement();
+        if (button == 0 && isDoubleClick(pressed, x, y)) {
+            openTextField(dynamic_cast<guiTypeSlider*>(shown->getSelectedElement()));
+            lastPressed = nullptr;  // a third press starts a new pair
+        } else {
+            lastPressed = pressed;
+            lastPressMillis = ofGetElapsedTimeMillis();
+            lastPressX = x;
+            lastPressY = y;
+        }
+    } else {
+        lastPressed = nullptr;
     }
 
     prevX = x;
@@ -316,6 +489,7 @@ void ofxControlPanel::draw() {
     ofEnableAlphaBlending();
     drawTopBar();
     if (!minimized) drawTabsAndPanel();
+    drawMessages();
     ofPopStyle();
 }
 
@@ -404,9 +578,70 @@ void ofxControlPanel::drawTabsAndPanel() const {
         ofPushMatrix();
         ofTranslate(getAreaX(), getAreaY());
         shown->render();
+        drawTextField();
         ofPopMatrix();
     }
 
     glScissor(oldScissor[0], oldScissor[1], oldScissor[2], oldScissor[3]);
     if (!scissorWasOn) glDisable(GL_SCISSOR_TEST);
+}
+
+void ofxControlPanel::drawTextField() const {
+    if (fieldSlider == nullptr) return;
+    // Over the value, right of the label, on the slider's text line.
+    const ofRectangle& b = fieldSlider->getBoundingBox();
+    const float x = b.x + textWidth(fieldSlider->getName() + " ") - 3.0f;
+    const float w = b.x + b.width - x;
+    const float h = textLineHeight() + 2.0f;
+    const float y = b.y - 1.0f;
+    ofFill();
+    simpleColor back = bgColor.getColor();
+    back.a = 1.0f;
+    guiSetColor(back);
+    ofRect(x, y, w, h);
+    ofNoFill();
+    guiSetColor(fgColor.getSelectedColor());
+    ofRect(x, y, w, h);
+    const std::string& text = textField.getText();
+    const float textX = x + 3.0f;
+    if (textField.isSelected() && !text.empty()) {
+        // The whole value is selected: the first key replaces it.
+        ofFill();
+        guiSetColor(fgColor.getSelectedColor());
+        ofRect(textX - 1.0f, y + 1.0f, textWidth(text) + 2.0f, h - 2.0f);
+    }
+    guiSetColor(textColor.getColor());
+    guiDrawText(text, textX, b.y);
+    // The caret after the text.
+    const float caretX = textX + textWidth(text) + 1.0f;
+    ofLine(caretX, y + 2.0f, caretX, y + h - 2.0f);
+}
+
+void ofxControlPanel::drawMessages() const {
+    const ofRectangle& b = boundingBox;
+    const std::string statusText = getStatusText();
+    if (!statusText.empty()) {
+        // Under the buttons, in the strip right of the tabs.
+        guiSetColor(textColor.getColor());
+        guiDrawText(statusText, saveButton.x, topBar.y + topBar.height + messageGap - 1.0f);
+    }
+    const std::string noticeText = getNoticeText();
+    if (noticeText.empty()) return;
+    const std::vector<std::string> lines = wrapText(noticeText, b.width - 2.0f * nameInset);
+    const float line = textLineHeight();
+    const float height = line * static_cast<float>(lines.size());
+    // At the foot of the box, below the panel; right under the top bar while minimized, on a
+    // band of its own so that it reads over the views.
+    const float top =
+        minimized ? topBar.y + topBar.height + messageGap : b.y + b.height - messageGap - height;
+    if (minimized) {
+        ofFill();
+        simpleColor back = bgColor.getColor();
+        back.a = 1.0f;
+        guiSetColor(back);
+        ofRect(b.x, top - messageGap, b.width, height + 2.0f * messageGap);
+    }
+    guiSetColor(noticeColor);
+    for (std::size_t i = 0; i < lines.size(); i++)
+        guiDrawText(lines[i], b.x + nameInset, top + line * static_cast<float>(i));
 }

@@ -4,13 +4,17 @@
 // labels. It owns every panel and control it creates, is the only store of the user's
 // values, and keeps them in the settings document under their keys. Box and button
 // geometry is in window pixels; controls live in the coordinates of the area below the top
-// bar, so moving the box moves nothing else. Only draw() touches OpenGL.
+// bar, so moving the box moves nothing else. It also keeps what the user needs to see about
+// their values: the keyboard focus and the text field of a slider, the values as last loaded
+// or saved (so it can tell unsaved changes), and short timed messages. Only draw() touches
+// OpenGL; times are the kit's elapsed seconds.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/ofRectangle.h"
+#include "panel/ValueTextField.h"
 #include "panel/guiBaseObject.h"
 #include "panel/guiTypeLabel.h"
 #include "panel/guiTypePanel.h"
@@ -53,8 +57,11 @@ public:
     // file leaves every value as it is, without a word.
     void loadSettings(std::string fileName);
     // Stores every value into the document and writes it; returns whether the file was
-    // written.
+    // written. A written file is what counts as saved from then on.
     bool saveSettings();
+    // What the save button does: saves, says "saving settings!" on standard output, logs a
+    // failure and shows "saved" or "save failed" beside the buttons.
+    bool saveAndReport();
     // Reads the file into a fresh document and, only if that succeeded, takes it and applies
     // its values; otherwise logs and changes nothing.
     void reloadSettings();
@@ -67,12 +74,50 @@ public:
     void update() override;
     void draw();
 
-    bool keyPressed(int key) override;
+    // Nothing while minimized. With the text field open the key edits it (Return takes the
+    // number, clamped as a drag would, Escape leaves it); else Return on a focused slider opens
+    // the field and any other key goes to the shown panel (Tab, or its focused control). A
+    // locked panel takes no key. Returns whether the key was taken.
+    bool keyPressed(int key, int modifiers = 0) override;
     // True when the press lies inside the box (its top bar alone while minimized).
     bool mousePressed(float x, float y, int button);
     bool mouseDragged(float x, float y, int button);
     void mouseReleased();
 
+    // Every value of every association, in association order: what the user can change.
+    std::vector<float> getValues() const;
+    // Puts values from getValues back (clamped by their controls); a list of another length
+    // is ignored.
+    void setValues(const std::vector<float>& values);
+    // The values differ from those last loaded, restored or saved.
+    bool hasUnsavedChanges() const { return getValues() != savedValues; }
+
+    // The text field on a slider: open from Return or a double click, closed by Return,
+    // Escape, or any press.
+    bool isEditing() const { return fieldSlider != nullptr; }
+    const ValueTextField& getTextField() const { return textField; }
+    guiTypeSlider* getFieldSlider() const { return fieldSlider; }
+    void openTextField(guiTypeSlider* slider);
+    void closeTextField();
+    // The focused control of the shown panel, or nullptr.
+    guiBaseObject* getFocusedElement() const;
+
+    // A message beside the save and restore buttons ("saved"), and a notice at the foot of
+    // the box, each shown for `seconds` from now; an empty text removes it.
+    void showStatus(const std::string& text, double seconds);
+    void showNotice(const std::string& text, double seconds);
+    // The texts as they show now: empty once their time has run out.
+    std::string getStatusText() const;
+    std::string getNoticeText() const;
+    // When the next shown message runs out (elapsed seconds), or a negative number when none
+    // is shown: the frame after that must be drawn.
+    double nextMessageEnd() const;
+    // How long "saved" and its failure stay.
+    static constexpr double statusSeconds = 3.0;
+
+    // Moves the box so that at least its top bar lies inside a window of w by h pixels (its
+    // left end when the window is narrower); its size does not change.
+    void keepInside(float w, float h);
     int currentPanel = 0;   // the panel the add* calls fill
     int selectedPanel = 0;  // the panel whose tab is shown
 
@@ -117,6 +162,11 @@ private:
     void warnMissing(const std::string& key) const;
     void drawTopBar() const;
     void drawTabsAndPanel() const;
+    void drawMessages() const;
+    void drawTextField() const;
+    // Applies the document and counts its values as saved.
+    void takeSettings();
+    bool isDoubleClick(const guiBaseObject* pressed, float x, float y) const;
 
     std::vector<std::unique_ptr<guiBaseObject>> owned;
     std::vector<guiTypePanel*> panels;
@@ -139,4 +189,19 @@ private:
     bool movingBox = false;
     float pressOffsetX = 0.0f, pressOffsetY = 0.0f;  // press point relative to the box corner
     float prevX = 0.0f, prevY = 0.0f;                // the previous pointer position
+
+    std::vector<float> savedValues;
+    ValueTextField textField;
+    guiTypeSlider* fieldSlider = nullptr;
+    // The last press on a control, for double clicks.
+    const guiBaseObject* lastPressed = nullptr;
+    unsigned long long lastPressMillis = 0;
+    float lastPressX = 0.0f, lastPressY = 0.0f;
+
+    struct TimedText {
+        std::string text;
+        double until = 0.0;
+    };
+    TimedText status;
+    TimedText notice;
 };
