@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "app/PlanetTriangle.h"
+#include "ephemeris/CalendarDate.h"
 #include "panel/ParameterTable.h"
 
 namespace {
@@ -11,6 +13,17 @@ namespace {
 // The lists offer bodies 0 to 8; only a damaged settings file could hold anything else, and
 // loading clamps it already. Row 9 exists but is never a corner.
 int clampBody(int body) { return std::min(std::max(body, 0), 8); }
+
+const char* const quitQuestion = "unsaved changes: Escape again quits, S saves";
+
+// The text of a body list's chosen item, as the list shows it.
+std::string bodyName(ofxControlPanel& panel, const char* key) {
+    for (const xmlAssociation& a : panel.getAssociations()) {
+        if (a.xmlName != key) continue;
+        if (auto* list = dynamic_cast<const guiTypeTextDropDown*>(a.guiObj)) return list->getSelectedText();
+    }
+    return std::string();
+}
 
 }  // namespace
 
@@ -64,6 +77,15 @@ void testApp::setup() {
 
     buildParameterTable(panel, labelTexts);
     panel.loadSettings("controlPanelxml");
+    // The first label of "planet settings" spaces the date from the bodies; it shows the date.
+    for (guiBaseObject* e : panel.getPanels()[0]->getElements()) {
+        if ((dateLabel = dynamic_cast<guiTypeLabel*>(e)) != nullptr) break;
+    }
+    // A window smaller than the panel's place (a small screen) must still show its top bar.
+    panel.update();
+    panel.keepInside(static_cast<float>(ofGetWidth()), static_cast<float>(ofGetHeight()));
+    // Escape is the program's own: with unsaved changes it asks first.
+    ofSetEscapeQuitsApp(false);
 
     // The first ring follows the stored shape, so that after a restart it agrees with the panel.
     shapeMode = panel.getValueI("shape_mode", 0);
@@ -91,9 +113,43 @@ void testApp::windowResized(int w, int h) {
     (void)w;
     (void)h;
     layoutViews();
+    panel.keepInside(static_cast<float>(ofGetWidth()), static_cast<float>(ofGetHeight()));
 }
 
-void testApp::keyPressed(int key) { panel.keyPressed(key); }
+void testApp::keyPressed(int key) {
+    const int modifiers = ofGetKeyModifiers();
+    if (modifiers & OF_KEY_MOD_CTRL) {
+        // With Ctrl a letter arrives as its control character.
+        const int letter =
+            key >= 1 && key <= 26 ? key - 1 + 'a' : (key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key);
+        if (letter == 'z') {
+            if (modifiers & OF_KEY_MOD_SHIFT) {
+                redoChange();
+            } else {
+                undoChange();
+            }
+        } else if (letter == 'y') {
+            redoChange();
+        }
+        return;
+    }
+    if (key == OF_KEY_ESC && !panel.isEditing()) {
+        escapePressed();
+        return;
+    }
+    if (quitPending() && (key == 's' || key == 'S')) {
+        if (panel.saveAndReport()) ofExit(0);
+        quitAskedAt = -1.0;
+        panel.showNotice("", 0);
+        return;
+    }
+    const std::vector<float> before = panel.getValues();
+    panel.keyPressed(key, modifiers);
+    if (panel.getValues() != before) {
+        valueChangedByUser();
+        recordChange(before);
+    }
+}
 
 void testApp::keyReleased(int key) { (void)key; }
 
@@ -103,6 +159,7 @@ void testApp::mouseMoved(int x, int y) {
 }
 
 void testApp::mousePressed(int x, int y, int button) {
+    gestureStart = panel.getValues();
     panelHit = panel.mousePressed(static_cast<float>(x), static_cast<float>(y), button);
     // A restore happens inside the panel's press handling; the routing by the shown panel
     // would recompute only a part of what the file may have changed.
@@ -126,11 +183,9 @@ void testApp::mouseDragged(int x, int y, int button) {
     }
 
     panel.mouseDragged(static_cast<float>(x), static_cast<float>(y), button);
-    if (panel.selectedPanel != 0) {
-        updateObject();
-    } else {
-        calcTriangle();
-    }
+    if (panel.isMovingBox())
+        panel.keepInside(static_cast<float>(ofGetWidth()), static_cast<float>(ofGetHeight()));
+    valueChangedByUser();
 }
 
 void testApp::mouseReleased(int x, int y, int button) {
@@ -138,14 +193,80 @@ void testApp::mouseReleased(int x, int y, int button) {
     (void)y;
     (void)button;
     panel.mouseReleased();
+    // A date set by a click must reach the positions at once, not at the next drag, so a
+    // release takes the same path as a drag.
+    valueChangedByUser();
+    // Every press opens a gesture; a release without one (none in the program) records nothing.
+    if (!gestureStart.empty()) recordChange(gestureStart);
+    gestureStart.clear();
+    panelHit = false;
+}
+
+void testApp::valueChangedByUser() {
     if (panel.selectedPanel != 0) {
         updateObject();
     } else {
-        // A date set by a click (or restored) must reach the positions at once, not at the
-        // next drag.
         calcTriangle();
     }
-    panelHit = false;
+}
+
+void testApp::recordChange(const std::vector<float>& before) {
+    UndoStack::Step step;
+    step.panel = panel.selectedPanel;
+    step.before = before;
+    step.after = panel.getValues();
+    undoStack.push(std::move(step));
+}
+
+void testApp::undoChange() {
+    const UndoStack::Step* step = undoStack.undo();
+    if (step != nullptr && !applyStep(*step, step->before)) undoStack.cancelLast();
+}
+
+void testApp::redoChange() {
+    const UndoStack::Step* step = undoStack.redo();
+    if (step != nullptr && !applyStep(*step, step->after)) undoStack.cancelLast();
+}
+
+bool testApp::applyStep(const UndoStack::Step& step, const std::vector<float>& values) {
+    if (panel.getPanels()[static_cast<std::size_t>(step.panel)]->isLocked()) return false;
+    panel.closeTextField();
+    // The change's own panel is shown, so that the user sees what went back and the
+    // recomputation is the one the change had.
+    panel.selectedPanel = step.panel;
+    panel.setValues(values);
+    valueChangedByUser();
+    return true;
+}
+
+bool testApp::quitPending() const {
+    return quitAskedAt >= 0.0 && ofGetElapsedTimef() - quitAskedAt < quitConfirmSeconds;
+}
+
+void testApp::escapePressed() {
+    if (!panel.hasUnsavedChanges() || quitPending()) ofExit(0);
+    quitAskedAt = ofGetElapsedTimef();
+    panel.showNotice(quitQuestion, quitConfirmSeconds);
+}
+
+std::string testApp::titleFor(int year, int month, int day, const std::string bodies[3]) {
+    // The real day the positions are for, so that a rolled-over date reads as a date.
+    std::string title =
+        "trivolute \u2014 " + CalendarDate(year, month, day).rolledOver().isoText() + " \u00b7";
+    for (int k = 0; k < 3; k++) title += " " + bodies[k];
+    return title;
+}
+
+void testApp::showStateInView() {
+    const CalendarDate date(computedDate[0], computedDate[1], computedDate[2]);
+    if (dateLabel != nullptr) dateLabel->setText(date.labelText());
+    const std::string bodies[3] = {bodyName(panel, "planet_0"), bodyName(panel, "planet_1"),
+                                   bodyName(panel, "planet_2")};
+    const std::string title = titleFor(date.year, date.month, date.day, bodies);
+    if (title != shownTitle) {
+        shownTitle = title;
+        ofSetWindowTitle(title);
+    }
 }
 
 void testApp::dragEvent(ofDragInfo dragInfo) { (void)dragInfo; }
@@ -157,6 +278,9 @@ void testApp::calcTriangle() {
     const int month = panel.getValueI("MONTH", 0);
     const int year = panel.getValueI("YEAR", 0);
     planet.getCoordinates(year, month, day, 0, 0, bodyPositions);
+    computedDate[0] = year;
+    computedDate[1] = month;
+    computedDate[2] = day;
     updateDtaFromPlanetPanel();
 }
 
@@ -173,6 +297,7 @@ void testApp::updateDtaFromPlanetPanel() {
     setVXY();
     ring.init(shapeMode, ringRadius, ringOffsetY, triangleX, triangleY, static_cast<float>(waveCycle),
               waveWidth);
+    showStateInView();
 }
 
 void testApp::setVXY() {

@@ -1,14 +1,18 @@
 #pragma once
 // The application: owns the ephemeris, the triangle, the ring, the cameras and viewports, the
-// light, the gizmo and the control panel, builds them in set-up, and turns mouse events into
-// recomputations of the positions, the triangle and the ring. The panel is the only store of
-// the user's parameters; the members below keep only the copies the recomputation hands on.
+// light, the gizmo and the control panel, builds them in set-up, and turns mouse and key
+// events into recomputations of the positions, the triangle and the ring. The panel is the
+// only store of the user's parameters; the members below keep only the copies the
+// recomputation hands on, the history of the user's changes and what the window shows of
+// the state (date label, title).
 
 #include <string>
 
 #include "app/Singleton.h"
 #include "ephemeris/Planet.h"
 #include "kit/ofMain.h"
+#include "panel/UndoStack.h"
+#include "panel/guiTypeLabel.h"
 #include "panel/ofxControlPanel.h"
 #include "ring/My3DObject.h"
 #include "views/OrthoCamera.h"
@@ -53,6 +57,31 @@ public:
     // The five viewport rectangles from the window size.
     void layoutViews();
 
+    // The one path of a value the user changed, by mouse or key: the recomputation of the
+    // shown panel (calcTriangle for "planet settings", updateObject for the others).
+    void valueChangedByUser();
+    // A change from `before` to the panel's values now becomes one step of the history.
+    void recordChange(const std::vector<float>& before);
+    // Ctrl+Z and Ctrl+Shift+Z / Ctrl+Y: the step's panel is shown, its values put back and
+    // recomputed as the change was; nothing when that panel is locked or there is no step.
+    void undoChange();
+    void redoChange();
+    // Puts a step's values back with its panel shown; false (and nothing done) when that
+    // panel is locked.
+    bool applyStep(const UndoStack::Step& step, const std::vector<float>& values);
+    // Escape: quits at once with nothing unsaved or when pressed again within
+    // quitConfirmSeconds; otherwise asks, and S then saves and quits.
+    void escapePressed();
+    bool quitPending() const;
+    // The date label of "planet settings" and the window title, from the date of the last
+    // positions and the three chosen bodies.
+    void showStateInView();
+    // The window title for a date and three bodies, e.g. "trivolute — 1969-07-20 · Earth
+    // Mars Venus".
+    static std::string titleFor(int year, int month, int day, const std::string bodies[3]);
+
+    static constexpr double quitConfirmSeconds = 4.0;
+
     Singleton* singleton = nullptr;
     Planet planet;
     ofLight light;
@@ -77,4 +106,11 @@ public:
     bool panelHit = false;
     ofxControlPanel panel;
     int* triangleOrder = nullptr;  // BodyIndex values, winding order
+
+    UndoStack undoStack;
+    std::vector<float> gestureStart;     // the panel's values when the mouse button went down
+    int computedDate[3] = {2000, 1, 1};  // year, month, day of the positions
+    guiTypeLabel* dateLabel = nullptr;   // the empty label of "planet settings"
+    std::string shownTitle;
+    double quitAskedAt = -1.0;  // elapsed seconds of the Escape that asked, or negative
 };

@@ -192,7 +192,7 @@ TEST_F(AppTest, ClickOnAnotherTabRebuildsAtOnce) {
     EXPECT_EQ(a.ringRadius, 12.0f);
 }
 
-TEST_F(AppTest, KeysNeverRecompute) {
+TEST_F(AppTest, KeysThatChangeNoValueRecomputeNothing) {
     testApp& a = start();
     set("C_X", 12);
     set("YEAR", 2010);
@@ -201,6 +201,72 @@ TEST_F(AppTest, KeysNeverRecompute) {
     a.keyReleased('a');
     EXPECT_EQ(a.ringRadius, 30.0f);
     EXPECT_EQ(a.bodyPositions[3][0], earthX);
+}
+
+// A key change takes the drag's path: with "planet settings" shown the positions follow the
+// new year at once; elsewhere the ring is rebuilt from the panel.
+TEST_F(AppTest, AKeyChangeRecomputesAsADragWould) {
+    testApp& a = start();
+    ofNotifyKeyModifiers(0);
+    // Focus "year:" with a click on its track's left end: 1900.
+    const int trackX = 580 + 10 + 10, yearTrackY = 20 + 40 + 13 + 12 + 13 + 5;
+    a.mousePressed(trackX, yearTrackY, 0);
+    a.mouseReleased(trackX, yearTrackY, 0);
+    ASSERT_EQ(a.panel.getValueF("YEAR"), 1900.0f);
+    a.keyPressed(OF_KEY_END);
+    EXPECT_EQ(a.panel.getValueF("YEAR"), 2030.0f);
+    double expected[10][3] = {};
+    Planet().getCoordinates(2030, 1, 1, 0, 0, expected);
+    EXPECT_EQ(a.bodyPositions[3][0], expected[3][0]);
+    EXPECT_EQ(a.bodyPositions[3][1], expected[3][1]);
+    EXPECT_EQ(a.dateLabel->getName(), "1 January 2030");
+
+    // Undo puts 1900 back and recomputes; redo brings 2030 again.
+    a.undoChange();
+    EXPECT_EQ(a.panel.getValueF("YEAR"), 1900.0f);
+    Planet().getCoordinates(1900, 1, 1, 0, 0, expected);
+    EXPECT_EQ(a.bodyPositions[3][0], expected[3][0]);
+    a.undoChange();  // the click that put 2000 to 1900
+    EXPECT_EQ(a.panel.getValueF("YEAR"), 2000.0f);
+    a.redoChange();
+    a.redoChange();
+    EXPECT_EQ(a.panel.getValueF("YEAR"), 2030.0f);
+
+    // "triangle settings": the radius by key reaches the ring.
+    a.panel.selectedPanel = 1;
+    a.keyPressed(OF_KEY_TAB);
+    a.keyPressed(OF_KEY_TAB);
+    a.keyPressed(OF_KEY_HOME);
+    EXPECT_EQ(a.ringRadius, 0.0f);
+}
+
+TEST_F(AppTest, UndoShowsThePanelOfTheChangeAndALockKeepsIt) {
+    testApp& a = start();
+    ofNotifyKeyModifiers(0);
+    a.panel.selectedPanel = 1;
+    a.keyPressed(OF_KEY_TAB);
+    a.keyPressed(OF_KEY_END);  // scale 20
+    a.panel.selectedPanel = 2;
+    a.panel.getPanels()[1]->setLocked(true);
+    a.undoChange();
+    EXPECT_EQ(a.panel.getValueF("PLANET_SCALE"), 20.0f) << "a locked panel's value stays";
+    a.panel.getPanels()[1]->setLocked(false);
+    a.undoChange();
+    EXPECT_EQ(a.panel.getValueF("PLANET_SCALE"), 10.0f);
+    EXPECT_EQ(a.panel.selectedPanel, 1);
+    EXPECT_FLOAT_EQ(a.triangleX[0], static_cast<float>(a.bodyPositions[a.triangleOrder[0]][0] * 10.0));
+}
+
+TEST_F(AppTest, StateInViewNamesTheDateAndTheBodies) {
+    writeSettings(
+        "<YEAR><val_0>2001</val_0></YEAR><MONTH><val_0>2</val_0></MONTH><DATE><val_0>31</val_0></DATE>"
+        "<planet_0><val_0>3</val_0></planet_0><planet_1><val_0>4</val_0></planet_1>"
+        "<planet_2><val_0>2</val_0></planet_2>");
+    testApp& a = start();
+    ASSERT_NE(a.dateLabel, nullptr);
+    EXPECT_EQ(a.dateLabel->getName(), "31 February 2001 = 3 March 2001");
+    EXPECT_EQ(a.shownTitle, "trivolute \u2014 2001-03-03 \u00b7 Earth Mars Venus");
+    EXPECT_FALSE(a.panel.hasUnsavedChanges()) << "the file's values are what is saved";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -303,7 +303,7 @@ void E2eSession::start() {
         if (!running())
             failStart("the program ended before its window appeared, status " + std::to_string(exitStatus));
         if (findWindow()) break;
-        if (now() > deadline) failStart("no visible window named trivolute appeared");
+        if (now() > deadline) failStart("no visible window whose title starts with trivolute appeared");
         std::this_thread::sleep_for(pause);
     }
     // The first frame: the root is black and the program clears to (10, 10, 10).
@@ -341,7 +341,9 @@ bool E2eSession::findWindow() {
             if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
             char* name = nullptr;
             if (XFetchName(d, children[i], &name) && name) {
-                if (std::string(name) == "trivolute") {
+                // The program's title carries its state after the name: "trivolute — ...".
+                const std::string title = name;
+                if (title == "trivolute" || title.rfind("trivolute ", 0) == 0) {
                     int x = 0, y = 0;
                     Window child = 0;
                     XTranslateCoordinates(d, children[i], root, 0, 0, &x, &y, &child);
@@ -543,3 +545,26 @@ void E2eSession::drag(int x0, int y0, int x1, int y1, int button, int steps, int
 }
 
 void E2eSession::key(const std::string& keysym) { xdotool({"key", keysym}); }
+
+void E2eSession::resizeWindow(int w, int h) {
+    xdotool({"windowsize", std::to_string(windowId), std::to_string(w), std::to_string(h)});
+    Display* d = static_cast<Display*>(x11);
+    const double deadline = now() + 10.0;
+    for (;;) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, static_cast<Window>(windowId), &a) && a.width == w && a.height == h)
+            break;
+        if (now() > deadline) throw std::runtime_error("the window did not take the new size");
+        sleepMs(10);
+    }
+    window.w = w;
+    window.h = h;
+}
+
+std::string E2eSession::windowName() {
+    std::string out;
+    if (runWithDisplay({"xdotool", "getwindowname", std::to_string(windowId)}, &out) != 0)
+        throw std::runtime_error("xdotool getwindowname failed");
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}

@@ -94,8 +94,14 @@ public:
     void doubleClick(int x, int y, int button = 1);
     // Press at the start, `steps` moves to the end `stepMs` apart, release.
     void drag(int x0, int y0, int x1, int y1, int button = 1, int steps = 10, int stepMs = 30);
-    // A key by its X keysym name ("Escape", "a"), sent to the window under the pointer.
+    // A key by its X keysym name ("Escape", "a", "shift+Left", "ctrl+z"), sent to the window
+    // under the pointer.
     void key(const std::string& keysym);
+    // Resizes the program's window (as a window manager would) and waits until the server
+    // reports the new size; shots are cut to it from then on.
+    void resizeWindow(int w, int h);
+    // The window's title as xdotool reads it.
+    std::string windowName();
 
     // Runs a command with this session's DISPLAY; returns its exit status, output in `out`.
     int runWithDisplay(const std::vector<std::string>& argv, std::string* out = nullptr);

@@ -66,6 +66,25 @@ void pressSave(E2eSession& s, int times = 1) {
     ASSERT_TRUE(s.waitForStdout(want, kWait)) << "no \"saving settings!\" line after pressing save";
 }
 
+// The panel's box alike in both images, except for what shows the session rather than the
+// values: the focus mark in the margin left of the controls and the "saved" message under
+// the buttons.
+bool samePanelValues(const Image& a, const Image& b) {
+    const Rect margin = focusMargin();
+    const Rect message = statusStrip();
+    const Rect whole = box();
+    const Rect parts[] = {
+        Rect(whole.x, whole.y, margin.x - whole.x, whole.h),
+        Rect(margin.right(), whole.y, whole.right() - margin.right(), message.y - whole.y),
+        Rect(margin.right(), message.bottom(), whole.right() - margin.right(),
+             whole.bottom() - message.bottom()),
+        Rect(margin.right(), message.y, message.x - margin.right(), message.h),
+    };
+    for (const Rect& r : parts)
+        if (!a.same(b, r)) return false;
+    return true;
+}
+
 }  // namespace
 
 class Journey : public E2eTest {};
@@ -319,13 +338,14 @@ TEST_F(Journey, SavedSettingsComeBackAfterRestartAndRestore) {
          {inner(nearPlan()), inner(farPlan()), perspectiveVisible(), ringTopVisible(), ringFrontVisible()})
         EXPECT_TRUE(again.same(before, r)) << r << " differs in " << again.diffBox(before, r);
     // Each panel shows what it showed.
-    EXPECT_TRUE(again.same(panelOf[planetSettings], box())) << again.diffBox(panelOf[planetSettings], box());
+    EXPECT_TRUE(samePanelValues(again, panelOf[planetSettings]))
+        << again.diffBox(panelOf[planetSettings], box());
     s.click(tab(triangleSettings).x, tab(triangleSettings).y);
     Image t = s.waitForChange(again, panel(), kWait, &changed);
-    EXPECT_TRUE(t.same(panelOf[triangleSettings], box())) << t.diffBox(panelOf[triangleSettings], box());
+    EXPECT_TRUE(samePanelValues(t, panelOf[triangleSettings])) << t.diffBox(panelOf[triangleSettings], box());
     s.click(tab(shapeSettings).x, tab(shapeSettings).y);
     Image sh = s.waitForChange(t, panel(), kWait, &changed);
-    EXPECT_TRUE(sh.same(before, box())) << sh.diffBox(before, box());
+    EXPECT_TRUE(samePanelValues(sh, before)) << sh.diffBox(before, box());
 
     // A changed cycle, then "restore": the saved cycle and ring are back.
     s.drag(cycle.xFor(5.5f), cycle.trackMidY(), cycle.xFor(12.5f), cycle.trackMidY(), 1, 10, 30);
@@ -335,7 +355,7 @@ TEST_F(Journey, SavedSettingsComeBackAfterRestartAndRestore) {
     EXPECT_TRUE(s.waitForStdout("restoring settings!\n", kWait));
     Image restored = s.waitForChange(moved, ringFrontVisible(), kWait, &changed);
     s.savePng(restored, "restored");
-    EXPECT_TRUE(restored.same(before, box())) << restored.diffBox(before, box());
+    EXPECT_TRUE(samePanelValues(restored, before)) << restored.diffBox(before, box());
     for (const Rect& r : {perspectiveVisible(), ringTopVisible(), ringFrontVisible()})
         EXPECT_TRUE(restored.same(before, r)) << r;
 
@@ -436,6 +456,14 @@ TEST_F(Journey, PanelMinimizesMovesAndLocks) {
     // Its save button answers at the new place.
     s.click(saveButton.x + dx, saveButton.y + dy);
     EXPECT_TRUE(s.waitForStdout("saving settings!\n", kWait)) << "the moved save button did not answer";
+    // "saved" shows under the buttons for a few seconds, then the strip is as it was.
+    Rect strip = statusStrip();
+    strip.x += dx;
+    strip.y += dy;
+    s.waitForChange(moved, strip, kWait, &changed);
+    EXPECT_TRUE(changed) << "no message after the save";
+    s.waitFor([&](const Image& img) { return img.same(moved, strip); }, kWait, &changed);
+    EXPECT_TRUE(changed) << "the save message stays";
     s.drag(boxX + 60 + dx, boxY + 10 + dy, boxX + 60, boxY + 10, 1, 10, 30);
     Image home = s.waitForChange(moved, box(), kWait, &changed);
     EXPECT_TRUE(home.same(start, Rect(0, 0, windowWidth, windowHeight)))

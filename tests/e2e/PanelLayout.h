@@ -41,6 +41,12 @@ constexpr Point restoreButton{boxX + 13 * 8 + 20 + 40 + 15 + 32, boxY + 4 + 6};
 constexpr Point tab(int i) { return Point{boxX + 10 + 25 * i + 12, boxY + 30 + 5}; }
 enum Tab { planetSettings = 0, triangleSettings = 1, shapeSettings = 2, about = 3 };
 
+// The message under the buttons ("saved"): from the save button's left edge to the box's
+// right edge, between the top bar and the panel.
+inline Rect statusStrip() { return Rect(boxX + 13 * 8 + 20, boxY + 21, boxW - 13 * 8 - 20, 19); }
+// The notice at the foot of the box (the question before quitting): below the panel.
+inline Rect noticeStrip() { return Rect(boxX + 1, boxY + 581, boxW - 1, boxH - 581); }
+
 // The panel below the tabs: (590, 60), 270 by 540; its lock button near the top right.
 inline Rect panel() { return Rect(boxX + 10, boxY + 40, 270, 540); }
 constexpr Point lockButton{boxX + 10 + 270 - 16 + 5, boxY + 40 + 4 + 5};
@@ -52,6 +58,8 @@ inline Rect lockButtonArea() { return Rect(boxX + 10 + 270 - 16, boxY + 40 + 4, 
 constexpr int columnX = boxX + 10 + 10;
 constexpr int contentTop = boxY + 40 + 13 + 12;
 constexpr int trackWidth = 180;
+// The margin left of the controls, where the focus mark stands.
+inline Rect focusMargin() { return Rect(columnX - 9, contentTop, 7, 540 - 13 - 12); }
 
 struct Slider {
     int top;  // top of the text line; the track lies 13 pixels lower
