@@ -509,37 +509,29 @@ protected:
     }
 };
 
-TEST_F(OrbitingCamera, LeftDragInsideTheGateTurnsOnlyThePerspectiveView) {
-    const Frame before = frame();
-    drag(400, 200, 480, 260);
-    const Frame after = frame();
-    EXPECT_FALSE(centreSame(before, after));
-    EXPECT_TRUE(sidesSame(before, after));
-}
-
-TEST_F(OrbitingCamera, DragThatBeginsOnThePanelDoesNotTurnIt) {
-    const Frame before = frame();
-    // A press on the panel's empty lower part, then into the middle of the centre view.
-    drag(700, 590, 400, 300);
-    const Frame after = frame();
-    EXPECT_TRUE(centreSame(before, after));
-}
-
-TEST_F(OrbitingCamera, DragOutsideTheGateDoesNotTurnIt) {
-    const Frame before = frame();
-    drag(100, 200, 200, 260);  // in the near plan view
-    const Frame after = frame();
-    EXPECT_TRUE(centreSame(before, after));
-}
-
-// The gate is asked on every drag: a drag pressed in the near plan view turns the camera once
-// it reaches the centre half of the window.
-TEST_F(OrbitingCamera, DragFromTheLeftColumnIntoTheCentreTurnsIt) {
-    const Frame before = frame();
-    drag(100, 300, 500, 340);
-    const Frame after = frame();
-    EXPECT_FALSE(centreSame(before, after));
-    EXPECT_TRUE(sidesSame(before, after));
+// The gate is asked on every drag: inside the centre half the camera turns, wherever the press
+// fell, except for a press on the panel. A drag pressed in the near plan view used to turn
+// nothing even after it reached the centre half.
+TEST_F(OrbitingCamera, DragsTurnTheViewInsideTheGateUnlessPressedOnThePanel) {
+    const struct {
+        const char* name;
+        int x0, y0, x1, y1;
+        bool turns;
+    } cases[] = {
+        {"inside the gate", 400, 200, 480, 260, true},
+        {"from the panel's empty lower part into the centre", 700, 590, 400, 300, false},
+        {"in the near plan view only", 100, 200, 200, 260, false},
+        {"from the near plan view into the centre", 100, 300, 500, 340, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->easyCam.reset();
+        const Frame before = frame();
+        drag(c.x0, c.y0, c.x1, c.y1);
+        const Frame after = frame();
+        EXPECT_EQ(!centreSame(before, after), c.turns);
+        EXPECT_TRUE(sidesSame(before, after));
+    }
 }
 
 TEST_F(OrbitingCamera, DoubleClickRestoresTheStartView) {
