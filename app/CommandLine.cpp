@@ -18,6 +18,7 @@
 #include "panel/guiBaseObject.h"
 #include "panel/ofxControlPanel.h"
 #include "panel/xmlAssociation.h"
+#include "ring/RingMeasure.h"
 #include "ring/RingMesh.h"
 #include "ring/RingSweep.h"
 
@@ -317,7 +318,9 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
     buildRing(panel, sweep);
     RingMesh mesh;
     mesh.build(sweep.vertices);
-    const std::string refusal = RingExporter::refusalOf(mesh);
+    RingMeasure measure;
+    measure.measure(sweep.vertices);
+    const std::string refusal = RingExporter::refusalOf(measure, mesh);
 
     if (chosen == Action::Info) {
         out << "volume: " << mesh.signedVolume() << " mm^3\n";
@@ -335,7 +338,7 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
         return kBadInput;
     }
     RingExporter exporter;
-    if (!exporter.write(mesh, exportPath, force)) {
+    if (!exporter.write(sweep.vertices, exportPath, force)) {
         err << "trivolute: --export: " << exporter.failure() << "\n";
         return kBadInput;
     }

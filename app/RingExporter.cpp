@@ -12,7 +12,6 @@
 
 #include "Model/COM/NMR_DLLInterfaces.h"
 #include "panel/settings/AtomicFileWriter.h"
-#include "ring/RingSweep.h"
 
 namespace {
 
@@ -83,29 +82,9 @@ RingExporter::Format RingExporter::formatOf(const std::string& path) {
     return Format::Unknown;
 }
 
-std::string RingExporter::refusalOf(const RingMesh& mesh) {
-    // A section that is a line in exact arithmetic comes out of the float sweep as a sliver a
-    // rounding error wide, so no triangle means an area below a millionth of the square of the
-    // longest side, at any sample.
-    for (int i = 0; i < RingMesh::kSamples; ++i) {
-        const ofVec3f* corner = &mesh.vertices()[3 * i];
-        const ofVec3f e1 = corner[1] - corner[0], e2 = corner[2] - corner[0], e3 = corner[2] - corner[1];
-        const double twiceArea = e1.getCrossed(e2).length();
-        const double longest = std::max({e1.length(), e2.length(), e3.length()});
-        if (twiceArea <= 2e-6 * longest * longest) return "the three bodies form no triangle";
-    }
-    // Each corner's distance from the axis, signed along its sample's direction: a corner on
-    // the far side of the axis, or on it, puts the band through the axis.
-    for (int i = 0; i < RingMesh::kSamples; ++i) {
-        const double theta = RingSweep::sampleAngle(i);
-        const double c = std::cos(theta), s = std::sin(theta);
-        for (int corner = 0; corner < RingMesh::kCorners; ++corner) {
-            const ofVec3f& v = mesh.vertices()[3 * i + corner];
-            if (v.x * c + v.z * s <= 0.0 || (v.x == 0.0f && v.z == 0.0f)) {
-                return "the band passes through the ring's axis";
-            }
-        }
-    }
+std::string RingExporter::refusalOf(const RingMeasure& measure, const RingMesh& mesh) {
+    if (measure.noTriangle()) return "the three bodies form no triangle";
+    if (measure.throughAxis()) return "the band passes through the ring's axis";
     const RingMesh::Closedness closedness = mesh.checkClosedness();
     if (!closedness.closed() || closedness.degenerateTriangles > 0) return "the ring's surface is not closed";
     if (mesh.signedVolume() <= 0.0) return "the ring's surface faces inward";
@@ -182,11 +161,15 @@ bool RingExporter::fail(std::string reason) {
     return false;
 }
 
-bool RingExporter::write(const RingMesh& mesh, const std::string& path, bool replace) {
+bool RingExporter::write(const ofVec3f* const* strips, const std::string& path, bool replace) {
     why.clear();
     const Format format = formatOf(path);
     if (format == Format::Unknown) return fail(path + ": the file name must end in .stl or .3mf");
-    const std::string refusal = refusalOf(mesh);
+    RingMeasure measure;
+    measure.measure(strips);
+    RingMesh mesh;
+    mesh.build(strips);
+    const std::string refusal = refusalOf(measure, mesh);
     if (!refusal.empty()) return fail("not exported: " + refusal);
 
     const size_t slash = path.rfind('/');

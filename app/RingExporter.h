@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "kit/ofVec3f.h"
+#include "ring/RingMeasure.h"
 #include "ring/RingMesh.h"
 
 class RingExporter {
@@ -14,10 +16,10 @@ public:
     // By the extension, in any case: ".stl" or ".3mf".
     static Format formatOf(const std::string& path);
 
-    // Why this mesh cannot be made, the worst first, or empty when it is a closed solid: no
-    // triangle (a section of no area), a band through or touching the axis, triangles that do
-    // not close or face inward.
-    static std::string refusalOf(const RingMesh& mesh);
+    // Why this ring is not exported, the worst first, or empty when it is a closed solid: no
+    // triangle, a band through or touching the axis (the measure's flags, as the readout names
+    // them), then triangles that do not close or that face inward.
+    static std::string refusalOf(const RingMeasure& measure, const RingMesh& mesh);
 
     // The file's whole contents. Binary STL: an 80-byte header that does not begin with
     // "solid", the facet count, then per facet its outward normal, three corners counter-
@@ -27,10 +29,11 @@ public:
     // False with the library's reason in why when lib3mf fails.
     static bool threeMfBytes(const RingMesh& mesh, std::string& bytes, std::string& why);
 
-    // True when the file is in place and synced. Nothing is written when the format or the
-    // ring is refused, when the folder is missing, or when the file exists and replace is false;
-    // failure() then says why.
-    bool write(const RingMesh& mesh, const std::string& path, bool replace);
+    // Welds and measures the strips (RingSweep's layout) and writes them. True when the file is
+    // in place and synced. Nothing is written when the format or the ring is refused, when the
+    // folder is missing or cannot be written, or when something is at the path and replace is
+    // false; failure() then says why.
+    bool write(const ofVec3f* const* strips, const std::string& path, bool replace);
     const std::string& failure() const { return why; }
 
 private:

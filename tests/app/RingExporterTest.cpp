@@ -26,13 +26,12 @@ struct Shape {
     float cycle, width;
 };
 
-RingMesh meshOf(const Shape& s) {
-    auto ring = std::make_unique<RingSweep>();
-    ring->rebuild(s.mode, s.radius, 0.0f, s.x, s.y, s.cycle, s.width);
-    RingMesh mesh;
-    mesh.build(ring->vertices);
-    return mesh;
-}
+// The swept strips, which is what the exporter is given.
+struct Swept {
+    explicit Swept(const Shape& s) { sweep.rebuild(s.mode, s.radius, 0.0f, s.x, s.y, s.cycle, s.width); }
+    operator const ofVec3f* const*() const { return sweep.vertices; }
+    RingSweep sweep;
+};
 
 const Shape kRightTriangle = {"right triangle", 0, 30, {0, 0, 10}, {0, 10, 0}, 3, 3};
 
@@ -60,10 +59,9 @@ TEST_F(RingExporterTest, FormatFollowsTheExtensionInAnyCase) {
 }
 
 TEST_F(RingExporterTest, BinaryStlHoldsEveryTriangleOutwardAndCounterClockwise) {
-    const RingMesh mesh = meshOf(kRightTriangle);
     const std::string path = dir + "/ring.stl";
     RingExporter exporter;
-    ASSERT_TRUE(exporter.write(mesh, path, false)) << exporter.failure();
+    ASSERT_TRUE(exporter.write(Swept(kRightTriangle), path, false)) << exporter.failure();
     StlFile stl;
     ASSERT_TRUE(readStl(path, stl));
     EXPECT_NE(stl.header.compare(0, 5, "solid"), 0);
@@ -107,7 +105,7 @@ TEST_F(RingExporterTest, AdmeshFindsOneClosedPartInEveryShapeMode) {
         SCOPED_TRACE(s.name);
         const std::string path = dir + "/" + std::string(s.name) + ".stl";
         RingExporter exporter;
-        ASSERT_TRUE(exporter.write(meshOf(s), path, false)) << exporter.failure();
+        ASSERT_TRUE(exporter.write(Swept(s), path, false)) << exporter.failure();
         const AdmeshReport r = runAdmesh(path);
         ASSERT_TRUE(r.ran) << r.output;
         EXPECT_EQ(r.facets, 768);
@@ -131,10 +129,9 @@ TEST_F(RingExporterTest, AdmeshFindsOneClosedPartInEveryShapeMode) {
 // 0.5e-6 mm plus half a float step (under 4e-6 mm below 64 mm) of the STL's.
 TEST_F(RingExporterTest, ThreeMfReadsBackAsTheStlsVerticesAndTriangles) {
     const Shape s = {"twist", 2, 22, {2, 0, 8}, {4, 10, -2}, 3, 0};
-    const RingMesh mesh = meshOf(s);
     RingExporter exporter;
-    ASSERT_TRUE(exporter.write(mesh, dir + "/ring.3MF", false)) << exporter.failure();
-    ASSERT_TRUE(exporter.write(mesh, dir + "/ring.stl", false)) << exporter.failure();
+    ASSERT_TRUE(exporter.write(Swept(s), dir + "/ring.3MF", false)) << exporter.failure();
+    ASSERT_TRUE(exporter.write(Swept(s), dir + "/ring.stl", false)) << exporter.failure();
     ThreeMfMesh three;
     std::string why;
     ASSERT_TRUE(readThreeMf(dir + "/ring.3MF", three, why)) << why;
@@ -180,7 +177,7 @@ TEST_F(RingExporterTest, RefusalsSayWhyAndLeaveTheFolderAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RingExporter exporter;
-        EXPECT_FALSE(exporter.write(meshOf(c.shape), dir + "/" + c.file, false));
+        EXPECT_FALSE(exporter.write(Swept(c.shape), dir + "/" + c.file, false));
         EXPECT_NE(exporter.failure().find(c.reason), std::string::npos) << exporter.failure();
         EXPECT_TRUE(listDirectory(dir).empty());
     }
@@ -190,14 +187,14 @@ TEST_F(RingExporterTest, AnExistingFileIsKeptUnlessReplacingIsAsked) {
     const std::string path = dir + "/ring.stl";
     std::ofstream(path) << "keep me";
     RingExporter exporter;
-    EXPECT_FALSE(exporter.write(meshOf(kRightTriangle), path, false));
+    EXPECT_FALSE(exporter.write(Swept(kRightTriangle), path, false));
     EXPECT_NE(exporter.failure().find("exists"), std::string::npos) << exporter.failure();
     std::ifstream in(path);
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "keep me");
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"ring.stl"});
 
-    ASSERT_TRUE(exporter.write(meshOf(kRightTriangle), path, true)) << exporter.failure();
+    ASSERT_TRUE(exporter.write(Swept(kRightTriangle), path, true)) << exporter.failure();
     StlFile stl;
     EXPECT_TRUE(readStl(path, stl));
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"ring.stl"});
@@ -207,7 +204,7 @@ TEST_F(RingExporterTest, AFolderThatCannotBeWrittenIsRefused) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     ASSERT_EQ(::chmod(dir.c_str(), 0500), 0);
     RingExporter exporter;
-    EXPECT_FALSE(exporter.write(meshOf(kRightTriangle), dir + "/ring.stl", false));
+    EXPECT_FALSE(exporter.write(Swept(kRightTriangle), dir + "/ring.stl", false));
     EXPECT_NE(exporter.failure().find("cannot be written"), std::string::npos) << exporter.failure();
     ::chmod(dir.c_str(), 0700);
     EXPECT_TRUE(listDirectory(dir).empty());
