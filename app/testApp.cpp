@@ -2,17 +2,25 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <utility>
 
+#include "app/ExportLocation.h"
 #include "app/PlanetTriangle.h"
+#include "app/RingExporter.h"
 #include "ephemeris/CalendarDate.h"
 #include "panel/ParameterTable.h"
+#include "panel/guiTypeTextDropDown.h"
+#include "panel/xmlAssociation.h"
 
 namespace {
 
 // The lists offer bodies 0 to 8; only a damaged settings file could hold anything else, and
 // loading clamps it already. Row 9 exists but is never a corner.
 int clampBody(int body) { return std::min(std::max(body, 0), 8); }
+
+// Long enough to read a path.
+constexpr double exportNoticeSeconds = 6.0;
 
 const char* const quitQuestion = "unsaved changes: Escape again quits, S saves";
 
@@ -76,6 +84,7 @@ void testApp::setup() {
     light.setSpecularColor(ofFloatColor(1, 1, 1, 1));
 
     buildParameterTable(panel, labelTexts);
+    panel.showExportButton(true);
     panel.loadSettings("controlPanelxml");
     // The first label of "planet settings" spaces the date from the bodies; it shows the date.
     for (guiBaseObject* e : panel.getPanels()[0]->getElements()) {
@@ -144,11 +153,13 @@ void testApp::keyPressed(int key) {
         return;
     }
     const std::vector<float> before = panel.getValues();
-    panel.keyPressed(key, modifiers);
+    const bool taken = panel.keyPressed(key, modifiers);
     if (panel.getValues() != before) {
         valueChangedByUser();
         recordChange(before);
     }
+    // E exports, unless the panel took it (a slider's text field is open).
+    if (!taken && (key == 'e' || key == 'E')) exportRing();
 }
 
 void testApp::keyReleased(int key) { (void)key; }
@@ -165,6 +176,8 @@ void testApp::mousePressed(int x, int y, int button) {
     // would recompute only a part of what the file may have changed.
     if (panel.isRestorePressed()) {
         updateAll();
+    } else if (panel.isExportPressed()) {
+        exportRing();
     } else if (panel.selectedPanel != 0) {
         updateObject();
     }
@@ -322,4 +335,31 @@ void testApp::readRingParameters() {
     shapeMode = panel.getValueI("shape_mode", 0);
     waveCycle = panel.getValueI("WAVE_CYCLE", 0);
     waveWidth = panel.getValueF("WAVE_WIDTH", 0);
+}
+
+std::string testApp::exportRing() {
+    const std::string folder = ExportLocation::documentsFolder();
+    std::string message;
+    if (folder.empty()) {
+        message = "export failed: no documents or home folder";
+    } else {
+        const std::string bodies[3] = {bodyName(panel, "planet_0"), bodyName(panel, "planet_1"),
+                                       bodyName(panel, "planet_2")};
+        const std::string base = ExportLocation::baseName(
+            panel.getValueI("YEAR", 0), panel.getValueI("MONTH", 0), panel.getValueI("DATE", 0), bodies);
+        RingExporter exporter;
+        // The writer never replaces: a name taken between the look and the write takes the next.
+        std::string path;
+        bool written = false;
+        for (int attempt = 0; attempt < 100 && !written; ++attempt) {
+            path = ExportLocation::freePath(folder, base, ".stl");
+            written = exporter.write(ring.vertices, path, false);
+            if (!written && ExportLocation::freePath(folder, base, ".stl") == path) break;
+        }
+        message = written ? "exported " + path : "export failed: " + exporter.failure();
+    }
+    std::printf("%s\n", message.c_str());
+    std::fflush(stdout);
+    panel.showNotice(message, exportNoticeSeconds);
+    return message;
 }

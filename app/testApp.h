@@ -52,6 +52,10 @@ public:
     void updateAll();
     // "C_X", "shape_mode", "WAVE_CYCLE" and "WAVE_WIDTH" from the panel into their members.
     void readRingParameters();
+    // The ring as drawn, as an STL in the documents folder under a name of the date and the
+    // bodies that no file has yet; says where it went, or why not, on standard output and at
+    // the foot of the panel. Returns the message.
+    std::string exportRing();
     // The scene of one view, between its camera's begin and end (views/testAppDraw.cpp).
     void drawScene(int view);
     // The five viewport rectangles from the window size.

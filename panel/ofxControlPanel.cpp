@@ -19,6 +19,7 @@ constexpr float buttonTop = 4.0f;       // buttons sit this far below the box's 
 constexpr float nameInset = 10.0f;      // the name starts this far from the box's left edge
 constexpr float saveAfterName = 20.0f;  // save button x: box x + name width + this
 constexpr float restoreAfterSave = 15.0f;
+constexpr float exportTop = 26.0f;  // export button y: box y + this, ending above the panel's area
 constexpr float minimizeFromRight = 24.0f;
 constexpr float minimizeWidth = 20.0f;
 constexpr float minimizeHeight = 10.0f;
@@ -90,6 +91,11 @@ void ofxControlPanel::layoutTopBar() {
                    std::max(40.0f, textWidth("save") + 8.0f), buttonHeight);
     restoreButton.set(saveButton.x + saveButton.width + restoreAfterSave, saveButton.y,
                       std::max(60.0f, textWidth("restore") + 8.0f), buttonHeight);
+    // The top bar has no room after "restore" at the panel's width: "export" hangs below its
+    // right end, level with the tabs, over the right edge of the panel's area.
+    const float exportWidth = std::max(60.0f, textWidth("export") + 8.0f);
+    exportButton.set(boundingBox.x + boundingBox.width - borderWidth - exportWidth, boundingBox.y + exportTop,
+                     exportWidth, buttonHeight);
 }
 
 ofRectangle ofxControlPanel::getTabRect(int index) const {
@@ -416,6 +422,9 @@ bool ofxControlPanel::mousePressed(float x, float y, int button) {
         std::fflush(stdout);
         reloadSettings();
         restorePressed = true;
+    } else if (exportShown && !minimized && isInsideRect(x, y, exportButton)) {
+        exportPressed = true;
+        onTab = true;  // like a tab, the button is no press on the shown panel
     } else if (isInsideRect(x, y, topBar)) {
         movingBox = true;
         pressOffsetX = x - boundingBox.x;
@@ -480,6 +489,7 @@ void ofxControlPanel::mouseReleased() {
     movingBox = false;
     savePressed = false;
     restorePressed = false;
+    exportPressed = false;
 }
 
 // ---- drawing
@@ -489,6 +499,8 @@ void ofxControlPanel::draw() {
     ofEnableAlphaBlending();
     drawTopBar();
     if (!minimized) drawTabsAndPanel();
+    // Below the top bar, so it goes with the rest of the box when minimized.
+    if (exportShown && !minimized) drawButton(exportButton, "export", exportPressed);
     drawMessages();
     ofPopStyle();
 }
@@ -523,24 +535,22 @@ void ofxControlPanel::drawTopBar() const {
     if (minimized) ofLine(cx, cy - 3.0f, cx, cy + 3.0f);
 
     if (saveRestoreShown) {
-        const struct {
-            const ofRectangle& r;
-            const char* text;
-            bool pressed;
-        } buttons[] = {{saveButton, "save", savePressed}, {restoreButton, "restore", restorePressed}};
-        for (const auto& btn : buttons) {
-            ofFill();
-            guiSetColor(fgColor.get(btn.pressed));
-            ofRect(btn.r.x, btn.r.y, btn.r.width, btn.r.height);
-            // White on the light fill needs a dark shadow to stay legible.
-            const float textX = btn.r.x + (btn.r.width - textWidth(btn.text)) * 0.5f;
-            const float textTop = btn.r.y + (btn.r.height - textLineHeight()) * 0.5f;
-            guiSetColor(simpleColor(40, 40, 40, 255));
-            guiDrawText(btn.text, textX + 1.0f, textTop + 1.0f);
-            guiSetColor(simpleColor(255, 255, 255, 255));
-            guiDrawText(btn.text, textX, textTop);
-        }
+        drawButton(saveButton, "save", savePressed);
+        drawButton(restoreButton, "restore", restorePressed);
     }
+}
+
+void ofxControlPanel::drawButton(const ofRectangle& r, const char* text, bool pressed) const {
+    ofFill();
+    guiSetColor(fgColor.get(pressed));
+    ofRect(r.x, r.y, r.width, r.height);
+    // White on the light fill needs a dark shadow to stay legible.
+    const float textX = r.x + (r.width - textWidth(text)) * 0.5f;
+    const float textTop = r.y + (r.height - textLineHeight()) * 0.5f;
+    guiSetColor(simpleColor(40, 40, 40, 255));
+    guiDrawText(text, textX + 1.0f, textTop + 1.0f);
+    guiSetColor(simpleColor(255, 255, 255, 255));
+    guiDrawText(text, textX, textTop);
 }
 
 void ofxControlPanel::drawTabsAndPanel() const {

@@ -127,6 +127,7 @@ public:
     const ofRectangle& getMinimizeButton() const { return minimizeButton; }
     const ofRectangle& getSaveButton() const { return saveButton; }
     const ofRectangle& getRestoreButton() const { return restoreButton; }
+    const ofRectangle& getExportButton() const { return exportButton; }
     ofRectangle getTabRect(int index) const;
     // Origin of the area below the top bar, where panels and controls are laid out.
     float getAreaX() const { return boundingBox.x; }
@@ -135,6 +136,11 @@ public:
     bool isMovingBox() const { return movingBox; }
     bool isSavePressed() const { return savePressed; }
     bool isRestorePressed() const { return restorePressed; }
+    // The "export" button, off until the application asks for it: the panel only reports the
+    // press, from the press until the release; what it exports is the application's.
+    void showExportButton(bool shown) { exportShown = shown; }
+    bool showsExportButton() const { return exportShown; }
+    bool isExportPressed() const { return exportPressed; }
     bool showsSaveRestore() const { return saveRestoreShown; }
     const std::vector<guiTypePanel*>& getPanels() const { return panels; }
     const std::vector<xmlAssociation>& getAssociations() const { return xmlObjects; }
@@ -167,6 +173,7 @@ private:
     // Applies the document and counts its values as saved.
     void takeSettings();
     bool isDoubleClick(const guiBaseObject* pressed, float x, float y) const;
+    void drawButton(const ofRectangle& r, const char* text, bool pressed) const;
 
     std::vector<std::unique_ptr<guiBaseObject>> owned;
     std::vector<guiTypePanel*> panels;
@@ -181,11 +188,14 @@ private:
     ofRectangle minimizeButton;
     ofRectangle saveButton;
     ofRectangle restoreButton;
+    ofRectangle exportButton;
 
     bool minimized = false;
     bool saveRestoreShown = false;
     bool savePressed = false;
     bool restorePressed = false;
+    bool exportShown = false;
+    bool exportPressed = false;
     bool movingBox = false;
     float pressOffsetX = 0.0f, pressOffsetY = 0.0f;  // press point relative to the box corner
     float prevX = 0.0f, prevY = 0.0f;                // the previous pointer position

@@ -37,6 +37,10 @@ struct Point {
 constexpr Point minimizeButton{boxX + boxW - 24 + 10, boxY + 4 + 5};
 constexpr Point saveButton{boxX + 13 * 8 + 20 + 20, boxY + 4 + 6};
 constexpr Point restoreButton{boxX + 13 * 8 + 20 + 40 + 15 + 32, boxY + 4 + 6};
+// "export", 60 by 13, hangs below the top bar's right end level with the tabs: its right edge
+// on the panel area's (box x + 290 - 10), its top at box y + 26, above the area's top at + 40.
+constexpr Point exportButton{boxX + boxW - 10 - 60 + 30, boxY + 26 + 6};
+inline Rect exportButtonArea() { return Rect(boxX + boxW - 10 - 60, boxY + 26, 60, 13); }
 // Tab i: 25 by 10 cells starting at (box x + 10, box y + 30).
 constexpr Point tab(int i) { return Point{boxX + 10 + 25 * i + 12, boxY + 30 + 5}; }
 enum Tab { planetSettings = 0, triangleSettings = 1, shapeSettings = 2, about = 3 };

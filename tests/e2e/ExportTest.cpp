@@ -1,0 +1,100 @@
+// The window's export, pressed as a person would: the file lands in the documents folder that
+// user-dirs.dirs names, under the date and the bodies, never over an earlier one, and holds the
+// same triangles as the command line's export of the same stored settings.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/e2e/E2eFixture.h"
+#include "tests/e2e/PanelLayout.h"
+#include "tests/e2e/SettingsFile.h"
+#include "tests/support/MeshFiles.h"
+
+using namespace layout;
+
+namespace {
+
+constexpr double kWait = 10.0;
+
+// 20 July 1969, Earth, Mars and Venus, twist with 2 turns at radius 22.
+std::string storedSettings() {
+    return settings::textWith({{"YEAR", "1969.000000"},
+                               {"MONTH", "7.000000"},
+                               {"DATE", "20.000000"},
+                               {"planet_0", "3.000000"},
+                               {"planet_1", "4.000000"},
+                               {"planet_2", "2.000000"},
+                               {"C_X", "22.000000"},
+                               {"shape_mode", "2.000000"},
+                               {"WAVE_CYCLE", "2.000000"}});
+}
+
+class Export : public E2eTest {
+protected:
+    void SetUp() override {
+        E2eTest::SetUp();
+        if (IsSkipped()) return;
+        char pattern[] = "/tmp/trivolute-e2e-export-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        base = pattern;
+        config = base + "/config";
+        documents = base + "/My Documents";
+        ASSERT_EQ(::mkdir(config.c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((config + "/trivolute").c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir(documents.c_str(), 0700), 0);
+        settings::writeFile(config + "/trivolute/controlPanelxml", storedSettings());
+        settings::writeFile(config + "/user-dirs.dirs",
+                            "# written by the test\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                            "XDG_DOCUMENTS_DIR=\"" +
+                                documents + "\"\n");
+    }
+    void TearDown() override {
+        E2eTest::TearDown();
+        session.reset();
+        if (!base.empty()) std::system(("rm -rf '" + base + "'").c_str());
+    }
+
+    std::string base, config, documents;
+};
+
+TEST_F(Export, PressingExportWritesTheRingIntoTheDocumentsFolderNeverOverAnEarlierOne) {
+    E2eOptions options;
+    options.configHome = config;
+    E2eSession& s = startProgram(options);
+    const Image before = s.settle();
+    s.savePng(before, "before");
+    // The button is drawn: its light fill, where the dark panel would be.
+    const Rect area = exportButtonArea();
+    EXPECT_GT(area.w * area.h - before.count(area, Rgb{0, 0, 0}), area.w * area.h / 2);
+
+    s.click(exportButton.x, exportButton.y);
+    const std::string first = documents + "/ring-1969-07-20-earth-mars-venus.stl";
+    ASSERT_TRUE(s.waitForStdout("exported " + first + "\n", kWait)) << s.stdoutText();
+    s.click(exportButton.x, exportButton.y);
+    const std::string second = documents + "/ring-1969-07-20-earth-mars-venus-2.stl";
+    ASSERT_TRUE(s.waitForStdout("exported " + second + "\n", kWait)) << s.stdoutText();
+    s.savePng(s.settle(), "after");
+    EXPECT_EQ(listDirectory(documents), (std::vector<std::string>{"ring-1969-07-20-earth-mars-venus-2.stl",
+                                                                  "ring-1969-07-20-earth-mars-venus.stl"}));
+    EXPECT_EQ(settings::readFile(first), settings::readFile(second));
+
+    const AdmeshReport r = runAdmesh(first);
+    ASSERT_TRUE(r.ran) << r.output;
+    EXPECT_EQ(r.facets, 768);
+    EXPECT_EQ(r.parts, 1);
+    EXPECT_EQ(r.disconnectedFacets, 0);
+    EXPECT_EQ(r.facetsReversed, 0);
+
+    // The command line, from the same stored settings, writes the same bytes.
+    const std::string fromCommandLine = base + "/cli.stl";
+    const std::string command = "env -u DISPLAY XDG_CONFIG_HOME='" + config + "' '" +
+                                E2eSession::programPath(options) + "' --export '" + fromCommandLine +
+                                "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(settings::readFile(fromCommandLine), settings::readFile(first));
+}
+
+}  // namespace
