@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "app/ExportLocation.h"
@@ -360,6 +362,14 @@ std::string testApp::exportRing() {
     }
     std::printf("%s\n", message.c_str());
     std::fflush(stdout);
-    panel.showNotice(message, exportNoticeSeconds);
+    // The panel is narrow: the home folder as "~".
+    std::string shown = message;
+    const char* home = std::getenv("HOME");
+    const std::size_t at = shown.find(' ') + 1;
+    if (home != nullptr && home[0] == '/' && home[1] != '\0' &&
+        shown.compare(at, std::strlen(home), home) == 0 && shown[at + std::strlen(home)] == '/') {
+        shown.replace(at, std::strlen(home), "~");
+    }
+    panel.showNotice(shown, exportNoticeSeconds);
     return message;
 }

@@ -58,7 +58,21 @@ std::vector<std::string> wrapText(const std::string& text, float width) {
         start = end + 1;
     }
     if (!line.empty()) lines.push_back(line);
-    return lines;
+    // A word wider than the box (a path) is cut after the last '/' or '-' that still fits, else
+    // at the width.
+    std::vector<std::string> cut;
+    for (std::string rest : lines) {
+        while (!fits(rest)) {
+            std::size_t k = 1;
+            while (k < rest.size() && fits(rest.substr(0, k + 1))) ++k;
+            const std::size_t mark = rest.find_last_of("/-", k - 1);
+            const std::size_t at = mark != std::string::npos && mark > 0 ? mark + 1 : k;
+            cut.push_back(rest.substr(0, at));
+            rest = rest.substr(at);
+        }
+        cut.push_back(rest);
+    }
+    return cut;
 }
 
 std::string valuePath(const std::string& key, int index) { return key + ":val_" + std::to_string(index); }

@@ -60,7 +60,7 @@ protected:
     std::string base, config, documents;
 };
 
-TEST_F(Export, PressingExportWritesTheRingIntoTheDocumentsFolderNeverOverAnEarlierOne) {
+TEST_F(Export, ButtonAndKeyWriteTheRingIntoTheDocumentsFolderNeverOverAnEarlierOne) {
     E2eOptions options;
     options.configHome = config;
     E2eSession& s = startProgram(options);
@@ -76,10 +76,28 @@ TEST_F(Export, PressingExportWritesTheRingIntoTheDocumentsFolderNeverOverAnEarli
     s.click(exportButton.x, exportButton.y);
     const std::string second = documents + "/ring-1969-07-20-earth-mars-venus-2.stl";
     ASSERT_TRUE(s.waitForStdout("exported " + second + "\n", kWait)) << s.stdoutText();
-    s.savePng(s.settle(), "after");
+    // E does the same, and says where the file went at the foot of the panel.
+    s.key("e");
+    const std::string third = documents + "/ring-1969-07-20-earth-mars-venus-3.stl";
+    ASSERT_TRUE(s.waitForStdout("exported " + third + "\n", kWait)) << s.stdoutText();
+    const Image after = s.settle();
+    s.savePng(after, "after");
+    const Rect foot(boxX + 10, boxY + boxH - 45, boxW - 20, 40);
+    EXPECT_GT(foot.w * foot.h - after.count(foot, before.at(foot.x, foot.y)), 50) << "no notice at the foot";
+
+    // With a slider's text field open, E is the field's.
+    s.click(year.xFor(1969.5f), year.trackMidY());
+    s.key("Return");
+    s.key("e");
+    s.key("Escape");
+    s.settle();
+    EXPECT_EQ(s.stdoutText().find("-4.stl"), std::string::npos) << s.stdoutText();
+
     EXPECT_EQ(listDirectory(documents), (std::vector<std::string>{"ring-1969-07-20-earth-mars-venus-2.stl",
+                                                                  "ring-1969-07-20-earth-mars-venus-3.stl",
                                                                   "ring-1969-07-20-earth-mars-venus.stl"}));
     EXPECT_EQ(settings::readFile(first), settings::readFile(second));
+    EXPECT_EQ(settings::readFile(first), settings::readFile(third));
 
     const AdmeshReport r = runAdmesh(first);
     ASSERT_TRUE(r.ran) << r.output;
