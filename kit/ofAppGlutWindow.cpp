@@ -153,7 +153,7 @@ ofAppGlutWindow::ofAppGlutWindow() {}
 
 ofAppGlutWindow::~ofAppGlutWindow() {
     if (windowId == 0) return;
-    if (glutGetWindow() != 0) {
+    if (!closed && glutGetWindow() != 0) {
         glutDestroyWindow(windowId);
         // freeglut destroys windows at its next round of event handling.
         glutMainLoopEvent();
@@ -234,7 +234,8 @@ void ofAppGlutWindow::waitForEvents(double seconds) const {
 }
 
 void ofAppGlutWindow::makeCurrent() const {
-    if (windowId != 0) glutSetWindow(windowId);
+    // After the close box freeglut has destroyed the window and no longer knows its id.
+    if (windowId != 0 && !closed) glutSetWindow(windowId);
 }
 
 void ofAppGlutWindow::swapBuffers() const {
