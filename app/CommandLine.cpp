@@ -14,12 +14,14 @@
 #include "app/PlanetTriangle.h"
 #include "app/RingExporter.h"
 #include "ephemeris/Planet.h"
+#include "kit/ofConstants.h"
 #include "panel/ParameterTable.h"
 #include "panel/guiBaseObject.h"
 #include "panel/ofxControlPanel.h"
 #include "panel/xmlAssociation.h"
 #include "ring/RingMeasure.h"
 #include "ring/RingMesh.h"
+#include "ring/RingSize.h"
 #include "ring/RingSweep.h"
 
 namespace {
@@ -142,6 +144,47 @@ bool CommandLine::takeMode(const std::string& text) {
     return fail("--mode: accepts normal, wave-all, twist, sun or scale, not \"" + text + "\"");
 }
 
+bool CommandLine::takeSize(const std::string& text) {
+    const char* accepts = "--size: accepts an ISO size 41 to 76, or us:N for a US size 0 to 16";
+    double number = 0;
+    const bool us = lower(text).compare(0, 3, "us:") == 0;
+    if (!parseNumber(us ? text.substr(3) : text, number))
+        return fail(std::string(accepts) + ", not \"" + text + "\"");
+    if (us) {
+        if (number < 0 || number > 16) return fail(std::string(accepts) + ", not \"" + text + "\"");
+        sizeInnerDiameter = RingSize::innerDiameterOfUs(number);
+    } else {
+        if (number != std::floor(number) || number < RingSize::kSmallestIso ||
+            number > RingSize::kLargestIso) {
+            return fail(std::string(accepts) + ", not \"" + text + "\"");
+        }
+        sizeInnerDiameter = RingSize::innerDiameterOfIso(static_cast<int>(number));
+    }
+    sizeGiven = true;
+    sizeText = text;
+    return true;
+}
+
+bool CommandLine::fitSize(ofxControlPanel& panel) {
+    RingSweep sweep;
+    buildRing(panel, sweep);
+    const float radius = panel.getValueF("C_X", 0);
+    const double wanted = RingSize::radiusForInnerDiameter(sweep.vertices, radius, sizeInnerDiameter);
+    guiBaseObject* control = const_cast<guiBaseObject*>(controlOf(panel, "C_X"));
+    const float min = control->value.getMin(0), max = control->value.getMax(0);
+    const float fitted = static_cast<float>(wanted);
+    if (!(fitted >= min && fitted <= max)) {
+        std::ostringstream reason;
+        reason.setf(std::ios::fixed);
+        reason.precision(1);
+        reason << "--size: " << sizeText << " needs a radius of " << wanted
+               << " mm, outside the radius range " << formatRange(min, max);
+        return fail(reason.str());
+    }
+    control->setValue(fitted, 0);
+    return true;
+}
+
 bool CommandLine::parse(const std::vector<std::string>& arguments) {
     chosen = Action::Window;
     why.clear();
@@ -154,7 +197,8 @@ bool CommandLine::parse(const std::vector<std::string>& arguments) {
             option == "--info" || option == "--force" || option == "--help" || option == "--version";
         const bool known = flag || option == "--export" || option == "--settings" || option == "--date" ||
                            option == "--bodies" || option == "--scale" || option == "--radius" ||
-                           option == "--mode" || option == "--cycle" || option == "--parameter";
+                           option == "--mode" || option == "--cycle" || option == "--parameter" ||
+                           option == "--size";
         if (!known) {
             return fail("unknown option \"" + option + "\" (trivolute --help lists the options)");
         }
@@ -191,7 +235,10 @@ bool CommandLine::parse(const std::vector<std::string>& arguments) {
         } else if (option == "--scale") {
             if (!takeNumber(option, value, number)) return false;
             overrides.push_back({option, "PLANET_SCALE", static_cast<float>(number), value});
+        } else if (option == "--size") {
+            if (!takeSize(value)) return false;
         } else if (option == "--radius") {
+            radiusGiven = true;
             if (!takeNumber(option, value, number)) return false;
             overrides.push_back({option, "C_X", static_cast<float>(number), value});
         } else if (option == "--cycle") {
@@ -205,6 +252,8 @@ bool CommandLine::parse(const std::vector<std::string>& arguments) {
             overrides.push_back({option, "WAVE_WIDTH", static_cast<float>(number), value});
         }
     }
+    if (sizeGiven && radiusGiven)
+        return fail("--size and --radius: give one of them, the size sets the radius");
     if (helping) {
         chosen = Action::Help;
     } else if (versioning) {
@@ -254,6 +303,50 @@ void CommandLine::buildRing(ofxControlPanel& panel, RingSweep& sweep) const {
     sweep.rebuild(shapeMode, radius, 0.0f, triangleX, triangleY, static_cast<float>(waveCycle), waveWidth);
 }
 
+std::string CommandLine::sheet(const ofVec3f* const* strips) {
+    RingMeasure measure;
+    measure.measure(strips);
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(2);
+    const double d = measure.innerDiameter();
+    out << "inner diameter: " << d << " mm, circumference " << ofPi * d << " mm\n";
+    if (RingSize::bangle(d)) {
+        out << "sizes: bangle (over " << RingSize::kBangleInnerDiameter << " mm)\n";
+    } else {
+        out << "sizes: ISO " << RingSize::iso(d) << ", US " << RingSize::usText(RingSize::us(d)) << ", Japan "
+            << RingSize::japanese(d) << ", Switzerland " << RingSize::swiss(d) << "\n";
+    }
+    out << "band: " << measure.bandHeight() << " mm high x " << measure.radialThickness() << " mm thick\n";
+    out << "thinnest wall: " << measure.thinnestWall() << " mm\n";
+    if (measure.noTriangle() || measure.throughAxis()) {
+        out << "volume: none, the ring is no solid\n";
+    } else {
+        RingMesh mesh;
+        mesh.build(strips);
+        const double volume = mesh.signedVolume();
+        out << "volume: " << volume << " mm^3\n";
+        out << "weight (an estimate):";
+        for (int m = 0; m < RingSize::kMetalCount; ++m) {
+            out << (m == 0 ? " " : ", ") << RingSize::kMetals[m].name << " "
+                << RingSize::weight(volume, RingSize::kMetals[m].density) << " g";
+        }
+        out << "\n";
+    }
+    std::string warnings;
+    auto warn = [&](const std::string& text) { warnings += (warnings.empty() ? "" : "; ") + text; };
+    if (measure.noTriangle()) warn("the three bodies form no triangle");
+    if (measure.throughAxis()) warn("the band passes through the ring's axis");
+    if (!measure.noTriangle() && measure.wallTooThin()) {
+        std::ostringstream wall;
+        wall << "walls under " << RingMeasure::kThinnestMetalWall
+             << " mm are too thin to cast or print in metal";
+        warn(wall.str());
+    }
+    out << "warnings: " << (warnings.empty() ? "none, ready to print" : warnings) << "\n";
+    return out.str();
+}
+
 std::string CommandLine::usage() {
     return "usage:\n"
            "  trivolute                      opens the window\n"
@@ -267,6 +360,7 @@ std::string CommandLine::usage() {
            "                                 uranus, neptune, in any case, or an index 0 to 8\n"
            "  --scale MM_PER_AU              triangle scale, 0.2 to 20\n"
            "  --radius MM                    ring radius, 0 to 50\n"
+           "  --size ISO|us:N                the radius for this inner size: ISO 41 to 76, US 0 to 16\n"
            "  --mode normal|wave-all|twist|sun|scale\n"
            "  --cycle N                      waves or turns, 0 to 16\n"
            "  --parameter W                  wave amplitude in mm, 0 to 30\n"
@@ -309,7 +403,7 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
         }
         panel.loadSettings(path);
     }
-    if (!applyOverrides(panel)) {
+    if (!applyOverrides(panel) || (sizeGiven && !fitSize(panel))) {
         err << why << "\n";
         return kBadInput;
     }
@@ -323,8 +417,7 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
     const std::string refusal = RingExporter::refusalOf(measure, mesh);
 
     if (chosen == Action::Info) {
-        out << "volume: " << mesh.signedVolume() << " mm^3\n";
-        if (!refusal.empty()) out << "warning: " << refusal << "\n";
+        out << sheet(sweep.vertices);
         return 0;
     }
 
@@ -342,6 +435,6 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
         err << "trivolute: --export: " << exporter.failure() << "\n";
         return kBadInput;
     }
-    out << exportPath << "\n";
+    out << exportPath << "\n" << sheet(sweep.vertices);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class ofVec3f;
 class ofxControlPanel;
 class RingSweep;
 
@@ -27,6 +28,10 @@ public:
     // refused or not written, with one line on err.
     int run(std::ostream& out, std::ostream& err);
 
+    // The ring's sheet: sizes, band, wall, volume, weights and what stands in the way of
+    // making it; from the strips of RingSweep's layout.
+    static std::string sheet(const ofVec3f* const* strips);
+
     static std::string usage();
     static std::string version();
 
@@ -43,6 +48,10 @@ private:
     bool takeDate(const std::string& text);
     bool takeBodies(const std::string& text);
     bool takeMode(const std::string& text);
+    bool takeSize(const std::string& text);
+    // The radius that gives the --size, from the ring built at the panel's values; false
+    // (error() says why) when the radius range cannot reach it.
+    bool fitSize(ofxControlPanel& panel);
     // Applies the overrides to the panel after loading, refusing any outside its control's range.
     bool applyOverrides(ofxControlPanel& panel);
     void buildRing(ofxControlPanel& panel, RingSweep& sweep) const;
@@ -53,4 +62,8 @@ private:
     std::string settingsPath;
     bool force = false;
     std::vector<Override> overrides;
+    bool sizeGiven = false;
+    bool radiusGiven = false;
+    std::string sizeText;          // as given
+    double sizeInnerDiameter = 0;  // mm
 };

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -131,6 +132,13 @@ TEST_F(CommandLine, BadInvocationsSayWhatIsAcceptedExitWith2AndWriteNothing) {
         {{"--export", "ring.stl", "--settings", "none.xml"}, "--settings: cannot read \"none.xml\""},
         {{"--export", "ring.stl", "--info"}, "--export and --info: give one of them"},
         {{"--date", "2000-01-01"}, "needs --export FILE or --info"},
+        {{"--info", "--size", "40"}, "--size: accepts an ISO size 41 to 76, or us:N for a US size 0 to 16"},
+        {{"--info", "--size", "54.5"}, "--size: accepts an ISO size 41 to 76"},
+        {{"--info", "--size", "us:seven"}, "--size: accepts an ISO size 41 to 76"},
+        {{"--info", "--size", "us:17"}, "--size: accepts an ISO size 41 to 76"},
+        {{"--info", "--size", "54", "--radius", "20"}, "--size and --radius: give one of them"},
+        {{"--export", "ring.stl", "--size", "41", "--scale", "20", "--bodies", "sun,jupiter,saturn"},
+         "--size: 41 needs a radius of 135.4 mm, outside the radius range 0 to 50"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -174,6 +182,7 @@ TEST_F(CommandLine, ExportsAreOneClosedPartInEveryModeForSeveralDatesAndBodies) 
         {"--bodies", "mercury,earth,mars", "--mode", "sun", "--cycle", "7", "--parameter", "3", "--scale",
          "4"},
         {"--date", "1985-06-15", "--bodies", "venus,earth,mars", "--mode", "scale", "--cycle", "16"},
+        {"--date", "1969-07-20", "--bodies", "earth,mars,venus", "--size", "54"},
     };
     int n = 0;
     for (std::vector<std::string> arguments : cases) {
@@ -290,6 +299,72 @@ TEST_F(CommandLine, ThreeMfHoldsTheStlsTriangles) {
             }
         }
     }
+}
+
+// The ring of TheRingSitsWhereTheBodiesAre at radius 12: its innermost corner, Jupiter, lies at
+// 12 - 2.897374 = 9.102626 mm from the axis, and the facets between samples come nearest at their
+// chords' middles, cos(pi / 128) of that. So the inner diameter is 18.19977 mm, its circumference
+// 57.175 mm (ISO 57), 0.716526 in (US (0.716526 - 0.458) / 0.032 = 8.08, a quarter size 8),
+// Japan 3 x 18.2 - 38 = 16.6 (17), Switzerland 57 - 40. The volume is the triangle's area
+// times 128 sin(2 pi / 128) times the mean radial distance of its corners.
+TEST_F(CommandLine, InfoPrintsTheSheetOfSizesVolumeAndWeights) {
+    const Outcome o = run({"--info", "--bodies", "mercury,earth,jupiter", "--scale", "1", "--radius", "12"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("inner diameter: 18.20 mm, circumference 57.18 mm\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("sizes: ISO 57, US 8, Japan 17, Switzerland 17\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("warnings: none, ready to print\n"), std::string::npos) << o.out;
+    const double x[3] = {0.442135, -0.970721, -2.897374}, y[3] = {-0.146210, -0.156803, 4.035371};
+    const double area = 0.5 * std::fabs((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]));
+    const double rhoBar = 12 + (x[0] + x[1] + x[2]) / 3;
+    const double volume = 128 * std::sin(2 * 3.14159265358979323846 / 128) * area * rhoBar;
+    const size_t at = o.out.find("volume: ");
+    ASSERT_NE(at, std::string::npos) << o.out;
+    EXPECT_NEAR(std::stod(o.out.substr(at + 8)) / volume, 1.0, 1e-4);
+    // Weights: volume in cm^3 times the specific gravities.
+    const std::pair<const char*, double> metals[] = {{"sterling silver ", 10.40},
+                                                     {"14k yellow gold ", 13.07},
+                                                     {"18k yellow gold ", 15.58},
+                                                     {"platinum ", 21.45}};
+    for (const auto& metal : metals) {
+        SCOPED_TRACE(metal.first);
+        const size_t m = o.out.find(metal.first);
+        ASSERT_NE(m, std::string::npos) << o.out;
+        EXPECT_NEAR(std::stod(o.out.substr(m + std::strlen(metal.first))), volume / 1000 * metal.second,
+                    0.006);
+    }
+    EXPECT_TRUE(listDirectory(work).empty());
+}
+
+TEST_F(CommandLine, InfoWarnsOfAThinWallAndARingThatIsNoSolid) {
+    Outcome o = run({"--info", "--scale", "0.2", "--radius", "10"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("warnings: walls under 0.8 mm are too thin to cast or print in metal\n"),
+              std::string::npos)
+        << o.out;
+    o = run({"--info", "--bodies", "venus,venus,earth"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("volume: none, the ring is no solid\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("warnings: the three bodies form no triangle\n"), std::string::npos) << o.out;
+}
+
+// The fit's round trip: after --size N the sheet reads N, in every shape mode, and the export
+// prints the same sheet after the file's name.
+TEST_F(CommandLine, ASizeGivesThatSizeInEveryMode) {
+    for (const char* mode : {"normal", "wave-all", "twist", "sun", "scale"}) {
+        for (const char* size : {"41", "54", "76"}) {
+            SCOPED_TRACE(std::string(mode) + " ISO " + size);
+            const Outcome o = run(
+                {"--info", "--size", size, "--mode", mode, "--scale", "2", "--bodies", "venus,earth,mars"});
+            ASSERT_EQ(o.status, 0) << o.err;
+            EXPECT_NE(o.out.find(std::string("sizes: ISO ") + size + ","), std::string::npos) << o.out;
+        }
+    }
+    Outcome o = run({"--info", "--size", "us:7", "--bodies", "earth,mars,venus"});
+    EXPECT_NE(o.out.find(", US 7, "), std::string::npos) << o.out;
+    o = run({"--export", "ring.stl", "--date", "1969-07-20", "--bodies", "earth,mars,venus", "--size", "54"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.rfind("ring.stl\ninner diameter: ", 0), 0u) << o.out;
+    EXPECT_NE(o.out.find("sizes: ISO 54,"), std::string::npos) << o.out;
 }
 
 TEST_F(CommandLine, HelpAndVersionPrintAndSucceed) {
