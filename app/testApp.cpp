@@ -54,6 +54,8 @@ void testApp::setup() {
     triangleY = new float[3]();
 
     ofSetFrameRate(30);
+    // Nothing moves by itself: a frame is drawn when input, a resize or a timed message asks.
+    ofSetRedrawOnDemand(true);
     ofBackground(10, 10, 10, 255);
 
     axes.init(20, 1);

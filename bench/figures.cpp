@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -105,11 +106,11 @@ double cpuSecondsOf(pid_t pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// CPU milliseconds per second of a program left alone for three seconds (it still draws 30
-// frames a second).
+// CPU milliseconds per second of a program left alone for ten seconds (the clock ticks are
+// 10 ms, so a shorter look could not tell a resting program from one that draws now and then).
 double idleCpu(pid_t pid) {
     const double c0 = cpuSecondsOf(pid), t0 = seconds();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::this_thread::sleep_for(std::chrono::seconds(10));
     return (cpuSecondsOf(pid) - c0) * 1000.0 / (seconds() - t0);
 }
 
@@ -172,21 +173,22 @@ void baselineFigures(const std::string& self) {
     s.waitForExit(5);
 }
 
-void pacingFigures(const std::string& binary, double pacingSeconds) {
+// Frames while a drag keeps moving: `start` puts the pointer where the press goes, `step`
+// moves it on; `patch` is where every frame of the drag changes pixels. Figures are printed
+// with `prefix` before their names.
+void pacingFigures(const std::string& binary, double pacingSeconds, const char* prefix, const Rect& patch,
+                   const std::function<void(E2eSession&, int)>& step) {
     E2eOptions o;
     o.binary = binary;
     E2eSession s(o);
     s.start();
     s.settle();
-    // A patch of the perspective view left of the panel where the ring is.
-    const Rect patch(300, 150, 200, 350);
-    const int cx = 420, cy = 330;
-    s.moveTo(cx + 60, cy);
+    step(s, 0);
     s.press(1);
     std::atomic<bool> stop{false};
     std::thread mover([&] {
-        for (int i = 0; !stop; i++) {
-            circleStep(s, cx, cy, 60, i);
+        for (int i = 1; !stop; i++) {
+            step(s, i);
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
     });
@@ -213,10 +215,10 @@ void pacingFigures(const std::string& binary, double pacingSeconds) {
     std::vector<double> intervals;
     for (std::size_t i = 1; i < changes.size(); i++)
         intervals.push_back((changes[i] - changes[i - 1]) * 1000);
-    std::printf("frame_interval_ms_median: %.1f\n", percentile(intervals, 0.5));
-    std::printf("frame_interval_ms_p90: %.1f\n", percentile(intervals, 0.9));
-    std::printf("frames_per_second: %.1f\n", static_cast<double>(changes.size()) / (t1 - t0));
-    std::printf("cpu_ms_per_frame: %.1f\n",
+    std::printf("%sframe_interval_ms_median: %.1f\n", prefix, percentile(intervals, 0.5));
+    std::printf("%sframe_interval_ms_p90: %.1f\n", prefix, percentile(intervals, 0.9));
+    std::printf("%sframes_per_second: %.1f\n", prefix, static_cast<double>(changes.size()) / (t1 - t0));
+    std::printf("%scpu_ms_per_frame: %.1f\n", prefix,
                 changes.empty() ? 0.0 : (cpu1 - cpu0) * 1000.0 / static_cast<double>(changes.size()));
     s.key("Escape");
     s.waitForExit(5);
@@ -323,7 +325,21 @@ int main(int argc, char** argv) {
     try {
         startupFigures(binary, starts);
         baselineFigures(selfPath());
-        pacingFigures(binary, pacingSeconds);
+        // Orbiting: a circle in the centre view, watched on a patch of the ring left of the panel.
+        pacingFigures(binary, pacingSeconds, "", Rect(300, 150, 200, 350), [](E2eSession& s, int i) {
+            if (i == 0) {
+                s.moveTo(420 + 60, 330);
+            } else {
+                circleStep(s, 420, 330, 60, i);
+            }
+        });
+        // "year:" swept back and forth two pixels a step: new positions in the near plan view.
+        pacingFigures(binary, pacingSeconds, "slider_", layout::inner(layout::nearPlan()),
+                      [](E2eSession& s, int i) {
+                          const int k = (2 * i) % 340;
+                          const int offset = k < 170 ? k : 340 - k;
+                          s.moveTo(layout::year.xFor(1905) + offset, layout::year.trackMidY());
+                      });
         memoryFigures(binary, dragSeconds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "trivolute_figures: %s\n", e.what());

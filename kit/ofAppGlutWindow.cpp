@@ -82,7 +82,9 @@ struct ofAppGlutCallbacks {
     }
 
     static void display() {
-        if (openWindow) openWindow->exposed = true;
+        if (!openWindow) return;
+        openWindow->exposed = true;
+        openWindow->exposedSinceAsked = true;
     }
 
     static void reshape(int w, int h) {
@@ -210,6 +212,12 @@ bool ofAppGlutWindow::waitForSize(int w, int h, bool anySize) {
 
 void ofAppGlutWindow::startEvents() { eventsStarted = true; }
 
+bool ofAppGlutWindow::takeExposure() {
+    const bool was = exposedSinceAsked;
+    exposedSinceAsked = false;
+    return was;
+}
+
 void ofAppGlutWindow::processEvents() {
     makeCurrent();
     glutMainLoopEvent();
@@ -217,14 +225,16 @@ void ofAppGlutWindow::processEvents() {
 
 void ofAppGlutWindow::waitForEvents(double seconds) const {
     if (seconds <= 0) return;
-    // Events that Xlib has already read into its queue do not wake poll; keep each wait short
-    // enough that such an event waits at most a few milliseconds.
-    const double maxWait = 0.004;
+    // Events that Xlib has already read into its queue (while answering some other call) do not
+    // wake poll: with any there, there is no waiting.
+    Display* display = glXGetCurrentDisplay();
+    if (display && QLength(display) > 0) return;
+    // Without a display to poll the wait is a plain sleep, kept short.
+    const double maxWait = display ? 1.0 : 0.004;
     if (seconds > maxWait) seconds = maxWait;
     timespec timeout;
     timeout.tv_sec = static_cast<time_t>(seconds);
     timeout.tv_nsec = static_cast<long>((seconds - std::floor(seconds)) * 1e9);
-    Display* display = glXGetCurrentDisplay();
     if (display) {
         pollfd fd = {ConnectionNumber(display), POLLIN, 0};
         ppoll(&fd, 1, &timeout, nullptr);

@@ -21,6 +21,9 @@ public:
     void processEvents();
     // Sleeps until `seconds` have passed or the window system has something for us.
     void waitForEvents(double seconds) const;
+    // Whether the window system asked for the window to be drawn again (an expose) since the
+    // last call.
+    bool takeExposure();
     // True once the user has closed the window through the window manager.
     bool closeRequested() const { return closed; }
 
@@ -50,6 +53,7 @@ private:
     int windowId = 0;
     int width = 0, height = 0;
     bool exposed = false;
+    bool exposedSinceAsked = false;
     bool closed = false;
     bool eventsStarted = false;
     int heldButton = -1;  // the button whose press began the current drag

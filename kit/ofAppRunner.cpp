@@ -24,6 +24,11 @@ bool shuttingDown = false;
 int windowWidth = 0, windowHeight = 0;
 
 float targetFrameRate = 60;
+bool redrawOnDemand = false;
+bool redrawWanted = true;
+Clock::time_point redrawAt = Clock::time_point::max();
+// Resting on demand, the loop still looks round now and then; input wakes it at once anyway.
+constexpr double idleWaitSeconds = 0.5;
 float measuredFrameRate = 0;
 int framesDrawn = 0;
 Clock::time_point lastFrameTime;
@@ -77,11 +82,24 @@ Clock::duration framePeriod() {
     for (;;) {
         window.processEvents();
         if (window.closeRequested()) ofExit(0);
+        if (window.takeExposure()) redrawWanted = true;
         const Clock::time_point now = Clock::now();
+        if (now >= redrawAt) {
+            redrawWanted = true;
+            redrawAt = Clock::time_point::max();
+        }
+        if (redrawOnDemand && !redrawWanted) {
+            const double untilTimed = redrawAt == Clock::time_point::max()
+                                          ? idleWaitSeconds
+                                          : std::chrono::duration<double>(redrawAt - now).count();
+            window.waitForEvents(untilTimed < idleWaitSeconds ? untilTimed : idleWaitSeconds);
+            continue;
+        }
         if (targetFrameRate > 0 && now < nextFrame) {
             window.waitForEvents(std::chrono::duration<double>(nextFrame - now).count());
             continue;
         }
+        redrawWanted = false;
         window.makeCurrent();
         ofNotifyUpdate();
         ofNotifyDraw();
@@ -128,6 +146,21 @@ void ofExit(int status) {
 }
 
 void ofSetFrameRate(int targetRate) { targetFrameRate = static_cast<float>(targetRate); }
+
+void ofSetRedrawOnDemand(bool onDemand) {
+    redrawOnDemand = onDemand;
+    redrawWanted = true;
+}
+
+bool ofGetRedrawOnDemand() { return redrawOnDemand; }
+
+void ofRequestRedraw() { redrawWanted = true; }
+
+void ofRequestRedrawIn(double seconds) {
+    const Clock::time_point at =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    if (at < redrawAt) redrawAt = at;
+}
 
 float ofGetFrameRate() { return measuredFrameRate; }
 

@@ -23,6 +23,16 @@ float ofGetFrameRate();       // measured frames per second
 float ofGetTargetFrameRate();
 int ofGetFrameNum();          // frames drawn so far
 
+// On demand, the loop draws a frame only when one is asked for: by an input event other than a
+// bare pointer move, a resize or an expose (the kit asks for those itself), or by the
+// application through ofRequestRedraw and ofRequestRedrawIn. Frames stay at most at the frame
+// rate. Off (a frame at every beat) until the application turns it on.
+void ofSetRedrawOnDemand(bool onDemand);
+bool ofGetRedrawOnDemand();
+void ofRequestRedraw();
+// A frame once `seconds` have passed (a message that runs out); the earliest such time counts.
+void ofRequestRedrawIn(double seconds);
+
 // The text of the window's title bar (UTF-8); nothing before the window exists.
 void ofSetWindowTitle(const std::string& title);
 

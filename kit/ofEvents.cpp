@@ -67,29 +67,35 @@ void ofNotifyDraw() {
 
 void ofNotifyWindowResized(int w, int h) {
     ofKit::setWindowSize(w, h);
+    ofRequestRedraw();
     if (ofBaseApp* app = ofGetAppPtr()) app->windowResized(w, h);
 }
 
 void ofNotifyKeyPressed(int key) {
+    ofRequestRedraw();
     if (ofBaseApp* app = ofGetAppPtr()) app->keyPressed(key);
     if (key == escapeKey && escapeQuits) ofExit(0);
 }
 
 void ofNotifyKeyReleased(int key) {
+    ofRequestRedraw();
     if (ofBaseApp* app = ofGetAppPtr()) app->keyReleased(key);
 }
 
 void ofNotifyMousePressed(int x, int y, int button) {
+    ofRequestRedraw();
     if (ofBaseApp* app = appAt(x, y)) app->mousePressed(x, y, button);
     forEachListener([&](ofMouseListener* l) { l->onMousePressed(x, y, button); });
 }
 
 void ofNotifyMouseDragged(int x, int y, int button) {
+    ofRequestRedraw();
     if (ofBaseApp* app = appAt(x, y)) app->mouseDragged(x, y, button);
     forEachListener([&](ofMouseListener* l) { l->onMouseDragged(x, y, button); });
 }
 
 void ofNotifyMouseReleased(int x, int y, int button) {
+    ofRequestRedraw();
     if (ofBaseApp* app = appAt(x, y)) {
         app->mouseReleased(x, y, button);
         app->mouseReleased();

@@ -3,7 +3,8 @@
 // (ofAppGlutWindow) and the run loop (ofAppRunner) call these; tests may call them directly
 // without a window.
 // For every input event the application's handler runs first, then the kit's listeners in
-// the order they were added.
+// the order they were added. Every one but a bare pointer move, and a resize, asks the run loop
+// for a frame (ofRequestRedraw).
 
 class ofMouseListener;
 

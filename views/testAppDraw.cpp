@@ -148,4 +148,8 @@ void testApp::draw() {
     ofPushStyle();
     panel.draw();
     ofPopStyle();
+
+    // A message that runs out must take its frame with it, input or not.
+    const double messageEnd = panel.nextMessageEnd();
+    if (messageEnd >= 0) ofRequestRedrawIn(messageEnd - ofGetElapsedTimef());
 }

@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "kit/ofAppGlutWindow.h"
 #include "kit/ofAppRunner.h"
@@ -50,7 +51,7 @@ public:
 
 class ProbeApp : public ofBaseApp {
 public:
-    explicit ProbeApp(int rate) : rate(rate) {}
+    ProbeApp(int rate, bool onDemand) : rate(rate), onDemand(onDemand) {}
     ~ProbeApp() override {
         ofRemoveMouseListener(&listener);
         line("destroyed");
@@ -61,6 +62,7 @@ public:
         line("setup size %d %d gl %d", ofGetWidth(), ofGetHeight(), version ? 1 : 0);
         line("dataRoot %s", ofGetDataPathRoot().c_str());
         if (rate > 0) ofSetFrameRate(rate);
+        if (onDemand) ofSetRedrawOnDemand(true);
         ofBackground(10, 20, 30);
         ofAddMouseListener(&listener);
     }
@@ -91,6 +93,7 @@ public:
 
 private:
     int rate;
+    bool onDemand;
     ProbeListener listener;
 };
 
@@ -98,14 +101,15 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: kit_probe <log file> [frame rate]\n");
+        std::fprintf(stderr, "usage: kit_probe <log file> [frame rate [on-demand]]\n");
         return 2;
     }
     logFile = std::fopen(argv[1], "w");
     if (!logFile) return 2;
     int rate = argc > 2 ? std::atoi(argv[2]) : 0;
+    const bool onDemand = argc > 3 && std::strcmp(argv[3], "on-demand") == 0;
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 650, 0);
-    ofRunApp(new ProbeApp(rate));
+    ofRunApp(new ProbeApp(rate, onDemand));
     return 0;
 }

@@ -85,7 +85,8 @@ private:
 // The probe program as a child process on the given display.
 class Probe {
 public:
-    Probe(const std::string& display, const std::string& logPath, int rate) : logPath(logPath) {
+    Probe(const std::string& display, const std::string& logPath, int rate, bool onDemand = false)
+        : logPath(logPath) {
         pid = fork();
         if (pid == 0) {
             setenv("DISPLAY", display.c_str(), 1);
@@ -94,7 +95,10 @@ public:
             dup2(fd, STDOUT_FILENO);
             dup2(fd, STDERR_FILENO);
             std::string rateText = std::to_string(rate);
-            if (rate > 0) {
+            if (onDemand) {
+                execl(KIT_PROBE_PATH, KIT_PROBE_PATH, logPath.c_str(), rateText.c_str(), "on-demand",
+                      static_cast<char*>(nullptr));
+            } else if (rate > 0) {
                 execl(KIT_PROBE_PATH, KIT_PROBE_PATH, logPath.c_str(), rateText.c_str(),
                       static_cast<char*>(nullptr));
             } else {
@@ -182,10 +186,10 @@ struct WindowGeometry {
 
 class RunLoop : public testing::Test {
 protected:
-    void startProbe(int rate) {
+    void startProbe(int rate, bool onDemand = false) {
         ASSERT_FALSE(server.name().empty())
             << "could not start Xvfb (is it installed? scripts/install-deps.sh)";
-        probe.reset(new Probe(server.name(), config.path() + "/probe.log", rate));
+        probe.reset(new Probe(server.name(), config.path() + "/probe.log", rate, onDemand));
         // The loop is running once the first frame has been drawn.
         ASSERT_TRUE(waitUntil([&] { return probe->count("draw ") > 0; }, 30)) << "the probe drew no frame";
         windowId = runCommand(server.name(), "timeout 20 xdotool search --sync --name '^trivolute$'");
@@ -441,4 +445,35 @@ TEST_F(RunLoop, ClosingTheWindowEndsTheProgramLikeEscape) {
     EXPECT_EQ(events[events.size() - 2], "exit");
     EXPECT_EQ(events[events.size() - 1], "destroyed");
     EXPECT_EQ(probe->count("exit"), 1);
+}
+
+// On demand the loop rests: no frame without a reason, one soon after a key, and a drag gets
+// frames at the set rate but no more.
+TEST_F(RunLoop, OnDemandDrawsOnlyWhenAskedAndNoFasterThanTheRate) {
+    startProbe(30, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int resting = probe->count("draw ");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(probe->count("draw "), resting) << "frames while nothing happened";
+    pointerTo(300, 300);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(probe->count("draw "), resting) << "a bare pointer move drew";
+
+    xdotool("key a");
+    EXPECT_TRUE(waitUntil([&] { return probe->count("draw ") > resting; }, 5)) << "no frame after a key";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    const int beforeDrag = probe->count("draw ");
+    xdotool("mousedown 1");
+    const auto start = Clock::now();
+    for (int i = 1; Clock::now() - start < std::chrono::seconds(1); i++) {
+        xdotool("mousemove " + std::to_string(geometry.x + 300 + i % 100) + " " +
+                std::to_string(geometry.y + 300));
+    }
+    const double dragSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    xdotool("mouseup 1");
+    const int dragFrames = probe->count("draw ") - beforeDrag;
+    EXPECT_GE(dragFrames, 5) << "a drag must keep getting frames";
+    // At 30 frames a second, one more for the press that starts the drag.
+    EXPECT_LE(dragFrames, static_cast<int>(30 * dragSeconds) + 2);
 }
