@@ -45,9 +45,11 @@ inline Rect exportButtonArea() { return Rect(boxX + boxW - 10 - 60, boxY + 26, 6
 constexpr Point tab(int i) { return Point{boxX + 10 + 25 * i + 12, boxY + 30 + 5}; }
 enum Tab { planetSettings = 0, triangleSettings = 1, shapeSettings = 2, about = 3 };
 
-// The message under the buttons ("saved"): from the save button's left edge to the box's
-// right edge, between the top bar and the panel.
-inline Rect statusStrip() { return Rect(boxX + 13 * 8 + 20, boxY + 21, boxW - 13 * 8 - 20, 19); }
+// The message under the buttons ("saved"): from the save button's left edge to the "export"
+// button, between the top bar and the panel.
+inline Rect statusStrip() {
+    return Rect(boxX + 13 * 8 + 20, boxY + 21, boxW - 10 - 60 - 13 * 8 - 20 - 2, 19);
+}
 // The notice at the foot of the box (the question before quitting): below the panel.
 inline Rect noticeStrip() { return Rect(boxX + 1, boxY + 581, boxW - 1, boxH - 581); }
 
