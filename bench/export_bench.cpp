@@ -1,0 +1,115 @@
+// The ring's export: encoding the welded solid as binary STL and as 3MF, the safe write of the
+// STL, and `trivolute --export` as a whole process (fork, exec, settings, ephemeris, sweep,
+// write, exit), which opens no display. Run from the build tree: the program's path is built in.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/RingExporter.h"
+#include "ring/RingMesh.h"
+#include "ring/RingSweep.h"
+
+extern char** environ;
+
+namespace {
+
+// 1 January 2000, Mercury, Venus, Earth at scale 10, clockwise.
+float triangleX[3] = {4.42135f, 0.13804f, -9.70721f};
+float triangleY[3] = {-1.46210f, -7.18861f, -1.56803f};
+
+struct DefaultRing {
+    DefaultRing() {
+        sweep.rebuild(0, 30.0f, 0.0f, triangleX, triangleY, 3.0f, 3.0f);
+        mesh.build(sweep.vertices);
+    }
+    RingSweep sweep;
+    RingMesh mesh;
+};
+
+std::string temporaryFolder() {
+    char pattern[] = "/tmp/trivolute-export-bench-XXXXXX";
+    return ::mkdtemp(pattern) != nullptr ? pattern : "";
+}
+
+void BM_WeldAndMeasure(benchmark::State& state) {
+    DefaultRing ring;
+    for (auto _ : state) {
+        RingMesh mesh;
+        mesh.build(ring.sweep.vertices);
+        benchmark::DoNotOptimize(mesh.signedVolume());
+    }
+}
+BENCHMARK(BM_WeldAndMeasure)->Unit(benchmark::kMicrosecond);
+
+void BM_StlBytes(benchmark::State& state) {
+    DefaultRing ring;
+    for (auto _ : state) benchmark::DoNotOptimize(RingExporter::stlBytes(ring.mesh));
+}
+BENCHMARK(BM_StlBytes)->Unit(benchmark::kMicrosecond);
+
+void BM_ThreeMfBytes(benchmark::State& state) {
+    DefaultRing ring;
+    std::string bytes, why;
+    for (auto _ : state) {
+        if (!RingExporter::threeMfBytes(ring.mesh, bytes, why)) state.SkipWithError(why.c_str());
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_ThreeMfBytes)->Unit(benchmark::kMicrosecond);
+
+// Refusal checks, the weld, the bytes, and the synced write beside the target with its rename.
+void BM_WriteStl(benchmark::State& state) {
+    DefaultRing ring;
+    const std::string folder = temporaryFolder();
+    RingExporter exporter;
+    for (auto _ : state) {
+        if (!exporter.write(ring.sweep.vertices, folder + "/ring.stl", true)) {
+            state.SkipWithError(exporter.failure().c_str());
+        }
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+BENCHMARK(BM_WriteStl)->Unit(benchmark::kMicrosecond);
+
+// The whole program, without DISPLAY, from an empty configuration home (the defaults).
+void BM_CommandLineExport(benchmark::State& state) {
+    const std::string folder = temporaryFolder();
+    std::vector<std::string> env = {"XDG_CONFIG_HOME=" + folder, "HOME=" + folder, "PATH=/usr/bin:/bin"};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    std::vector<std::string> args = {TRIVOLUTE_PROGRAM, "--export", folder + "/ring.stl", "--force"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid;
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data()) != 0) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the export failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+BENCHMARK(BM_CommandLineExport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
