@@ -106,19 +106,7 @@ TEST_F(RingExporterTest, AdmeshFindsOneClosedPartInEveryShapeMode) {
         const std::string path = dir + "/" + std::string(s.name) + ".stl";
         RingExporter exporter;
         ASSERT_TRUE(exporter.write(Swept(s), path, false)) << exporter.failure();
-        const AdmeshReport r = runAdmesh(path);
-        ASSERT_TRUE(r.ran) << r.output;
-        EXPECT_EQ(r.facets, 768);
-        EXPECT_EQ(r.disconnectedFacets, 0);
-        EXPECT_EQ(r.parts, 1);
-        EXPECT_EQ(r.degenerateFacets, 0);
-        EXPECT_EQ(r.facetsReversed, 0);
-        EXPECT_EQ(r.backwardsEdges, 0);
-        EXPECT_EQ(r.normalsFixed, 0);
-        EXPECT_EQ(r.edgesFixed, 0);
-        EXPECT_EQ(r.facetsAdded, 0);
-        EXPECT_EQ(r.facetsRemoved, 0);
-        EXPECT_GT(r.volume, 0.0);
+        EXPECT_EQ(runAdmesh(path).defects(768), "");
     }
     // Mode 0: A * 128 * sin(2 pi / 128) * rhoBar with A = 50 and rhoBar = 30 + 10/3.
     const AdmeshReport r = runAdmesh(dir + "/right triangle.stl");

@@ -194,17 +194,7 @@ TEST_F(CommandLine, ExportsAreOneClosedPartInEveryModeForSeveralDatesAndBodies) 
         const Outcome o = run(arguments);
         ASSERT_EQ(o.status, 0) << o.err;
         EXPECT_EQ(o.out.substr(0, o.out.find('\n')), file);
-        const AdmeshReport r = runAdmesh(work + "/" + file);
-        ASSERT_TRUE(r.ran) << r.output;
-        EXPECT_EQ(r.facets, 768);
-        EXPECT_EQ(r.disconnectedFacets, 0);
-        EXPECT_EQ(r.parts, 1);
-        EXPECT_EQ(r.degenerateFacets, 0);
-        EXPECT_EQ(r.facetsReversed, 0);
-        EXPECT_EQ(r.backwardsEdges, 0);
-        EXPECT_EQ(r.normalsFixed, 0);
-        EXPECT_EQ(r.edgesFixed, 0);
-        EXPECT_GT(r.volume, 0.0);
+        EXPECT_EQ(runAdmesh(work + "/" + file).defects(768), "");
     }
 }
 

@@ -99,12 +99,7 @@ TEST_F(Export, ButtonAndKeyWriteTheRingIntoTheDocumentsFolderNeverOverAnEarlierO
     EXPECT_EQ(settings::readFile(first), settings::readFile(second));
     EXPECT_EQ(settings::readFile(first), settings::readFile(third));
 
-    const AdmeshReport r = runAdmesh(first);
-    ASSERT_TRUE(r.ran) << r.output;
-    EXPECT_EQ(r.facets, 768);
-    EXPECT_EQ(r.parts, 1);
-    EXPECT_EQ(r.disconnectedFacets, 0);
-    EXPECT_EQ(r.facetsReversed, 0);
+    EXPECT_EQ(runAdmesh(first).defects(768), "");
 
     // The command line, from the same stored settings, writes the same bytes.
     const std::string fromCommandLine = base + "/cli.stl";

@@ -63,6 +63,27 @@ AdmeshReport runAdmesh(const std::string& stlPath) {
     return r;
 }
 
+std::string AdmeshReport::defects(int wantFacets) const {
+    if (!ran) return "admesh did not run: " + output;
+    std::string found;
+    auto expect = [&](const char* what, int got, int want) {
+        if (got != want)
+            found += std::string(what) + " " + std::to_string(got) + " (not " + std::to_string(want) + "); ";
+    };
+    expect("facets", facets, wantFacets);
+    expect("disconnected facets", disconnectedFacets, 0);
+    expect("parts", parts, 1);
+    expect("degenerate facets", degenerateFacets, 0);
+    expect("facets reversed", facetsReversed, 0);
+    expect("backwards edges", backwardsEdges, 0);
+    expect("normals fixed", normalsFixed, 0);
+    expect("edges fixed", edgesFixed, 0);
+    expect("facets added", facetsAdded, 0);
+    expect("facets removed", facetsRemoved, 0);
+    if (!(volume > 0.0)) found += "volume " + std::to_string(volume) + "; ";
+    return found;
+}
+
 bool readStl(const std::string& path, StlFile& out) {
     std::ifstream in(path, std::ios::binary);
     const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

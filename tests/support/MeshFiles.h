@@ -14,6 +14,10 @@ struct AdmeshReport {
     int facetsAdded = -1, facetsRemoved = -1;
     double volume = 0;
     std::string output;
+
+    // What a slicer would object to, one phrase per figure that is not as a closed solid of
+    // `facets` triangles in one part has it (admesh mended nothing); empty when there is none.
+    std::string defects(int facets) const;
 };
 AdmeshReport runAdmesh(const std::string& stlPath);
 
