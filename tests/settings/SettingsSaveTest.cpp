@@ -165,6 +165,11 @@ enum class Fault {
     KilledBeforeRename
 };
 
+// Each write is tried with both kinds of temporary file.
+const char* temporaryKind(bool unnamed) {
+    return unnamed ? ", unnamed temporary file" : ", named temporary file";
+}
+
 // Real system calls, with one fault; `unnamed` false makes the system one without O_TMPFILE.
 class InjectedFault : public FileOps {
 public:
@@ -261,8 +266,7 @@ TEST(SettingsSave, FailureAtAnyStepLeavesTheOldFileWhole) {
     };
     for (const bool unnamed : {true, false})
         for (const WriteFault& c : cases) {
-            SCOPED_TRACE(std::string(c.name) +
-                         (unnamed ? ", unnamed temporary file" : ", named temporary file"));
+            SCOPED_TRACE(std::string(c.name) + temporaryKind(unnamed));
             TempConfigDir config;
             config.createDataDir();
             const std::string path = config.dataDir() + fileName;
@@ -402,8 +406,7 @@ TEST(AtomicFileWriter, NoReplaceModeWritesOnlyWhereNothingIs) {
     };
     for (const bool unnamed : {true, false})
         for (const NoReplaceCase& c : cases) {
-            SCOPED_TRACE(std::string(c.name) +
-                         (unnamed ? ", unnamed temporary file" : ", named temporary file"));
+            SCOPED_TRACE(std::string(c.name) + temporaryKind(unnamed));
             TempConfigDir config;
             config.createDataDir();
             const std::string dir = config.dataDir();
