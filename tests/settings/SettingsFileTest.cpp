@@ -458,3 +458,23 @@ TEST_F(SettingsFile, ElementChildInsideAValueIsReplacedBySave) {
         setDefaultGuiColors();
     }
 }
+
+// A file refused by "restore" (written meanwhile by something else) is kept by the next save
+// as well; the values in memory are what that save writes.
+TEST_F(SettingsFile, FileRefusedAtRestoreIsKeptByTheNextSave) {
+    writeFile(key("YEAR", "1969.000000"));
+    panel.loadSettings("controlPanelxml");
+    const std::string refused = key("YEAR", "1980.000000") + repeated("<a>", 100);
+    writeFile(refused);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    press(panel.getRestoreButton());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "OF: OF_LOG_ERROR: Could not load controlPanelxml.\n");
+    EXPECT_EQ(panel.getValueI("YEAR"), 1969);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(panel.saveSettings());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(readFile(), key("YEAR", "1969.000000") + defaultsExcept({"YEAR"}));
+    EXPECT_TRUE(readFile("controlPanelxml.refused") == refused);
+}
