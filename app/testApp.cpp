@@ -90,6 +90,10 @@ void testApp::setup() {
     buildParameterTable(panel, labelTexts);
     panel.showExportButton(true);
     panel.loadSettings("controlPanelxml");
+    for (const xmlAssociation& a : panel.getAssociations()) {
+        if (a.xmlName != "planet_0") continue;
+        if (auto* list = dynamic_cast<const guiTypeTextDropDown*>(a.guiObj)) bodyItemNames = list->getItems();
+    }
     // The first label of "planet settings" spaces the date from the bodies; it shows the date.
     for (guiBaseObject* e : panel.getPanels()[0]->getElements()) {
         if ((dateLabel = dynamic_cast<guiTypeLabel*>(e)) != nullptr) break;

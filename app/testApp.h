@@ -60,6 +60,8 @@ public:
     void drawScene(int view);
     // The five viewport rectangles from the window size.
     void layoutViews();
+    // In the two plan views, the three chosen bodies' names beside their dots (overlay).
+    void drawBodyNames();
 
     // The one path of a value the user changed, by mouse or key: the recomputation of the
     // shown panel (calcTriangle for "planet settings", updateObject for the others).
@@ -112,9 +114,10 @@ public:
     int* triangleOrder = nullptr;  // BodyIndex values, winding order
 
     UndoStack undoStack;
-    std::vector<float> gestureStart;     // the panel's values when the mouse button went down
-    int computedDate[3] = {2000, 1, 1};  // year, month, day of the positions
-    guiTypeLabel* dateLabel = nullptr;   // the empty label of "planet settings"
+    std::vector<float> gestureStart;         // the panel's values when the mouse button went down
+    int computedDate[3] = {2000, 1, 1};      // year, month, day of the positions
+    std::vector<std::string> bodyItemNames;  // the body lists' items, by BodyIndex
+    guiTypeLabel* dateLabel = nullptr;       // the empty label of "planet settings"
     std::string shownTitle;
     double quitAskedAt = -1.0;  // elapsed seconds of the Escape that asked, or negative
 };

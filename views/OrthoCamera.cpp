@@ -15,6 +15,13 @@ OrthoCamera::Extents OrthoCamera::extentsFor(float aspect, float scale) {
     return Extents{scale, scale / aspect};
 }
 
+OrthoCamera::WindowPoint OrthoCamera::toWindow(const ofRectangle& viewport, float sceneX,
+                                               float sceneY) const {
+    const Extents e = extentsFor(viewport.width / viewport.height, orthoScale);
+    return WindowPoint{viewport.x + (sceneX / e.halfWidth + 1.0f) * viewport.width * 0.5f,
+                       viewport.y + (1.0f - sceneY / e.halfHeight) * viewport.height * 0.5f};
+}
+
 void OrthoCamera::begin(ofRectangle viewport) {
     ofCamera::begin(viewport);
 

@@ -24,5 +24,14 @@ public:
     // stretched by the aspect ratio. Single-precision steps, as begin uses them.
     static Extents extentsFor(float aspect, float scale);
 
+    // Where the point (sceneX, sceneY) of the plane z = 0 lands in window pixels (y down) when
+    // this camera, left at its place (at the origin, looking down -z, as the plan views'
+    // cameras are), draws into `viewport`.
+    struct WindowPoint {
+        float x;
+        float y;
+    };
+    WindowPoint toWindow(const ofRectangle& viewport, float sceneX, float sceneY) const;
+
     float orthoScale;  // half the extent of the viewport's shorter side; assigned directly
 };

@@ -30,6 +30,16 @@ const float boxSize = 50;  // millimetres
 
 bool isPlanView(int view) { return view == 1 || view == 2; }
 
+// The chosen bodies' names beside their dots: a little right of and below the dot's centre.
+const float nameOffsetX = 6;
+const float nameOffsetY = 4;
+const float nameAscent = 11;  // the bitmap font's cell above and below the anchor
+const float nameLine = 14;
+
+bool overlaps(const ofRectangle& a, const ofRectangle& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 }  // namespace
 
 void testApp::layoutViews() {
@@ -135,6 +145,8 @@ void testApp::draw() {
     ofDrawBitmapString("Ring:top", viewRects[3].x + 5, viewRects[3].y + 15);
     ofDrawBitmapString("Ring:front", viewRects[4].x + 5, viewRects[4].y + 15);
 
+    drawBodyNames();
+
     ofSetLineWidth(2);
     ofNoFill();
     ofSetColor(100, 100, 100);
@@ -152,4 +164,47 @@ void testApp::draw() {
     // A message that runs out must take its frame with it, input or not.
     const double messageEnd = panel.nextMessageEnd();
     if (messageEnd >= 0) ofRequestRedrawIn(messageEnd - ofGetElapsedTimef());
+}
+
+void testApp::drawBodyNames() {
+    // Each name is clipped to its own view, so a body near an edge does not write into the
+    // view beside it; the scissor box counts from the window's bottom.
+    const GLboolean scissorWasOn = glIsEnabled(GL_SCISSOR_TEST);
+    GLint oldScissor[4];
+    glGetIntegerv(GL_SCISSOR_BOX, oldScissor);
+    glEnable(GL_SCISSOR_TEST);
+    ofSetColor(170, 170, 170);
+    for (int view = 1; view <= 2; view++) {
+        const ofRectangle& r = viewRects[view];
+        glScissor(static_cast<GLint>(r.x), static_cast<GLint>(ofGetHeight() - (r.y + r.height)),
+                  static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
+        ofRectangle placed[3];
+        int placedCount = 0;
+        for (int k = 0; k < 3; k++) {
+            const double* p = bodyPositions[triangleOrder[k]];
+            const OrthoCamera::WindowPoint at =
+                orthoCameras[view - 1].toWindow(r, static_cast<float>(p[0]), static_cast<float>(p[1]));
+            if (at.x < r.x || at.x >= r.x + r.width || at.y < r.y || at.y >= r.y + r.height) continue;
+            const std::size_t body = static_cast<std::size_t>(triangleOrder[k]);
+            if (body >= bodyItemNames.size()) continue;
+            const std::string& name = bodyItemNames[body];
+            // Bodies close together (the inner planets in the far view) would write over each
+            // other: a name that would cover one already placed goes a line lower.
+            ofRectangle box(at.x + nameOffsetX, at.y + nameOffsetY - nameAscent, ofBitmapStringWidth(name),
+                            nameLine);
+            for (bool moved = true; moved;) {
+                moved = false;
+                for (int j = 0; j < placedCount; j++) {
+                    if (overlaps(box, placed[j])) {
+                        box.y = placed[j].y + nameLine;
+                        moved = true;
+                    }
+                }
+            }
+            placed[placedCount++] = box;
+            ofDrawBitmapString(name, box.x, box.y + nameAscent);
+        }
+    }
+    glScissor(oldScissor[0], oldScissor[1], oldScissor[2], oldScissor[3]);
+    if (!scissorWasOn) glDisable(GL_SCISSOR_TEST);
 }

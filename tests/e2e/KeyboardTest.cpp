@@ -147,3 +147,23 @@ TEST_F(Keyboard, TitleCarriesTheDateAndTheBodies) {
     }
     EXPECT_TRUE(ok) << session->windowName();
 }
+
+// Earth on 1 January 2000 stands at (-0.970721, -0.156803) AU: in the near plan view (256 by
+// 325 pixels for 3.2 AU across) its dot is at (50.3, 175.0), and its name starts 6 pixels to
+// the right, on the line through the dot.
+TEST_F(Keyboard, PlanViewsNameTheChosenBodies) {
+    startProgram();
+    Image img = session->settle();
+    session->savePng(img, "names");
+    auto greyText = [&](const Rect& r) {
+        int n = 0;
+        for (int y = r.y; y < r.bottom(); y++)
+            for (int x = r.x; x < r.right(); x++) {
+                const Rgb c = img.at(x, y);
+                if (c.r == c.g && c.g == c.b && c.r > 120) n++;
+            }
+        return n;
+    };
+    EXPECT_GT(greyText(Rect(56, 166, 5 * 8, 16)), 20) << "no \"Earth\" beside Earth's dot";
+    EXPECT_EQ(greyText(Rect(10, 166, 36, 16)), 0) << "text left of the dot";
+}

@@ -27,6 +27,35 @@ struct LayoutCase {
 
 }  // namespace
 
+// The plan views of a 1024 by 650 window: 256 by 325 pixels, so the shorter side (the width)
+// spans 2 x scale and the height 325 / 256 times as much.
+TEST(OrthoCamera, ScenePointsLandInTheWindowWhereTheyAreDrawn) {
+    OrthoCamera near;
+    near.orthoScale = 1.6f;
+    const ofRectangle view(0, 0, 256, 325);
+    const struct {
+        float x, y;
+        float px, py;
+    } cases[] = {
+        {0, 0, 128, 162.5f},                            // the Sun in the middle
+        {1.6f, 0, 256, 162.5f},                         // the right edge
+        {-0.970721f, -0.156803f, 50.3423f, 175.0442f},  // Earth, 1 January 2000
+        {0, 1.6f * 325 / 256, 128, 0},                  // the top edge
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        const OrthoCamera::WindowPoint p = near.toWindow(view, c.x, c.y);
+        EXPECT_NEAR(p.x, c.px, 1e-3);
+        EXPECT_NEAR(p.y, c.py, 1e-3);
+    }
+    // The far view below it, at its own place.
+    OrthoCamera far;
+    far.orthoScale = 32.5f;
+    const OrthoCamera::WindowPoint p = far.toWindow(ofRectangle(0, 325, 256, 325), 16.25f, 0);
+    EXPECT_NEAR(p.x, 192, 1e-3);
+    EXPECT_NEAR(p.y, 487.5f, 1e-3);
+}
+
 TEST(ViewLayout, RectanglesForWindowSizes) {
     const LayoutCase cases[] = {
         // The program's own window.
