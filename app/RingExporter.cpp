@@ -170,7 +170,7 @@ bool RingExporter::write(const ofVec3f* const* strips, const std::string& path, 
     RingMesh mesh;
     mesh.build(strips);
     const std::string refusal = refusalOf(measure, mesh);
-    if (!refusal.empty()) return fail("not exported: " + refusal);
+    if (!refusal.empty()) return fail(refusal);
 
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));

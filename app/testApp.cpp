@@ -349,7 +349,7 @@ std::string testApp::exportRing() {
     const std::string folder = ExportLocation::documentsFolder();
     std::string message;
     if (folder.empty()) {
-        message = "export failed: no documents or home folder";
+        message = "not exported: no documents or home folder";
     } else {
         const std::string bodies[3] = {bodyName(panel, "planet_0"), bodyName(panel, "planet_1"),
                                        bodyName(panel, "planet_2")};
@@ -364,7 +364,7 @@ std::string testApp::exportRing() {
             written = exporter.write(ring.vertices, path, false);
             if (!written && ExportLocation::freePath(folder, base, ".stl") == path) break;
         }
-        message = written ? "exported " + path : "export failed: " + exporter.failure();
+        message = written ? "exported " + path : "not exported: " + exporter.failure();
     }
     std::printf("%s\n", message.c_str());
     std::fflush(stdout);

@@ -19,13 +19,13 @@ namespace {
 
 constexpr double kWait = 10.0;
 
-// 20 July 1969, Earth, Mars and Venus, twist with 2 turns at radius 22.
-std::string storedSettings() {
+// 20 July 1969, Earth, Mars and Venus, twist with 2 turns at radius 22; `second` for "planet 2:".
+std::string storedSettings(const char* second = "4.000000") {
     return settings::textWith({{"YEAR", "1969.000000"},
                                {"MONTH", "7.000000"},
                                {"DATE", "20.000000"},
                                {"planet_0", "3.000000"},
-                               {"planet_1", "4.000000"},
+                               {"planet_1", second},
                                {"planet_2", "2.000000"},
                                {"C_X", "22.000000"},
                                {"shape_mode", "2.000000"},
@@ -108,6 +108,19 @@ TEST_F(Export, ButtonAndKeyWriteTheRingIntoTheDocumentsFolderNeverOverAnEarlierO
                                 "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(settings::readFile(fromCommandLine), settings::readFile(first));
+}
+
+// Earth twice: no triangle. The press says why, and nothing lands in the folder.
+TEST_F(Export, ARingThatIsNoSolidIsNotExported) {
+    settings::writeFile(config + "/trivolute/controlPanelxml", storedSettings("3.000000"));
+    E2eOptions options;
+    options.configHome = config;
+    E2eSession& s = startProgram(options);
+    s.settle();
+    s.click(exportButton.x, exportButton.y);
+    ASSERT_TRUE(s.waitForStdout("not exported: the three bodies form no triangle\n", kWait))
+        << s.stdoutText();
+    EXPECT_TRUE(listDirectory(documents).empty());
 }
 
 }  // namespace

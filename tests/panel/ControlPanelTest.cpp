@@ -72,6 +72,34 @@ TEST_F(ControlPanel, GeometryAfterFirstUpdate) {
     for (const guiTypePanel* p : panel.getPanels()) expectRect(p->getBoundingBox(), 10, 20, 270, 540);
 }
 
+TEST_F(ControlPanel, ExportButtonOnlyWhenAskedBelowTheTopBarReportsItsPressTillTheRelease) {
+    panel.update();
+    // 580 + 290 - 10 - max(60, 6 x 8 + 8), 20 + 26; clear of the top bar (to y 40) and of the
+    // tabs (to x 690), above the panels (from y 60).
+    expectRect(panel.getExportButton(), 800, 46, 60, 13);
+    EXPECT_FALSE(panel.showsExportButton());
+    panel.mousePressed(830, 52, 0);
+    EXPECT_FALSE(panel.isExportPressed());
+    panel.mouseReleased();
+
+    panel.showExportButton(true);
+    panel.mousePressed(830, 52, 0);
+    EXPECT_TRUE(panel.isExportPressed());
+    EXPECT_FALSE(panel.isSavePressed());
+    EXPECT_FALSE(panel.isMovingBox());
+    EXPECT_EQ(panel.selectedPanel, 0);
+    panel.mouseReleased();
+    EXPECT_FALSE(panel.isExportPressed());
+    // Save and restore stay where they were.
+    expectRect(panel.getSaveButton(), 704, 24, 40, 13);
+    expectRect(panel.getRestoreButton(), 759, 24, 64, 13);
+    // It goes with the box, and away while the box is minimized.
+    click(856, 29);
+    panel.mousePressed(830, 52, 0);
+    EXPECT_FALSE(panel.isExportPressed());
+    panel.mouseReleased();
+}
+
 TEST_F(ControlPanel, PressesInsideTheBoxAreHitsEdgesIncluded) {
     panel.update();
     struct Case {
