@@ -1,5 +1,7 @@
 #pragma once
-// Starting and running the application, and the facts of the running window.
+// Starting and running the application, and the facts of the running window. The runner owns
+// the kit's state (the application, the window size, the frame rate and count) and the run loop
+// with its frame pacing; the window (ofAppGlutWindow) is handed to it and never calls back.
 
 #include <string>
 
