@@ -36,11 +36,12 @@ fail() {
   exit 1
 }
 
-# The window: the first visible one named trivolute.
+# The window: the first visible one whose title is "trivolute" or begins with it (the title
+# carries the date and the bodies after the name).
 window=""
 for _ in $(seq 1 100); do
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window appeared"
-  window="$(xdotool search --onlyvisible --name '^trivolute$' 2>/dev/null | head -n 1 || true)"
+  window="$(xdotool search --onlyvisible --name '^trivolute( |$)' 2>/dev/null | head -n 1 || true)"
   [ -n "$window" ] && break
   sleep 0.1
 done
