@@ -54,7 +54,7 @@ int daysInMonth(int year, int month) {
     return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
 }
 
-const guiBaseObject* controlOf(ofxControlPanel& panel, const std::string& key) {
+guiBaseObject* controlOf(ofxControlPanel& panel, const std::string& key) {
     for (const xmlAssociation& a : panel.getAssociations()) {
         if (a.xmlName == key) return a.guiObj;
     }
@@ -170,7 +170,7 @@ bool CommandLine::fitSize(ofxControlPanel& panel) {
     buildRing(panel, sweep);
     const float radius = panel.getValueF("C_X", 0);
     const double wanted = RingSize::radiusForInnerDiameter(sweep.vertices, radius, sizeInnerDiameter);
-    guiBaseObject* control = const_cast<guiBaseObject*>(controlOf(panel, "C_X"));
+    guiBaseObject* control = controlOf(panel, "C_X");
     const float min = control->value.getMin(0), max = control->value.getMax(0);
     const float fitted = static_cast<float>(wanted);
     if (!(fitted >= min && fitted <= max)) {
@@ -272,7 +272,7 @@ bool CommandLine::parse(const std::vector<std::string>& arguments) {
 
 bool CommandLine::applyOverrides(ofxControlPanel& panel) {
     for (const Override& o : overrides) {
-        guiBaseObject* control = const_cast<guiBaseObject*>(controlOf(panel, o.key));
+        guiBaseObject* control = controlOf(panel, o.key);
         if (control == nullptr) return fail(o.option + ": no control " + o.key);
         const float min = control->value.getMin(0), max = control->value.getMax(0);
         if (!(o.value >= min && o.value <= max)) {

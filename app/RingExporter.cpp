@@ -28,25 +28,19 @@ bool endsWithNoCase(const std::string& text, const std::string& tail) {
         [](char want, char got) { return std::tolower(static_cast<unsigned char>(got)) == want; });
 }
 
-void putU16(std::string& out, std::uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xff));
-    out.push_back(static_cast<char>(v >> 8));
+// Little-endian whatever the machine, written in place.
+char* putU32(char* out, std::uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) *out++ = static_cast<char>((v >> shift) & 0xff);
+    return out;
 }
 
-void putU32(std::string& out, std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((v >> shift) & 0xff));
-}
-
-void putFloat(std::string& out, float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    putU32(out, bits);
-}
-
-void putVec(std::string& out, const ofVec3f& v) {
-    putFloat(out, v.x);
-    putFloat(out, v.y);
-    putFloat(out, v.z);
+char* putVec(char* out, const ofVec3f& v) {
+    for (float f : {v.x, v.y, v.z}) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        out = putU32(out, bits);
+    }
+    return out;
 }
 
 // Every handle lib3mf gives out is released when this goes, whatever failed on the way.
@@ -93,16 +87,15 @@ std::string RingExporter::refusalOf(const RingMeasure& measure, const RingMesh& 
 
 std::string RingExporter::stlBytes(const RingMesh& mesh) {
     const auto& triangles = RingMesh::triangles();
-    std::string out;
-    out.reserve(84 + 50 * triangles.size());
-    std::string header = "trivolute ring, binary STL, millimetres";
-    header.resize(80, ' ');
-    out += header;
-    putU32(out, static_cast<std::uint32_t>(triangles.size()));
+    std::string out(84 + 50 * triangles.size(), '\0');
+    const std::string header = "trivolute ring, binary STL, millimetres";
+    std::fill(out.begin(), out.begin() + 80, ' ');
+    std::copy(header.begin(), header.end(), out.begin());
+    char* at = putU32(&out[80], static_cast<std::uint32_t>(triangles.size()));
     for (int t = 0; t < RingMesh::kTriangleCount; ++t) {
-        putVec(out, mesh.facetNormal(t));
-        for (std::uint32_t v : triangles[t]) putVec(out, mesh.vertices()[v]);
-        putU16(out, 0);
+        at = putVec(at, mesh.facetNormal(t));
+        for (std::uint32_t v : triangles[t]) at = putVec(at, mesh.vertices()[v]);
+        at += 2;  // attribute 0
     }
     return out;
 }
