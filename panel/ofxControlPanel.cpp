@@ -243,9 +243,22 @@ void ofxControlPanel::applySettings() {
     for (const xmlAssociation& a : xmlObjects) {
         if (a.guiObj == nullptr) continue;
         for (int j = 0; j < a.numValues; j++) {
+            const std::string path = valuePath(a.xmlName, j);
             const double current = a.guiObj->getValueF(j);
-            const double stored = settings.getValue(valuePath(a.xmlName, j), current, 0);
+            const double stored = settings.getValue(path, current, 0);
             a.guiObj->setValue(static_cast<float>(stored), j);
+            // What the file asked for and what it got, when they differ, so that a damaged or
+            // hand-edited file does not change a value without a word.
+            const float taken = a.guiObj->getValueF(j);
+            if (!settings.holdsNumber(path, 0)) {
+                ofLog(OF_LOG_WARNING, "%s: %s is not a number: read as 0, which gives %g",
+                      settingsFilename.c_str(), a.xmlName.c_str(), static_cast<double>(taken));
+            } else if (static_cast<float>(stored) != taken) {
+                ofLog(OF_LOG_WARNING, "%s: %s of %g is outside %g to %g: clamped to %g",
+                      settingsFilename.c_str(), a.xmlName.c_str(), stored,
+                      static_cast<double>(a.guiObj->value.getMin(j)),
+                      static_cast<double>(a.guiObj->value.getMax(j)), static_cast<double>(taken));
+            }
         }
     }
 }

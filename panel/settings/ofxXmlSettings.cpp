@@ -52,9 +52,13 @@ std::string formatValue(double value) {
         text, static_cast<size_t>(length) < sizeof text ? static_cast<size_t>(length) : sizeof text - 1);
 }
 
-double parseValue(const char* text) {
-    const double value = cLocale() ? strtod_l(text, nullptr, cLocale()) : std::strtod(text, nullptr);
-    return std::isfinite(value) ? value : 0.0;
+// strtod of the text's beginning; `isNumber` tells whether that gave a finite number.
+double parseValue(const char* text, bool* isNumber = nullptr) {
+    char* end = nullptr;
+    const double value = cLocale() ? strtod_l(text, &end, cLocale()) : std::strtod(text, &end);
+    const bool number = end != text && std::isfinite(value);
+    if (isNumber) *isNumber = number;
+    return number ? value : 0.0;
 }
 
 std::vector<std::string> splitPath(const std::string& path) {
@@ -312,16 +316,29 @@ bool ofxXmlSettings::saveFile(const std::string& name) {
     return false;
 }
 
-double ofxXmlSettings::getValue(const std::string& path, double defaultValue, int which) {
+const char* ofxXmlSettings::valueText(const std::string& path, int which) {
     const std::vector<std::string> names = splitPath(path);
-    if (names.empty()) return defaultValue;
+    if (names.empty()) return nullptr;
     TiXmlElement* element = topLevel(document, names[0], which);
     for (size_t i = 1; element && i < names.size(); ++i)
         element = element->FirstChildElement(names[i].c_str());
-    if (!element) return defaultValue;
+    if (!element) return nullptr;
     const TiXmlNode* first = element->FirstChild();
-    if (!first || !first->ToText()) return defaultValue;
-    return parseValue(first->Value());
+    if (!first || !first->ToText()) return nullptr;
+    return first->Value();
+}
+
+double ofxXmlSettings::getValue(const std::string& path, double defaultValue, int which) {
+    const char* text = valueText(path, which);
+    return text ? parseValue(text) : defaultValue;
+}
+
+bool ofxXmlSettings::holdsNumber(const std::string& path, int which) {
+    const char* text = valueText(path, which);
+    if (!text) return true;
+    bool number = false;
+    parseValue(text, &number);
+    return number;
 }
 
 void ofxXmlSettings::setValue(const std::string& path, double value, int which) {

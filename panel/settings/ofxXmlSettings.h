@@ -46,6 +46,9 @@ public:
     // The number at the path (strtod of the text the last element begins with), 0 for a text
     // that is not a finite number, or defaultValue when the element or its text is missing.
     double getValue(const std::string& path, double defaultValue, int which = 0);
+    // Whether getValue reads a number there: false only for a text that is not a finite
+    // number (which it reads as 0); a missing element or text gives true.
+    bool holdsNumber(const std::string& path, int which = 0);
 
     void clear();
     bool hadByteOrderMark() const { return byteOrderMark; }
@@ -59,6 +62,8 @@ private:
     // `replaced` tells whether bytes that are not UTF-8 text were read as U+FFFD.
     Outcome parse(const char* bytes, size_t length, std::string& reason, bool& replaced);
     static bool keepRefusedFile(const std::string& path, std::string& reason);
+    // The text the last element of the path begins with, or nullptr when there is none.
+    const char* valueText(const std::string& path, int which);
 
     TiXmlDocument document;
     bool byteOrderMark = false;

@@ -223,6 +223,23 @@ std::string describe(const std::string& bytes) {
     return std::to_string(bytes.size()) + " bytes: " + bytes.substr(0, 200);
 }
 
+// Standard output without the lines about single values ("KEY is not a number: ...", "KEY of V
+// is outside ...").
+std::string withoutValueLines(const std::string& out) {
+    std::string kept, line;
+    for (std::size_t start = 0; start < out.size();) {
+        std::size_t end = out.find('\n', start);
+        end = end == std::string::npos ? out.size() : end + 1;
+        line = out.substr(start, end - start);
+        const bool aboutValue = line.rfind("OF: OF_LOG_WARNING: controlPanelxml: ", 0) == 0 &&
+                                (line.find(" is not a number: read as 0") != std::string::npos ||
+                                 line.find(" is outside ") != std::string::npos);
+        if (!aboutValue) kept += line;
+        start = end;
+    }
+    return kept;
+}
+
 }  // namespace
 
 class DamagedSettings : public E2eTest, public ::testing::WithParamInterface<DamageCase> {
@@ -292,7 +309,9 @@ TEST_P(DamagedSettings, StartsShowsTheRightValuesAndSavesAValidFile) {
     const Rect all(0, 0, layout::windowWidth, layout::windowHeight);
     EXPECT_TRUE(shown.same(expected, all))
         << "not the picture of the expected values; differs in " << shown.diffBox(expected, all);
-    const std::string out = s.stdoutText();
+    // The lines that report a value the file asked for and did not get (not a number, out of
+    // range) are the settings test's business; here every other line must be as the case says.
+    const std::string out = withoutValueLines(s.stdoutText());
     if (c.warns) {
         EXPECT_NE(out.find("OF: OF_LOG_WARNING: Could not read "), std::string::npos) << out;
     } else if (c.readsReplacements) {

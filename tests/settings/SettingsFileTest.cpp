@@ -196,6 +196,25 @@ TEST_F(SettingsFile, LoadedValuesReachEveryControl) {
     EXPECT_EQ(panel.getPanels()[2]->getElements()[2]->getDisplayText(), "parameter: 12");
 }
 
+// A value the file asks for and does not get is named in the log with what was done; values
+// taken as they are (fractions of a list included) say nothing.
+TEST_F(SettingsFile, ValuesNotTakenAsStoredAreNamedInTheLog) {
+    writeFile(key("YEAR", "2100.000000") + key("MONTH", "abc") + key("DATE", "31.000000") +
+              key("planet_1", "2.600000") + key("PLANET_SCALE", "0.100000") + key("C_X", "-5") +
+              key("WAVE_CYCLE", "inf") + key("WAVE_WIDTH", "12abc"));
+    testing::internal::CaptureStdout();
+    panel.loadSettings("controlPanelxml");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "OF: OF_LOG_WARNING: controlPanelxml: YEAR of 2100 is outside 1900 to 2030: clamped to 2030\n"
+        "OF: OF_LOG_WARNING: controlPanelxml: MONTH is not a number: read as 0, which gives 1\n"
+        "OF: OF_LOG_WARNING: controlPanelxml: PLANET_SCALE of 0.1 is outside 0.2 to 20: clamped to 0.2\n"
+        "OF: OF_LOG_WARNING: controlPanelxml: C_X of -5 is outside 0 to 50: clamped to 0\n"
+        "OF: OF_LOG_WARNING: controlPanelxml: WAVE_CYCLE is not a number: read as 0, which gives 0\n");
+    // "12abc" reads as 12 (the number it begins with), as it always has.
+    EXPECT_FLOAT_EQ(panel.getValueF("WAVE_WIDTH"), 12);
+}
+
 TEST_F(SettingsFile, SaveButtonWritesAndSays) {
     panel.loadSettings("controlPanelxml");
     testing::internal::CaptureStdout();
