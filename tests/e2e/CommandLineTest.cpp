@@ -155,6 +155,16 @@ TEST_F(CommandLine, BadInvocationsSayWhatIsAcceptedExitWith2AndWriteNothing) {
     }
 }
 
+// /sys takes no new files, not even from root (whom a permission check lets through): the
+// write itself is refused there.
+TEST_F(CommandLine, AFolderThatCannotBeWrittenIsRefused) {
+    const Outcome o = run({"--export", "/sys/trivolute-ring.stl"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err.rfind("trivolute: --export: /sys", 0), 0u) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_FALSE(exists("/sys/trivolute-ring.stl"));
+}
+
 TEST_F(CommandLine, AnExistingFileIsReplacedOnlyWithForce) {
     const std::string path = work + "/ring.stl";
     settings::writeFile(path, "mine");
