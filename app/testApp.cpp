@@ -6,14 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "app/ExportLocation.h"
 #include "app/PlanetTriangle.h"
 #include "app/RingExporter.h"
 #include "ephemeris/CalendarDate.h"
 #include "panel/ParameterTable.h"
+#include "panel/guiTypeLabel.h"
 #include "panel/guiTypeTextDropDown.h"
 #include "panel/xmlAssociation.h"
+#include "ring/RingSize.h"
 
 namespace {
 
@@ -87,7 +90,12 @@ void testApp::setup() {
     light.setDiffuseColor(ofFloatColor(1, 1, 1, 1));
     light.setSpecularColor(ofFloatColor(1, 1, 1, 1));
 
-    buildParameterTable(panel, labelTexts);
+    std::vector<std::string> sizes;
+    for (int iso = RingSize::kSmallestIso; iso <= RingSize::kLargestIso; ++iso)
+        sizes.push_back(RingSize::isoItem(iso));
+    const ParameterTableControls controls = buildParameterTable(panel, labelTexts, sizes);
+    for (int k = 0; k < 3; ++k) readoutLabels[k] = controls.readoutLabels[k];
+    ringSizeList = controls.ringSizeList;
     panel.showExportButton(true);
     panel.loadSettings("controlPanelxml");
     for (const xmlAssociation& a : panel.getAssociations()) {
@@ -122,7 +130,12 @@ void testApp::setup() {
     calcTriangle();
 }
 
-void testApp::update() { panel.update(); }
+void testApp::update() {
+    // The readout is worked out once per frame that follows a rebuild, not once per event:
+    // drags come faster than frames, and only a drawn frame shows it.
+    if (readoutStale) updateReadout();
+    panel.update();
+}
 
 void testApp::exit() {}
 
@@ -316,8 +329,7 @@ void testApp::updateDtaFromPlanetPanel() {
     PlanetTriangle(bodyPositions).windingOrder(bodies, triangleOrder);
 
     setVXY();
-    ring.init(shapeMode, ringRadius, ringOffsetY, triangleX, triangleY, static_cast<float>(waveCycle),
-              waveWidth);
+    rebuildRing();
     showStateInView();
 }
 
@@ -329,8 +341,8 @@ void testApp::setVXY() {
 void testApp::updateObject() {
     setVXY();
     readRingParameters();
-    ring.init(shapeMode, ringRadius, ringOffsetY, triangleX, triangleY, static_cast<float>(waveCycle),
-              waveWidth);
+    rebuildRing();
+    fitToChosenSize();
 }
 
 void testApp::updateAll() {
@@ -378,4 +390,81 @@ std::string testApp::exportRing() {
     }
     panel.showNotice(shown, exportNoticeSeconds);
     return message;
+}
+
+void testApp::rebuildRing() {
+    ring.init(shapeMode, ringRadius, ringOffsetY, triangleX, triangleY, static_cast<float>(waveCycle),
+              waveWidth);
+    readoutStale = true;
+    // The list names a size only while the ring is that size: any change of what the ring is
+    // made of (a drag of "radius(mm):" above all) sets it back to "free". A notice lasts as long.
+    const RingInputs now = currentRingInputs();
+    if (ringSizeChoice != 0 && !(now == fittedInputs)) {
+        ringSizeChoice = 0;
+        if (ringSizeList != nullptr) ringSizeList->setValue(0, 0);
+    }
+    if (!readoutNotice.empty() && !(now == noticeInputs)) readoutNotice.clear();
+}
+
+bool testApp::RingInputs::operator==(const RingInputs& o) const {
+    for (int k = 0; k < 3; ++k)
+        if (x[k] != o.x[k] || y[k] != o.y[k]) return false;
+    return radius == o.radius && mode == o.mode && cycle == o.cycle && width == o.width;
+}
+
+testApp::RingInputs testApp::currentRingInputs() const {
+    RingInputs inputs;
+    inputs.radius = ringRadius;
+    for (int k = 0; k < 3; ++k) {
+        inputs.x[k] = triangleX[k];
+        inputs.y[k] = triangleY[k];
+    }
+    inputs.mode = shapeMode;
+    inputs.cycle = waveCycle;
+    inputs.width = waveWidth;
+    return inputs;
+}
+
+void testApp::updateReadout() {
+    readout.update(ring.vertices);
+    for (int k = 0; k < 3; ++k) {
+        labelTexts[k] = (k == 2 && !readoutNotice.empty()) ? readoutNotice : readout.line(k);
+        if (readoutLabels[k] != nullptr) readoutLabels[k]->setText(labelTexts[k]);
+    }
+    readoutStale = false;
+}
+
+void testApp::fitToChosenSize() {
+    if (ringSizeList == nullptr) return;
+    const int choice = static_cast<int>(ringSizeList->getValueI(0));
+    if (choice == ringSizeChoice) return;
+    if (choice == 0) {
+        ringSizeChoice = 0;
+        return;
+    }
+    const int iso = RingSize::kSmallestIso + choice - 1;
+    const float radius = static_cast<float>(
+        RingSize::radiusForInnerDiameter(ring.vertices, ringRadius, RingSize::innerDiameterOfIso(iso)));
+    guiBaseObject* radiusSlider = nullptr;
+    for (const xmlAssociation& a : panel.getAssociations())
+        if (a.xmlName == "C_X") radiusSlider = a.guiObj;
+    assert(radiusSlider != nullptr && "the parameter table has a radius");
+    const float lowest = radiusSlider->value.getMin(0), highest = radiusSlider->value.getMax(0);
+    if (!(radius >= lowest && radius <= highest)) {
+        // Refused: the list goes back to what it showed and the ring stays as it is.
+        ringSizeList->setValue(static_cast<float>(ringSizeChoice), 0);
+        char text[64];
+        std::snprintf(text, sizeof text, "ISO %d: radius %.1f mm %s %g", iso, radius,
+                      radius < lowest ? "< min" : "> max", radius < lowest ? lowest : highest);
+        readoutNotice = text;
+        noticeInputs = currentRingInputs();
+        readoutStale = true;
+        return;
+    }
+    radiusSlider->setValue(radius, 0);
+    ringRadius = panel.getValueF("C_X", 0);
+    ringSizeChoice = 0;  // the old fit, if any, no longer holds while the ring changes
+    rebuildRing();
+    ringSizeChoice = choice;
+    fittedInputs = currentRingInputs();
 }

@@ -15,6 +15,7 @@
 #include "panel/guiTypeLabel.h"
 #include "panel/ofxControlPanel.h"
 #include "ring/My3DObject.h"
+#include "ring/RingReadout.h"
 #include "views/OrthoCamera.h"
 #include "views/ofXYZ.h"
 
@@ -56,6 +57,15 @@ public:
     // bodies that no file has yet; says where it went, or why not, on standard output and at
     // the foot of the panel. Returns the message.
     std::string exportRing();
+    // My3DObject::init with the members, the readout marked stale, the size list and a notice
+    // kept only while the ring is what they were for: every rebuild of the ring goes here.
+    void rebuildRing();
+    // The ring measured again into labelTexts and the three labels of "triangle settings"; update
+    // does it before a frame when a rebuild made the readout stale.
+    void updateReadout();
+    // A size newly chosen in "ring size:" sets "radius(mm):" and rebuilds the ring, or is
+    // refused with the reason on the readout's last line.
+    void fitToChosenSize();
     // The scene of one view, between its camera's begin and end (views/testAppDraw.cpp).
     void drawScene(int view);
     // The five viewport rectangles from the window size.
@@ -108,7 +118,23 @@ public:
     int waveCycle = 0;
     float waveWidth = 0;
     double bodyPositions[10][3] = {};  // astronomical units, heliocentric ecliptic
-    std::string labelTexts[3];
+    std::string labelTexts[3];         // the ring's readout, line by line
+    // What a ring is made of, to tell whether a fitted size or a notice still holds.
+    struct RingInputs {
+        float radius = 0, x[3] = {}, y[3] = {};
+        int mode = 0, cycle = 0;
+        float width = 0;
+        bool operator==(const RingInputs& o) const;
+    };
+    RingInputs currentRingInputs() const;
+    RingReadout readout;
+    bool readoutStale = true;
+    guiTypeLabel* readoutLabels[3] = {nullptr, nullptr, nullptr};
+    guiTypeTextDropDown* ringSizeList = nullptr;  // not stored: the radius it sets is
+    int ringSizeChoice = 0;                       // the item the ring was fitted to, 0 "free"
+    RingInputs fittedInputs;
+    std::string readoutNotice;  // a refused size, shown while the ring stays as it was
+    RingInputs noticeInputs;
     bool panelHit = false;
     ofxControlPanel panel;
     int* triangleOrder = nullptr;  // BodyIndex values, winding order

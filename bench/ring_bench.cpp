@@ -13,9 +13,11 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "kit/ofGL.h"
-#include "tests/support/ofStandaloneWindow.h"
 #include "ring/My3DObject.h"
+#include "ring/RingReadout.h"
+#include "ring/RingSize.h"
 #include "ring/RingSweep.h"
+#include "tests/support/ofStandaloneWindow.h"
 
 namespace {
 
@@ -95,6 +97,37 @@ BENCHMARK(BM_RingTrigonometricFloor)
     ->ArgName("mode")
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
+
+// The readout that every recomputation adds (measure, solid and weight, three lines), on the
+// ring the sweep above builds. Arg: shape mode.
+void BM_RingReadout(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    auto ring = std::make_unique<RingSweep>();
+    ring->rebuild(mode, 30.0f, 0.0f, triangleX, triangleY, 3.0f, 2.0f);
+    auto readout = std::make_unique<RingReadout>();
+    readout->update(ring->vertices);  // the lines take their length
+    AllocationCount count;
+    for (auto _ : state) {
+        count.around([&] { readout->update(ring->vertices); });
+        benchmark::DoNotOptimize(readout->line(2).data());
+        benchmark::ClobberMemory();
+    }
+    count.report(state, "readout");
+}
+BENCHMARK(BM_RingReadout)
+    ->DenseRange(0, 4)
+    ->ArgName("mode")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+
+// The radius for a size, solved from the strips (once per choice in "ring size:").
+void BM_RadiusForSize(benchmark::State& state) {
+    auto ring = std::make_unique<RingSweep>();
+    ring->rebuild(3, 30.0f, 0.0f, triangleX, triangleY, 3.0f, 2.0f);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RingSize::radiusForInnerDiameter(ring->vertices, 30.0f, 17.2));
+}
+BENCHMARK(BM_RadiusForSize)->Unit(benchmark::kMicrosecond);
 
 ofStandaloneWindow* glWindow() {
     static ofStandaloneWindow* window = std::getenv("DISPLAY") ? new ofStandaloneWindow(64, 64) : nullptr;

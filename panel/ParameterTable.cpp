@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "panel/guiColor.h"
+#include "panel/guiTypePanel.h"
+#include "panel/guiTypeTextDropDown.h"
 #include "panel/ofxControlPanel.h"
 
 namespace {
@@ -16,7 +18,9 @@ void paleBlueOutlines() {
 
 }  // namespace
 
-void buildParameterTable(ofxControlPanel& panel, const std::string labelTexts[3]) {
+ParameterTableControls buildParameterTable(ofxControlPanel& panel, const std::string labelTexts[3],
+                                           const std::vector<std::string>& ringSizes) {
+    ParameterTableControls controls{};
     panel.setup("control panel", 580, 20, 290, 600, true);
 
     panel.addPanel("planet settings", 1, false);
@@ -36,15 +40,20 @@ void buildParameterTable(ofxControlPanel& panel, const std::string labelTexts[3]
     panel.addTextDropDown("planet 2:", "planet_1", 2, bodies);
     panel.addTextDropDown("planet 3:", "planet_2", 3, bodies);
 
-    panel.addPanel("triangle settings", 1, false);
+    const guiTypePanel* trianglePanel = panel.addPanel("triangle settings", 1, false);
     paleBlueOutlines();
     panel.setWhichPanel(1);
 
     panel.addSlider("triangle scale:", "PLANET_SCALE", 10, 0.2f, 20, false);
     panel.addSlider("radius(mm):", "C_X", 30, 0, 50, false);  // millimetres
-    panel.addLabel(labelTexts[0]);
-    panel.addLabel(labelTexts[1]);
-    panel.addLabel(labelTexts[2]);
+    // A choice that sets "radius(mm):"; the radius is stored, the choice is not.
+    std::vector<std::string> sizes = {"free"};
+    sizes.insert(sizes.end(), ringSizes.begin(), ringSizes.end());
+    controls.ringSizeList = panel.addUnstoredTextDropDown("ring size:", 0, sizes);
+    // Its 37 items do not fit below it: the open column rises to end at the panel's bottom.
+    const ofRectangle& area = trianglePanel->getBoundingBox();
+    if (controls.ringSizeList != nullptr) controls.ringSizeList->setColumnBottomLimit(area.y + area.height);
+    for (int k = 0; k < 3; ++k) controls.readoutLabels[k] = panel.addLabel(labelTexts[k]);
 
     panel.addPanel("shape settings", 1, false);
     panel.setWhichPanel(2);
@@ -58,4 +67,5 @@ void buildParameterTable(ofxControlPanel& panel, const std::string labelTexts[3]
     panel.setWhichPanel(3);
     panel.addLabel("icon design: trivolute");
     panel.addLabel("developper: trivolute project");
+    return controls;
 }

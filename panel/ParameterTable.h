@@ -4,8 +4,20 @@
 // the settings file rely on. Loading the stored values is left to the caller.
 
 #include <string>
+#include <vector>
 
 class ofxControlPanel;
+class guiTypeLabel;
+class guiTypeTextDropDown;
 
-// `labelTexts` fills the three spacer labels of the "triangle settings" panel.
-void buildParameterTable(ofxControlPanel& panel, const std::string labelTexts[3]);
+// The controls of "triangle settings" that the application writes to after building: the three
+// readout labels and the "ring size:" list (item 0 "free", then ISO sizes from the smallest up).
+struct ParameterTableControls {
+    guiTypeLabel* readoutLabels[3];
+    guiTypeTextDropDown* ringSizeList;
+};
+
+// `labelTexts` fills the three readout labels of the "triangle settings" panel; `ringSizes` are
+// the items of "ring size:" after "free" (the sizes are the ring's business, not the panel's).
+ParameterTableControls buildParameterTable(ofxControlPanel& panel, const std::string labelTexts[3],
+                                           const std::vector<std::string>& ringSizes = {});

@@ -21,6 +21,18 @@ ofRectangle guiTypeTextDropDown::getBox() const {
     return ofRectangle(boundingBox.x, boundingBox.y + textLineHeight(), boxWidth, itemHeight());
 }
 
+void guiTypeTextDropDown::setColumnBottomLimit(float bottom) {
+    columnBottomLimit = bottom;
+    layoutHitArea();
+}
+
+float guiTypeTextDropDown::getColumnTop() const {
+    const float top = getBox().y;
+    const float height = itemHeight() * static_cast<float>(items.size());
+    if (columnBottomLimit < 0.0f || top + height <= columnBottomLimit) return top;
+    return std::max(0.0f, columnBottomLimit - height);
+}
+
 void guiTypeTextDropDown::setPosition(float x, float y) {
     boundingBox.set(x, y, boxWidth, textLineHeight() + itemHeight());
     layoutHitArea();
@@ -28,7 +40,10 @@ void guiTypeTextDropDown::setPosition(float x, float y) {
 
 void guiTypeTextDropDown::layoutHitArea() {
     hitArea = getBox();
-    if (open) hitArea.height = itemHeight() * static_cast<float>(items.size());
+    if (open) {
+        hitArea.y = getColumnTop();
+        hitArea.height = itemHeight() * static_cast<float>(items.size());
+    }
 }
 
 void guiTypeTextDropDown::update() {
@@ -125,7 +140,8 @@ void guiTypeTextDropDown::render() const {
 
 void guiTypeTextDropDown::renderOverlay() const {
     if (!open) return;
-    const ofRectangle box = getBox();
+    ofRectangle box = getBox();
+    box.y = getColumnTop();
     const float h = itemHeight();
     const int chosen = chosenIndex();
     for (std::size_t i = 0; i < items.size(); i++) {

@@ -34,6 +34,12 @@ public:
     std::string getSelectedText() const;
     // The closed box.
     ofRectangle getBox() const;
+    // A list too long to open downwards from its box: its open column rises until its bottom
+    // lies at `bottom` (area coordinates), never above the area's top. Without a limit the
+    // column starts at the box, its first item where the box is.
+    void setColumnBottomLimit(float bottom);
+    // The top of the open column, area coordinates.
+    float getColumnTop() const;
 
 private:
     void layoutHitArea();
@@ -41,6 +47,7 @@ private:
 
     std::vector<std::string> items;
     bool open = false;
+    float columnBottomLimit = -1.0f;  // none while negative
     // Set by a press on this list, so that the release that follows leaves it open.
     bool pressedSinceRelease = false;
 };

@@ -186,6 +186,11 @@ guiTypeTextDropDown* ofxControlPanel::addTextDropDown(std::string label, std::st
 
 guiTypeLabel* ofxControlPanel::addLabel(std::string text) { return addControl<guiTypeLabel>(false, text); }
 
+guiTypeTextDropDown* ofxControlPanel::addUnstoredTextDropDown(std::string label, int defaultIndex,
+                                                              std::vector<std::string> items) {
+    return addControl<guiTypeTextDropDown>(false, label, std::string(), defaultIndex, items);
+}
+
 // ---- values by key
 
 const xmlAssociation* ofxControlPanel::findAssociation(const std::string& key, int index) const {

@@ -52,6 +52,10 @@ public:
     guiTypeTextDropDown* addTextDropDown(std::string label, std::string key, int defaultIndex,
                                          std::vector<std::string> items);
     guiTypeLabel* addLabel(std::string text);
+    // A list with no key: neither saved nor loaded nor read by key; its owner reads and sets
+    // the returned control itself.
+    guiTypeTextDropDown* addUnstoredTextDropDown(std::string label, int defaultIndex,
+                                                 std::vector<std::string> items);
 
     // Remembers the file name and applies the values stored in it; a missing or unreadable
     // file leaves every value as it is, without a word.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kit/ofConstants.h"
 #include "ring/RingSweep.h"
 
 namespace {
@@ -63,7 +64,7 @@ bool containsAxis(const Point& a, const Point& b, const Point& c) {
 // when both of its angles at the ends are acute). Taken for a slightly wider angle, so the
 // float placement of the vertices cannot slip under the bound.
 const double kSegmentBound2 = [] {
-    const double c = std::cos(3.14159265358979323846 / 60.0);
+    const double c = std::cos(ofPi / 60.0);
     return c * c;
 }();
 
@@ -75,69 +76,80 @@ double RingMeasure::sampleSin(int sample) { return samples().sinTheta[sample]; }
 void RingMeasure::measure(const ofVec3f* const* strips) {
     const SampleTable& table = samples();
     double minY = std::numeric_limits<double>::infinity(), maxY = -minY;
-    double minRho = minY, maxRho = maxY;
-    throughAxis_ = false;
+    double minRho = minY, maxRho = maxY, nearest2 = minY;
     for (int c = 0; c < 3; ++c) {
         const ofVec3f* v = strips[c];
         for (int i = 0; i < kSampleCount; ++i) {
             const ofVec3f& p = v[2 * i];
+            const double x = p.x, z = p.z, y = p.y;
             // The vertex is (rho cos, h, rho sin): its dot with the sample's direction gives rho
             // back with its sign, which x^2 + z^2 would lose.
-            const double rho = p.x * table.cosTheta[i] + p.z * table.sinTheta[i];
+            const double rho = x * table.cosTheta[i] + z * table.sinTheta[i];
             rho_[c][i] = rho;
+            height_[c][i] = y;
+            axisDistance2_[c][i] = x * x + z * z;
             minRho = std::min(minRho, rho);
             maxRho = std::max(maxRho, rho);
-            minY = std::min(minY, static_cast<double>(p.y));
-            maxY = std::max(maxY, static_cast<double>(p.y));
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+            nearest2 = std::min(nearest2, axisDistance2_[c][i]);
         }
     }
     throughAxis_ = minRho <= 0.0;
     bandHeight_ = maxY - minY;
     radialThickness_ = maxRho - minRho;
 
-    double thinnest = std::numeric_limits<double>::infinity();
+    // The least altitude 2A / longest side, compared as the fraction (2A)^2 / longest^2 without
+    // a division or root per sample.
+    double thinnestNum = std::numeric_limits<double>::infinity(), thinnestDen = 1.0;
+    double shortest2 = thinnestNum;
     for (int i = 0; i < kSampleCount; ++i) {
         const double r0 = rho_[0][i], r1 = rho_[1][i], r2 = rho_[2][i];
-        const double h0 = strips[0][2 * i].y, h1 = strips[1][2 * i].y, h2 = strips[2][2 * i].y;
-        const double twiceArea = std::fabs((r1 - r0) * (h2 - h0) - (r2 - r0) * (h1 - h0));
-        const double side2 = std::max({(r1 - r0) * (r1 - r0) + (h1 - h0) * (h1 - h0),
-                                       (r2 - r1) * (r2 - r1) + (h2 - h1) * (h2 - h1),
-                                       (r0 - r2) * (r0 - r2) + (h0 - h2) * (h0 - h2)});
-        const double altitude = side2 > 0.0 ? twiceArea / std::sqrt(side2) : 0.0;
-        thinnest = std::min(thinnest, altitude);
+        const double h0 = height_[0][i], h1 = height_[1][i], h2 = height_[2][i];
+        const double twiceArea = (r1 - r0) * (h2 - h0) - (r2 - r0) * (h1 - h0);
+        const double a2 = (r1 - r0) * (r1 - r0) + (h1 - h0) * (h1 - h0);
+        const double b2 = (r2 - r1) * (r2 - r1) + (h2 - h1) * (h2 - h1);
+        const double c2 = (r0 - r2) * (r0 - r2) + (h0 - h2) * (h0 - h2);
+        const double longest2 = std::max(a2, std::max(b2, c2));
+        shortest2 = std::min(shortest2, std::min(a2, std::min(b2, c2)));
+        const double num = longest2 > 0.0 ? twiceArea * twiceArea : 0.0;
+        const double den = longest2 > 0.0 ? longest2 : 1.0;
+        if (num * thinnestDen < thinnestNum * den) {
+            thinnestNum = num;
+            thinnestDen = den;
+        }
     }
-    thinnestWall_ = thinnest;
-    innerDiameter_ = 2.0 * std::sqrt(smallestAxisDistance(strips));
+    thinnestWall_ = std::sqrt(thinnestNum / thinnestDen);
+    equalCorners_ = shortest2 < kNoTriangleAltitude * kNoTriangleAltitude;
+    innerDiameter_ =
+        2.0 * std::sqrt(throughAxis_ ? distanceThroughTheAxis(strips) : nearestEdge(strips, nearest2));
 }
 
-// Squared. Strip s's triangles are (a_i, b_i, a_i+1) and (b_i, a_i+1, b_i+1), a its first
-// corner (even vertices) and b its second (odd).
-double RingMeasure::smallestAxisDistance(const ofVec3f* const* strips) const {
+// Squared, as the functions below. Strip s's triangles are (a_i, b_i, a_i+1) and
+// (b_i, a_i+1, b_i+1), a its first corner (even vertices) and b its second (odd).
+//
+// The band reaches the axis or crosses it: the axis may pass through a face, so every triangle
+// is looked at whole.
+double RingMeasure::distanceThroughTheAxis(const ofVec3f* const* strips) const {
     double best = std::numeric_limits<double>::infinity();
-    if (throughAxis_) {
-        // The band reaches the axis or crosses it: the axis may pass through a face, so every
-        // triangle is looked at whole.
-        for (int s = 0; s < 3; ++s) {
-            const ofVec3f* v = strips[s];
-            for (int j = 0; j + 2 < 2 * kSampleCount; ++j) {
-                const Point a = along(v[j]), b = along(v[j + 1]), c = along(v[j + 2]);
-                if (containsAxis(a, b, c)) return 0.0;
-                best = std::min({best, squaredDistanceToSegment(a, b), squaredDistanceToSegment(b, c),
-                                 squaredDistanceToSegment(c, a)});
-            }
+    for (int s = 0; s < 3; ++s) {
+        const ofVec3f* v = strips[s];
+        for (int j = 0; j + 2 < 2 * kSampleCount; ++j) {
+            const Point a = along(v[j]), b = along(v[j + 1]), c = along(v[j + 2]);
+            if (containsAxis(a, b, c)) return 0.0;
+            best = std::min({best, squaredDistanceToSegment(a, b), squaredDistanceToSegment(b, c),
+                             squaredDistanceToSegment(c, a)});
         }
-        return best;
     }
+    return best;
+}
 
-    // Every corner on the near side of the axis: no face can hold the axis and each radial edge
-    // comes nearest at its nearer end, so the vertices and the edges between samples decide.
-    double d2[3][kSampleCount];
-    for (int c = 0; c < 3; ++c) {
-        for (int i = 0; i < kSampleCount; ++i) {
-            d2[c][i] = squaredLength(along(strips[c][2 * i]));
-            best = std::min(best, d2[c][i]);
-        }
-    }
+// Every corner on the near side of the axis: no face can hold the axis and each radial edge
+// comes nearest at its nearer end, so the vertices (nearest2 the closest of them) and the
+// edges between samples decide.
+double RingMeasure::nearestEdge(const ofVec3f* const* strips, double nearest2) const {
+    double best = nearest2;
+    const auto& d2 = axisDistance2_;
     for (int s = 0; s < 3; ++s) {
         const int second = (s + 1) % 3;
         const ofVec3f* v = strips[s];

@@ -25,6 +25,8 @@ public:
     double thinnestWall() const { return thinnestWall_; }
 
     bool noTriangle() const { return thinnestWall_ < kNoTriangleAltitude; }
+    // Two corners of the section in one place (the same body chosen twice): a kind of noTriangle.
+    bool equalCorners() const { return equalCorners_; }
     // Some corner lies at a radial distance <= 0 before the revolution: on the axis or across it.
     bool throughAxis() const { return throughAxis_; }
     bool wallTooThin() const { return thinnestWall_ < kThinnestMetalWall; }
@@ -40,9 +42,12 @@ public:
     static double sampleSin(int sample);
 
 private:
-    double smallestAxisDistance(const ofVec3f* const* strips) const;
+    double distanceThroughTheAxis(const ofVec3f* const* strips) const;
+    double nearestEdge(const ofVec3f* const* strips, double nearest2) const;
 
     double rho_[3][kSampleCount] = {};
+    double height_[3][kSampleCount] = {};
+    double axisDistance2_[3][kSampleCount] = {};  // x^2 + z^2
     double innerDiameter_ = 0, bandHeight_ = 0, radialThickness_ = 0, thinnestWall_ = 0;
-    bool throughAxis_ = false;
+    bool throughAxis_ = false, equalCorners_ = false;
 };

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kit/ofConstants.h"
 #include "ring/RingMeasure.h"
 #include "ring/RingSweep.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 const double kMillimetresPerInch = 25.4;
 const double kUsBaseInches = 0.458;     // inner diameter of US size 0
 const double kUsInchesPerSize = 0.032;  // a half size is 0.016 in
@@ -63,7 +63,7 @@ const RingSize::Metal RingSize::kMetals[RingSize::kMetalCount] = {
 
 double RingSize::weight(double volume, double density) { return volume / 1000.0 * density; }
 
-int RingSize::iso(double innerDiameter) { return static_cast<int>(std::lround(kPi * innerDiameter)); }
+int RingSize::iso(double innerDiameter) { return static_cast<int>(std::lround(ofPi * innerDiameter)); }
 
 double RingSize::us(double innerDiameter) {
     const double size = (innerDiameter / kMillimetresPerInch - kUsBaseInches) / kUsInchesPerSize;
@@ -76,7 +76,7 @@ int RingSize::japanese(double innerDiameter) {
 
 int RingSize::swiss(double innerDiameter) { return iso(innerDiameter) - 40; }
 
-double RingSize::innerDiameterOfIso(int iso) { return iso / kPi; }
+double RingSize::innerDiameterOfIso(int iso) { return iso / ofPi; }
 
 double RingSize::innerDiameterOfUs(double us) {
     return (kUsBaseInches + kUsInchesPerSize * us) * kMillimetresPerInch;

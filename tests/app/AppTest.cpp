@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/testApp.h"
+#include "kit/ofConstants.h"
+#include "panel/guiTypeLabel.h"
+#include "panel/guiTypeTextDropDown.h"
 #include "panel/xmlAssociation.h"
 #include "ring/RingSweep.h"
 #include "tests/support/GlTestWindow.h"
@@ -389,4 +396,155 @@ TEST_F(AppTest, RestoreWithAnotherPanelShownLeavesOldPlanetsOrShape) {
             }
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The size readout in "triangle settings" and the "ring size:" list, driven by real presses,
+// drags and releases at the controls' pixels.
+
+class SizeReadout : public AppTest {
+protected:
+    testApp& startOnTrianglePanel() {
+        testApp& a = start();
+        a.update();  // lays the panel out
+        const ofRectangle tab = a.panel.getTabRect(1);
+        click(tab.x + tab.width / 2, tab.y + tab.height / 2);
+        a.update();
+        return a;
+    }
+    void click(float x, float y) {
+        app->mousePressed(static_cast<int>(x), static_cast<int>(y), 0);
+        app->mouseReleased(static_cast<int>(x), static_cast<int>(y), 0);
+    }
+    // Window pixels of a point given in the panel's area coordinates.
+    float windowX(float areaX) const { return app->panel.getAreaX() + areaX; }
+    float windowY(float areaY) const { return app->panel.getAreaY() + areaY; }
+    // Opens the list with a click on its box and clicks item `index`.
+    void chooseSize(int index) {
+        guiTypeTextDropDown& list = *app->ringSizeList;
+        const ofRectangle box = list.getBox();
+        click(windowX(box.x + 20), windowY(box.y + box.height / 2));
+        ASSERT_TRUE(list.isOpen());
+        const float h = guiTypeTextDropDown::itemHeight();
+        click(windowX(box.x + 20), windowY(list.getColumnTop() + h * static_cast<float>(index) + h / 2));
+        ASSERT_FALSE(list.isOpen());
+        app->update();
+    }
+    const guiBaseObject& radiusSlider() const {
+        for (const xmlAssociation& a : app->panel.getAssociations())
+            if (a.xmlName == "C_X") return *a.guiObj;
+        throw std::logic_error("no radius slider");
+    }
+    // What the three labels show in the next frame (the readout is worked out before a frame).
+    std::string shown(int line) const {
+        app->update();
+        return app->readoutLabels[line]->getDisplayText();
+    }
+};
+
+// 1 January 2000, Mercury, Venus, Earth at scale 10, radius 30: the figures worked out by hand
+// in RingReadoutTest (inner 2 x 20.29279 x cos(pi / 128), Pappus over the 128-gon).
+TEST_F(SizeReadout, LabelsShowTheDefaultRingsReadout) {
+    testApp& a = startOnTrianglePanel();
+    EXPECT_EQ(a.labelTexts[0], "inner 40.6 mm  bangle");
+    EXPECT_EQ(a.labelTexts[1], "band 5.7 x 14.1 mm  wall 5.69 mm");
+    EXPECT_EQ(a.labelTexts[2], "ready to print, ~74.3 g silver");
+    for (int k = 0; k < 3; k++) EXPECT_EQ(shown(k), a.labelTexts[k]) << "line " << k;
+}
+
+TEST_F(SizeReadout, ReadoutFollowsADragOfTheRadius) {
+    testApp& a = startOnTrianglePanel();
+    const ofRectangle track = radiusSlider().getHitArea();
+    const float y = windowY(track.y + track.height / 2);
+    a.mousePressed(static_cast<int>(windowX(track.x + track.width / 2)), static_cast<int>(y), 0);
+    std::string before = shown(0);
+    // 15 mm to 21.5 mm of radius in steps (finger sizes): the inner edge at R - 9.70721, on the chords.
+    for (float radius : {15.0f, 17.0f, 19.0f, 21.5f}) {
+        SCOPED_TRACE(testing::Message() << "radius " << radius);
+        a.mouseDragged(static_cast<int>(windowX(track.x + track.width * radius / 50)), static_cast<int>(y),
+                       0);
+        const double inner = 2 * (a.ringRadius - 9.70721) * std::cos(ofPi / 128);
+        char want[64];
+        std::snprintf(want, sizeof want, "inner %.1f mm  ISO %d", inner,
+                      static_cast<int>(std::lround(ofPi * inner)));
+        EXPECT_EQ(shown(0).rfind(want, 0), 0u) << shown(0);
+        EXPECT_NE(shown(0), before);
+        before = shown(0);
+    }
+    a.mouseReleased(0, 0, 0);
+}
+
+TEST_F(SizeReadout, ChoosingASizeSetsTheRadiusAndTheReadoutSaysThatSize) {
+    testApp& a = startOnTrianglePanel();
+    // Item 14 is ISO 54: 54 / pi = 17.189 mm, on the chords of the inner edge at x = -9.70721.
+    chooseSize(14);
+    EXPECT_EQ(a.ringSizeList->getSelectedText(), "ISO 54  US 6.75");
+    EXPECT_NEAR(a.panel.getValueF("C_X"), 54 / ofPi / (2 * std::cos(ofPi / 128)) + 9.70721, 2e-5);
+    EXPECT_EQ(a.ringRadius, a.panel.getValueF("C_X"));
+    EXPECT_EQ(shown(0), "inner 17.2 mm  ISO 54  US 6.75");
+    // Still chosen after the frames and events that follow without a change.
+    click(100, 300);
+    EXPECT_EQ(a.ringSizeList->getValueI(), 14);
+}
+
+TEST_F(SizeReadout, DraggingTheRadiusAfterAFitSetsTheListBackToFree) {
+    testApp& a = startOnTrianglePanel();
+    chooseSize(14);
+    ASSERT_EQ(a.ringSizeList->getValueI(), 14);
+    const ofRectangle track = radiusSlider().getHitArea();
+    const int y = static_cast<int>(windowY(track.y + track.height / 2));
+    a.mousePressed(static_cast<int>(windowX(track.x + track.width * 0.5f)), y, 0);
+    a.mouseDragged(static_cast<int>(windowX(track.x + track.width * 0.6f)), y, 0);
+    EXPECT_EQ(a.ringSizeList->getValueI(), 0);
+    EXPECT_EQ(a.ringSizeList->getSelectedText(), "free");
+    a.mouseReleased(0, 0, 0);
+    EXPECT_EQ(a.ringSizeList->getValueI(), 0);
+}
+
+// Jupiter, Saturn and Uranus at scale 20: corners hundreds of millimetres off the centre circle,
+// so no radius from 0 to 50 gives a finger size. The choice is refused, the reason stays on line 3
+// through the release and the next events, and nothing else changes.
+TEST_F(SizeReadout, SizeOutOfTheRadiusRangeIsRefusedWithTheReason) {
+    testApp& a = start();
+    set("planet_0", 5);
+    set("planet_1", 6);
+    set("planet_2", 7);
+    set("PLANET_SCALE", 20);
+    a.calcTriangle();
+    const float xmin = std::min({a.triangleX[0], a.triangleX[1], a.triangleX[2]});
+    ASSERT_TRUE(xmin < -50 || xmin > 13) << "the case needs a size out of reach, x from " << xmin;
+    a.update();
+    const ofRectangle tab = a.panel.getTabRect(1);
+    click(tab.x + tab.width / 2, tab.y + tab.height / 2);
+    const float radius = a.panel.getValueF("C_X");
+    const std::string sizeLine = shown(0);
+    chooseSize(1);  // ISO 41
+    EXPECT_EQ(a.panel.getValueF("C_X"), radius);
+    EXPECT_EQ(a.ringSizeList->getValueI(), 0);
+    EXPECT_EQ(a.labelTexts[0], sizeLine);
+    EXPECT_EQ(a.labelTexts[2].rfind("ISO 41: radius ", 0), 0u) << a.labelTexts[2];
+    EXPECT_NE(a.labelTexts[2].find(xmin < 0 ? "> max 50" : "< min 0"), std::string::npos) << a.labelTexts[2];
+    EXPECT_LE(a.labelTexts[2].size(), RingReadout::kLineLength);
+    click(100, 300);
+    EXPECT_EQ(shown(2).rfind("ISO 41: radius ", 0), 0u) << shown(2);
+    EXPECT_EQ(shown(2), a.labelTexts[2]);
+}
+
+// The list is not stored: a save writes the eleven keys alone, the radius the size set among them.
+TEST_F(SizeReadout, SaveAfterAFitWritesTheElevenKeysAndTheRadius) {
+    testApp& a = startOnTrianglePanel();
+    chooseSize(14);
+    ASSERT_TRUE(a.panel.saveSettings());
+    std::ifstream in(config->dataDir() + "controlPanelxml", std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const char* keys[] = {"YEAR",         "MONTH", "DATE",       "planet_0",   "planet_1",  "planet_2",
+                          "PLANET_SCALE", "C_X",   "shape_mode", "WAVE_CYCLE", "WAVE_WIDTH"};
+    std::string expected;
+    char value[32];
+    for (const char* key : keys) {
+        std::snprintf(value, sizeof value, "%f", static_cast<double>(a.panel.getValueF(key)));
+        expected += std::string("<") + key + ">\n    <val_0>" + value + "</val_0>\n</" + key + ">\n";
+    }
+    EXPECT_EQ(xml, expected);
+    EXPECT_NE(xml.find("<val_0>18.3"), std::string::npos);
 }

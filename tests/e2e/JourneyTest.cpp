@@ -487,3 +487,61 @@ TEST_F(Journey, PanelMinimizesMovesAndLocks) {
     EXPECT_TRUE(changed) << "the unlocked slider did not take the press";
     EXPECT_FALSE(pressed.same(start, inner(nearPlan())));
 }
+
+// The readout of "triangle settings" follows a drag of the radius while the button is held, a
+// size chosen from "ring size:" sets the radius, the lines stay inside the panel's frame, and
+// after a save and a restart the same readout comes back with the list at "free" (the choice is
+// not stored, the radius it set is).
+TEST_F(Journey, SizeReadoutFollowsTheDragAndAChosenSize) {
+    E2eSession& s = startProgram();
+    Image start = s.settle();
+    bool changed = false;
+    s.click(tab(triangleSettings).x, tab(triangleSettings).y);
+    Image shown = s.waitForChange(start, panel(), kWait, &changed);
+    ASSERT_TRUE(changed);
+    s.savePng(shown, "readout");
+    const Rect frameGap(860 + 1, readoutLine(0).y, 8, readoutLine(2).bottom() - readoutLine(0).y);
+    // White text on the panel's dark background.
+    for (int i = 0; i < 3; i++)
+        EXPECT_GT(shown.countBrighter(readoutLine(i), 128), 40) << "line " << i << " is empty";
+    EXPECT_EQ(shown.countBrighter(frameGap, 128), 0) << "a line runs over the panel's frame";
+
+    // A drag of the radius, held: the inner diameter on line 1 changes at each step.
+    s.moveTo(radius.xFor(30.0f), radius.trackMidY());
+    s.press();
+    Image previous = shown;
+    for (float r : {26.0f, 22.0f, 18.0f}) {
+        s.moveTo(radius.xFor(r), radius.trackMidY());
+        Image now = s.waitForChange(previous, readoutLine(0), kWait, &changed);
+        EXPECT_TRUE(changed) << "line 1 did not follow the radius to " << r;
+        previous = now;
+    }
+    s.release();
+
+    s.click(columnX + 90, ringSize.boxMidY());
+    s.click(columnX + 90, ringSize.itemMidY(iso54));
+    Image fitted = s.waitForChange(previous, readoutLine(0), kWait, &changed);
+    ASSERT_TRUE(changed);
+    s.savePng(fitted, "fitted");
+    EXPECT_FALSE(fitted.same(shown, ringSize.boxRect())) << "the list does not show the size";
+    EXPECT_EQ(fitted.countBrighter(frameGap, 128), 0);
+
+    pressSave(s);
+    auto values = settings::parse(settings::readFile(s.settingsPath()), nullptr);
+    EXPECT_EQ(values.size(), settings::keys().size());
+    // 54 / pi / (2 cos(pi / 128)) + 9.70721 = 18.30417.
+    EXPECT_EQ(values["C_X"].substr(0, 7), "18.3041");
+    s.key("Escape");
+    ASSERT_EQ(s.waitForExit(kWait), 0);
+
+    s.start();
+    Image again = s.settle();
+    s.click(tab(triangleSettings).x, tab(triangleSettings).y);
+    Image back = s.waitForChange(again, panel(), kWait, &changed);
+    for (int i = 0; i < 3; i++)
+        EXPECT_TRUE(back.same(fitted, readoutLine(i)))
+            << "line " << i << " " << back.diffBox(fitted, readoutLine(i));
+    EXPECT_TRUE(back.same(shown, ringSize.boxRect())) << "the list is not back at \"free\"";
+    s.key("Escape");
+    EXPECT_EQ(s.waitForExit(kWait), 0);
+}

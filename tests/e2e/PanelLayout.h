@@ -98,6 +98,20 @@ constexpr List planet3{contentTop + 62 + 31 + 21 + 72};
 // "triangle settings"
 constexpr Slider triangleScale{contentTop, 0.2f, 20};
 constexpr Slider radius{contentTop + 31, 0, 50};
+// "ring size:": "free" and the 36 ISO sizes, 15 pixels each, do not fit below its box; the open
+// column rises to end at the panel's bottom (area y 560, window y 600), so item i lies at
+// 45 + 15 i.
+struct SizeList {
+    int top;
+    int boxMidY() const { return top + 13 + 7; }
+    int itemMidY(int i) const { return boxY + 20 + 560 - 37 * 15 + 15 * i + 7; }
+    Rect boxRect() const { return Rect(columnX, top + 13, 181, 16); }
+};
+constexpr SizeList ringSize{contentTop + 62};
+constexpr int iso54 = 14;  // "free" is item 0, ISO 41 item 1
+// The three readout lines under it: one text line each, 8 pixels apart, as wide as the panel's
+// inside (its frame is at x = 860).
+inline Rect readoutLine(int i) { return Rect(columnX, contentTop + 62 + 36 + 21 * i, 860 - columnX, 13); }
 // "shape settings"
 constexpr List shapeMode{contentTop};
 constexpr Slider cycle{contentTop + 36, 0, 16};

@@ -9,6 +9,7 @@
 
 #include "panel/ParameterTable.h"
 #include "panel/guiColor.h"
+#include "panel/guiTypeTextDropDown.h"
 #include "panel/ofxControlPanel.h"
 
 namespace {
@@ -34,6 +35,8 @@ const Row table[] = {
     {0, Kind::List, "planet 3:", "planet_2", 3, 0, 8},
     {1, Kind::FloatSlider, "triangle scale:", "PLANET_SCALE", 10, 0.2f, 20},
     {1, Kind::FloatSlider, "radius(mm):", "C_X", 30, 0, 50},
+    // Not stored and read by no key: "free", then the sizes the program hands in.
+    {1, Kind::List, "ring size:", "", 0, 0, 2},
     {1, Kind::Label, "first", "", 0, 0, 0},
     {1, Kind::Label, "second", "", 0, 0, 0},
     {1, Kind::Label, "third", "", 0, 0, 0},
@@ -47,6 +50,7 @@ const Row table[] = {
 const std::vector<std::string> bodyItems = {"Sun",     "Marcury", "Venus",  "Earth",  "Mars",
                                             "Jupiter", "Saturn",  "Uranus", "Neptune"};
 const std::vector<std::string> shapeItems = {"normal", "wave all", "twist", "sun", "scale"};
+const std::vector<std::string> sizeItems = {"ISO 41  US 1.75", "ISO 42  US 2.25"};
 
 class ParameterTable : public ::testing::Test {
 protected:
@@ -54,10 +58,12 @@ protected:
         setDefaultGuiColors();
         // Non-empty here so that the test sees where each one goes; the program's are empty.
         const std::string labels[3] = {"first", "second", "third"};
-        buildParameterTable(panel, labels);
+        built = buildParameterTable(panel, labels, sizeItems);
         panel.update();
     }
     void TearDown() override { setDefaultGuiColors(); }
+
+    ParameterTableControls built{};
 
     ofxControlPanel panel;
 };
@@ -117,12 +123,26 @@ TEST_F(ParameterTable, EveryControlWithItsKindLabelKeyDefaultAndRange) {
             case Kind::List: {
                 const auto* l = dynamic_cast<const guiTypeTextDropDown*>(c);
                 ASSERT_NE(l, nullptr);
-                EXPECT_EQ(l->getItems(), r.panel == 0 ? bodyItems : shapeItems);
                 EXPECT_TRUE(l->hasIntDisplay());
+                if (r.panel == 1) {
+                    std::vector<std::string> sizes = {"free"};
+                    sizes.insert(sizes.end(), sizeItems.begin(), sizeItems.end());
+                    EXPECT_EQ(l->getItems(), sizes);
+                    EXPECT_EQ(l, built.ringSizeList);
+                    EXPECT_EQ(c->getXmlName(), "");
+                    EXPECT_EQ(c->getValueF(), r.def);
+                    EXPECT_EQ(c->value.getMax(), r.max);
+                    for (const xmlAssociation& a : panel.getAssociations()) EXPECT_NE(a.guiObj, c);
+                    continue;
+                }
+                EXPECT_EQ(l->getItems(), r.panel == 0 ? bodyItems : shapeItems);
                 break;
             }
             case Kind::Label:
                 EXPECT_NE(dynamic_cast<const guiTypeLabel*>(c), nullptr);
+                if (r.panel == 1) {
+                    EXPECT_EQ(c, built.readoutLabels[i - 10]);
+                }
                 EXPECT_EQ(c->getNumValues(), 0);
                 continue;
         }
@@ -135,6 +155,36 @@ TEST_F(ParameterTable, EveryControlWithItsKindLabelKeyDefaultAndRange) {
         EXPECT_EQ(panel.getValueF(r.key), r.def);
         EXPECT_EQ(panel.getValueI(r.key), static_cast<int>(r.def));
     }
+}
+
+// "free" and the 36 ISO sizes, 15 pixels each, from a box 127 pixels down the area would run 122
+// pixels past the panel and the window: the open column rises to end at the panel's bottom edge.
+TEST_F(ParameterTable, OpenSizeListEndsAtThePanelsBottom) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 36; i++) many.push_back("size " + std::to_string(i));
+    ofxControlPanel big;
+    const std::string labels[3];
+    guiTypeTextDropDown* list = buildParameterTable(big, labels, many).ringSizeList;
+    big.update();
+    ASSERT_NE(list, nullptr);
+    const ofRectangle& p = big.getPanels()[1]->getBoundingBox();
+    const float areaX = big.getAreaX(), areaY = big.getAreaY();
+    const ofRectangle box = list->getBox();
+    // Open it with a press on its box, as a user would.
+    big.selectedPanel = 1;
+    big.mousePressed(areaX + box.x + 5, areaY + box.y + 5, 0);
+    big.mouseReleased();
+    ASSERT_TRUE(list->isOpen());
+    EXPECT_FLOAT_EQ(list->getHitArea().y + list->getHitArea().height, p.y + p.height);
+    EXPECT_FLOAT_EQ(list->getHitArea().height, 37 * guiTypeTextDropDown::itemHeight());
+    // The last item is under the pointer at the column's bottom, and a press there chooses it.
+    big.mousePressed(areaX + box.x + 5, areaY + p.y + p.height - 2, 0);
+    big.mouseReleased();
+    EXPECT_EQ(list->getValueI(), 36);
+    // The short lists open downwards from their box as before.
+    const auto* shapes = dynamic_cast<const guiTypeTextDropDown*>(big.getPanels()[2]->getElements()[0]);
+    ASSERT_NE(shapes, nullptr);
+    EXPECT_FLOAT_EQ(shapes->getColumnTop(), shapes->getBox().y);
 }
 
 TEST_F(ParameterTable, AssociationsFollowTheOrderOfTheControls) {
@@ -220,8 +270,8 @@ TEST(ParameterTableLabels, TheProgramsEmptyLabelsAreBlankLines) {
     buildParameterTable(panel, empty);
     panel.update();
     const std::vector<guiBaseObject*>& triangle = panel.getPanels()[1]->getElements();
-    ASSERT_EQ(triangle.size(), 5u);
-    for (size_t i = 2; i < 5; i++) {
+    ASSERT_EQ(triangle.size(), 6u);
+    for (size_t i = 3; i < 6; i++) {
         EXPECT_EQ(triangle[i]->getName(), "");
         EXPECT_FLOAT_EQ(triangle[i]->getBoundingBox().height, 13);
     }

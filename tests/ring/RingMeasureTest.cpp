@@ -7,13 +7,13 @@
 #include <cmath>
 #include <vector>
 
+#include "kit/ofConstants.h"
 #include "ring/RingMeasure.h"
 #include "ring/RingSweep.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-const double kChord = std::cos(kPi / 128);  // a chord between neighbouring samples, at its middle
+const double kChord = std::cos(ofPi / 128);  // a chord between neighbouring samples, at its middle
 
 struct MeasureCase {
     const char* name;
@@ -27,7 +27,7 @@ struct MeasureCase {
 // The distance from the axis to the chord between a point at r0 and one at r1, pi / 64 further
 // round, when the foot of the perpendicular lies between them: r0 r1 sin(d) / |p1 - p0|.
 double chordDistance(double r0, double r1) {
-    const double d = kPi / 64;
+    const double d = ofPi / 64;
     return r0 * r1 * std::sin(d) / std::sqrt(r0 * r0 + r1 * r1 - 2 * r0 * r1 * std::cos(d));
 }
 
@@ -64,7 +64,7 @@ const MeasureCase kCases[] = {
      1,
      {0, 0, 3},
      {0, 4, 0},
-     2 * chordDistance(19, 19 + (1 - std::cos(kPi / 32))),
+     2 * chordDistance(19, 19 + (1 - std::cos(ofPi / 32))),
      4,
      3 + 2,
      2.4,
@@ -101,7 +101,7 @@ const MeasureCase kCases[] = {
      0,
      {0, 0, 3},
      {0, 4, 0},
-     2 * chordDistance(16, 16 + 4 * (1 - std::cos(kPi / 64))),
+     2 * chordDistance(16, 16 + 4 * (1 - std::cos(ofPi / 64))),
      8,
      8,
      2.4,

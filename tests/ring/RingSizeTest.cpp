@@ -6,13 +6,13 @@
 
 #include <cmath>
 
+#include "kit/ofConstants.h"
 #include "ring/RingMeasure.h"
 #include "ring/RingSize.h"
 #include "ring/RingSweep.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 
 struct SizeCase {
     double innerDiameter;  // mm
@@ -28,7 +28,7 @@ TEST(RingSize, SizeSystemsFromTheInnerDiameter) {
         {17.3228, 54, 7, 14, 14},
         // ISO 50 = 15.915 mm = 0.62658 in: US (0.62658 - 0.458) / 0.032 = 5.27, a quarter: 5.25;
         // Japan 9.75; Swiss 10.
-        {50 / kPi, 50, 5.25, 10, 10},
+        {50 / ofPi, 50, 5.25, 10, 10},
         // Japan 1 is 13 mm: circumference 40.84, 0.5118 in, US 1.69 -> 1.75.
         {13.0, 41, 1.75, 1, 1},
         // US 0: 0.458 in = 11.6332 mm, circumference 36.55 (ISO 37), Japan -3.1.
@@ -119,9 +119,9 @@ TEST(RingSize, RadiusForASizeInTheNormalModeIsTheChordsClosedForm) {
     sweep.rebuild(0, 12, 0, kX, kY, 1, 1);
     for (int iso : {41, 54, 76}) {
         SCOPED_TRACE(testing::Message() << "ISO " << iso);
-        const double d = iso / kPi;
+        const double d = iso / ofPi;
         EXPECT_NEAR(RingSize::radiusForInnerDiameter(sweep.vertices, 12, d),
-                    d / (2 * std::cos(kPi / 128)) + 9.70721, 2e-5);
+                    d / (2 * std::cos(ofPi / 128)) + 9.70721, 2e-5);
     }
 }
 
@@ -132,7 +132,7 @@ TEST(RingSize, RadiusForASizeFromARingThroughTheAxis) {
     sweep.rebuild(0, 2, 0, kX, kY, 1, 1);  // corner 2 at 2 - 9.7: across the axis
     const double d = RingSize::innerDiameterOfIso(60);
     EXPECT_NEAR(RingSize::radiusForInnerDiameter(sweep.vertices, 2, d),
-                d / (2 * std::cos(kPi / 128)) + 9.70721, 2e-5);
+                d / (2 * std::cos(ofPi / 128)) + 9.70721, 2e-5);
     const float far[3] = {-60, -60, -50}, farY[3] = {0, 2, 0};
     sweep.rebuild(0, 30, 0, far, farY, 1, 1);
     EXPECT_GT(RingSize::radiusForInnerDiameter(sweep.vertices, 30, d), 50);

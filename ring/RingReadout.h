@@ -1,0 +1,41 @@
+#pragma once
+// The ring's sheet in three short lines, as the "triangle settings" panel shows it and the
+// command line prints it: sizes, band and wall, and what stands in the way of making it or the
+// weight in silver. Owns its measure, its welded solid and its texts; reads the strips only.
+
+#include <string>
+
+#include "kit/ofVec3f.h"
+#include "ring/RingMeasure.h"
+#include "ring/RingMesh.h"
+
+class RingReadout {
+public:
+    static constexpr int kLineCount = 3;
+    // What fits inside the panel's frame in its bitmap font of 8 pixels a character.
+    static constexpr std::size_t kLineLength = 32;  // characters
+
+    RingReadout();
+
+    // Measures the strips (RingSweep's layout) and rewrites the three lines. Allocates nothing
+    // once the lines have their full length.
+    void update(const ofVec3f* const* strips);
+
+    const RingMeasure& measure() const { return measure_; }
+    // The welded solid's volume, mm^3: worked out by update only when the ring can be made (it
+    // is not a solid otherwise), else 0.
+    double volume() const { return volume_; }
+
+    // Line 0: inner diameter, ISO and US sizes (or "bangle"); line 1: band height x radial
+    // thickness and the thinnest wall; line 2: the worst obstacle, or the weight in silver.
+    const std::string& line(int index) const { return lines_[index]; }
+
+    // The obstacle of line 2, worst first; empty when the ring can be made.
+    static const char* obstacle(const RingMeasure& measure);
+
+private:
+    RingMeasure measure_;
+    RingMesh mesh_;
+    double volume_ = 0;
+    std::string lines_[kLineCount];
+};
