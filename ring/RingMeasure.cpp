@@ -70,9 +70,6 @@ const double kSegmentBound2 = [] {
 
 }  // namespace
 
-double RingMeasure::sampleCos(int sample) { return samples().cosTheta[sample]; }
-double RingMeasure::sampleSin(int sample) { return samples().sinTheta[sample]; }
-
 void RingMeasure::measure(const ofVec3f* const* strips) {
     const SampleTable& table = samples();
     double minY = std::numeric_limits<double>::infinity(), maxY = -minY;

@@ -37,10 +37,6 @@ public:
     // are that times the sample's cosine and sine): negative across the axis.
     double radialDistance(int corner, int sample) const { return rho_[corner][sample]; }
 
-    // The cosine and sine of sample i's angle as the sweep takes them (float, widened).
-    static double sampleCos(int sample);
-    static double sampleSin(int sample);
-
 private:
     double distanceThroughTheAxis(const ofVec3f* const* strips) const;
     double nearestEdge(const ofVec3f* const* strips, double nearest2) const;
