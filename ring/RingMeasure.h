@@ -19,8 +19,9 @@ public:
     // Diameter of the largest cylinder about the axis that fits inside the ring, facets
     // included: twice the least distance from the axis to any triangle of the three strips.
     double innerDiameter() const { return innerDiameter_; }
-    double bandHeight() const { return bandHeight_; }            // max y - min y
-    double radialThickness() const { return radialThickness_; }  // max - min distance from the axis
+    double bandHeight() const { return bandHeight_; }  // max y - min y
+    // Max - min of the signed radial distance: the band's thickness also where it crosses the axis.
+    double radialThickness() const { return radialThickness_; }
     // The least altitude of a section (the three corners at one sample), over all samples.
     double thinnestWall() const { return thinnestWall_; }
 
