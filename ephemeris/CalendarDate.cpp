@@ -19,8 +19,6 @@ int CalendarDate::daysInMonth(int y, int m) {
     return m == 2 && isLeapYear(y) ? 29 : days[m - 1];
 }
 
-bool CalendarDate::isReal() const { return validMonth(month) && day >= 1 && day <= daysInMonth(year, month); }
-
 CalendarDate CalendarDate::rolledOver() const {
     if (!validMonth(month) || day < 1) return *this;
     CalendarDate d = *this;

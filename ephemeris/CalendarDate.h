@@ -15,7 +15,6 @@ public:
     // The real day this one names: 31 February 2001 is 3 March 2001. Months outside 1 to 12
     // and days below 1 are taken as they are.
     CalendarDate rolledOver() const;
-    bool isReal() const;
 
     // "20 July 1969".
     std::string longText() const;

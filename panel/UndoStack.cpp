@@ -38,9 +38,3 @@ void UndoStack::cancelLast() {
     if (lastMove > 0) --done;
     lastMove = 0;
 }
-
-void UndoStack::clear() {
-    steps.clear();
-    done = 0;
-    lastMove = 0;
-}

@@ -31,8 +31,6 @@ public:
     bool canUndo() const { return done > 0; }
     bool canRedo() const { return done < steps.size(); }
     std::size_t size() const { return steps.size(); }
-    std::size_t getCapacity() const { return capacity; }
-    void clear();
 
 private:
     std::deque<Step> steps;

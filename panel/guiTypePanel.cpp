@@ -93,12 +93,6 @@ bool guiTypePanel::takesFocus(const guiBaseObject* element) {
     return element != nullptr && element->getNumValues() > 0;
 }
 
-void guiTypePanel::setFocusedElement(guiBaseObject* element) {
-    if (element == nullptr || std::find(elements.begin(), elements.end(), element) != elements.end()) {
-        if (element == nullptr || takesFocus(element)) focusedElement = element;
-    }
-}
-
 void guiTypePanel::moveFocus(int direction) {
     std::vector<guiBaseObject*> ring;
     for (guiBaseObject* e : elements) {

@@ -44,7 +44,6 @@ public:
     guiBaseObject* getSelectedElement() const { return selectedElement; }
     // The control that takes keys: a slider or a list of this panel, or nullptr.
     guiBaseObject* getFocusedElement() const { return focusedElement; }
-    void setFocusedElement(guiBaseObject* element);
     // Sliders and lists take the focus; labels do not.
     static bool takesFocus(const guiBaseObject* element);
     const ofRectangle& getLockButton() const { return lockButton; }

@@ -83,10 +83,32 @@ TEST_F(Keyboard, TypedYearIsExactlyWhole) {
     EXPECT_TRUE(session->running()) << "Escape in the text field is the field's";
 }
 
+// The focus mark: blue pixels in the margin left of the label of the control with the focus.
+static int markPixels(const Image& img, int labelTop) {
+    int n = 0;
+    const Rect margin(columnX - 9, labelTop, 7, 13);
+    for (int y = margin.y; y < margin.bottom(); y++)
+        for (int x = margin.x; x < margin.right(); x++) {
+            const Rgb c = img.at(x, y);
+            if (c.b > 150 && c.b > c.r + 60) n++;
+        }
+    return n;
+}
+
 TEST_F(Keyboard, TabReachesTheNextControl) {
     startProgram();
+    EXPECT_EQ(markPixels(session->settle(), year.top), 0) << "a focus before any press";
     session->click(year.xFor(1969.5f), year.trackMidY());
-    keys({"Tab", "Right"});
+    Image pressed = session->settle();
+    EXPECT_GT(markPixels(pressed, year.top), 5) << "no mark at the pressed slider";
+    keys({"Tab"});
+    bool moved = false;
+    Image tabbed = session->waitFor(
+        [&](const Image& img) { return markPixels(img, month.top) > 5 && markPixels(img, year.top) == 0; },
+        kWait, &moved);
+    session->savePng(tabbed, "tabbed");
+    EXPECT_TRUE(moved) << "the mark did not follow Tab";
+    keys({"Right"});
     EXPECT_EQ(saved("MONTH"), "2.000000");
     EXPECT_EQ(saved("YEAR"), "1969.333374");
     keys({"Tab", "Tab", "Right"});  // over "date:" to "planet 1:", Marcury to Venus
