@@ -276,6 +276,23 @@ TEST_F(AppTest, StateInViewNamesTheDateAndTheBodies) {
     EXPECT_FALSE(a.panel.hasUnsavedChanges()) << "the file's values are what is saved";
 }
 
+// A window smaller than the panel's place (a small screen, a window manager that refuses the
+// size) starts with the whole top bar inside, the box's size kept: 600 - 290 = 310.
+TEST_F(AppTest, ASmallWindowStartsWithThePanelReachable) {
+    const int w = ofGetWidth(), h = ofGetHeight();
+    ofNotifyWindowResized(600, 400);
+    testApp& a = start();
+    EXPECT_FLOAT_EQ(a.panel.getBox().x, 310);
+    EXPECT_FLOAT_EQ(a.panel.getBox().y, 20);
+    EXPECT_FLOAT_EQ(a.panel.getBox().width, 290);
+    // Made smaller still, the window takes the panel with it.
+    ofNotifyWindowResized(200, 100);
+    a.windowResized(200, 100);
+    EXPECT_FLOAT_EQ(a.panel.getBox().x, 0);
+    EXPECT_FLOAT_EQ(a.panel.getBox().y, 20);
+    ofNotifyWindowResized(w, h);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The camera gate: the middle half of the window, and never a drag that began on the panel.
 
