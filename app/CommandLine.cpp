@@ -21,6 +21,7 @@
 #include "panel/xmlAssociation.h"
 #include "ring/RingMeasure.h"
 #include "ring/RingMesh.h"
+#include "ring/RingReadout.h"
 #include "ring/RingSize.h"
 #include "ring/RingSweep.h"
 
@@ -335,8 +336,10 @@ std::string CommandLine::sheet(const ofVec3f* const* strips) {
     }
     std::string warnings;
     auto warn = [&](const std::string& text) { warnings += (warnings.empty() ? "" : "; ") + text; };
-    if (measure.noTriangle()) warn("the three bodies form no triangle");
-    if (measure.throughAxis()) warn("the band passes through the ring's axis");
+    if (measure.noTriangle())
+        warn(measure.equalCorners() ? "no triangle: two bodies are the same"
+                                    : "no triangle: the bodies are in a line");
+    if (measure.throughAxis()) warn("the band touches or crosses the ring's axis");
     if (!measure.noTriangle() && measure.wallTooThin()) {
         std::ostringstream wall;
         wall << "walls under " << RingMeasure::kThinnestMetalWall
@@ -435,6 +438,10 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
         err << "trivolute: --export: " << exporter.failure() << "\n";
         return kBadInput;
     }
-    out << exportPath << "\n" << sheet(sweep.vertices);
+    // The file, then the readout as the "triangle settings" panel shows it.
+    RingReadout readout;
+    readout.update(sweep.vertices);
+    out << exportPath << "\n";
+    for (int k = 0; k < RingReadout::kLineCount; ++k) out << readout.line(k) << "\n";
     return 0;
 }

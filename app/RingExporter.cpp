@@ -12,6 +12,7 @@
 
 #include "Model/COM/NMR_DLLInterfaces.h"
 #include "panel/settings/AtomicFileWriter.h"
+#include "ring/RingReadout.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ RingExporter::Format RingExporter::formatOf(const std::string& path) {
 }
 
 std::string RingExporter::refusalOf(const RingMeasure& measure, const RingMesh& mesh) {
-    if (measure.noTriangle()) return "the three bodies form no triangle";
-    if (measure.throughAxis()) return "the band passes through the ring's axis";
+    // In the words of the readout's third line.
+    if (measure.noTriangle() || measure.throughAxis()) return RingReadout::obstacle(measure);
     const RingMesh::Closedness closedness = mesh.checkClosedness();
     if (!closedness.closed() || closedness.degenerateTriangles > 0) return "the ring's surface is not closed";
     if (mesh.signedVolume() <= 0.0) return "the ring's surface faces inward";

@@ -17,8 +17,8 @@ public:
     static Format formatOf(const std::string& path);
 
     // Why this ring is not exported, the worst first, or empty when it is a closed solid: no
-    // triangle, a band through or touching the axis (the measure's flags, as the readout names
-    // them), then triangles that do not close or that face inward.
+    // triangle, a band through or touching the axis (as the readout's third line names them),
+    // then triangles that do not close or that face inward.
     static std::string refusalOf(const RingMeasure& measure, const RingMesh& mesh);
 
     // The file's whole contents. Binary STL: an 80-byte header that does not begin with

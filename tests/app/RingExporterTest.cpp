@@ -154,11 +154,11 @@ TEST_F(RingExporterTest, RefusalsSayWhyAndLeaveTheFolderAsItWas) {
         const char* reason;
     };
     const Case cases[] = {
-        {"two equal bodies", equalBodies, "a.stl", "the three bodies form no triangle"},
-        {"collinear corners", collinear, "a.3mf", "the three bodies form no triangle"},
-        {"band through the axis", throughAxis, "a.stl", "the band passes through the ring's axis"},
-        {"band touching the axis", touchingAxis, "a.stl", "the band passes through the ring's axis"},
-        {"lobes reaching the axis", sunThroughAxis, "a.3mf", "the band passes through the ring's axis"},
+        {"two equal bodies", equalBodies, "a.stl", "no triangle: two bodies the same"},
+        {"collinear corners", collinear, "a.3mf", "no triangle: bodies in a line"},
+        {"band through the axis", throughAxis, "a.stl", "band touches/crosses the axis"},
+        {"band touching the axis", touchingAxis, "a.stl", "band touches/crosses the axis"},
+        {"lobes reaching the axis", sunThroughAxis, "a.3mf", "band touches/crosses the axis"},
         {"other extension", kRightTriangle, "a.obj", "must end in .stl or .3mf"},
         {"missing folder", kRightTriangle, "missing/a.stl", "no such folder"},
     };

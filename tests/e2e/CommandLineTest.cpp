@@ -126,8 +126,8 @@ TEST_F(CommandLine, BadInvocationsSayWhatIsAcceptedExitWith2AndWriteNothing) {
         {{"--export", "ring.stl", "--bodies", "earth,pluto,mars"}, "--bodies: accepts three bodies"},
         {{"--export", "ring.stl", "--bodies", "earth,9,mars"}, "--bodies: accepts three bodies"},
         {{"--export", "ring.stl", "--bodies", "earth,earth,mars"},
-         "not exported: the three bodies form no triangle"},
-        {{"--export", "ring.stl", "--radius", "0"}, "not exported: the band passes through the ring's axis"},
+         "not exported: no triangle: two bodies the same"},
+        {{"--export", "ring.stl", "--radius", "0"}, "not exported: band touches/crosses the axis"},
         {{"--export", "missing/ring.stl"}, "no such folder"},
         {{"--export", "ring.stl", "--settings", "none.xml"}, "--settings: cannot read \"none.xml\""},
         {{"--export", "ring.stl", "--info"}, "--export and --info: give one of them"},
@@ -344,11 +344,11 @@ TEST_F(CommandLine, InfoWarnsOfAThinWallAndARingThatIsNoSolid) {
     o = run({"--info", "--bodies", "venus,venus,earth"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("volume: none, the ring is no solid\n"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("warnings: the three bodies form no triangle\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("warnings: no triangle: two bodies are the same\n"), std::string::npos) << o.out;
 }
 
 // The fit's round trip: after --size N the sheet reads N, in every shape mode, and the export
-// prints the same sheet after the file's name.
+// prints the readout, which says N too, after the file's name.
 TEST_F(CommandLine, ASizeGivesThatSizeInEveryMode) {
     for (const char* mode : {"normal", "wave-all", "twist", "sun", "scale"}) {
         for (const char* size : {"41", "54", "76"}) {
@@ -363,8 +363,9 @@ TEST_F(CommandLine, ASizeGivesThatSizeInEveryMode) {
     EXPECT_NE(o.out.find(", US 7, "), std::string::npos) << o.out;
     o = run({"--export", "ring.stl", "--date", "1969-07-20", "--bodies", "earth,mars,venus", "--size", "54"});
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.out.rfind("ring.stl\ninner diameter: ", 0), 0u) << o.out;
-    EXPECT_NE(o.out.find("sizes: ISO 54,"), std::string::npos) << o.out;
+    // The readout's three lines, as the panel shows them.
+    EXPECT_EQ(o.out.rfind("ring.stl\ninner 17.2 mm  ISO 54  US 6.75\nband ", 0), 0u) << o.out;
+    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 4) << o.out;
 }
 
 TEST_F(CommandLine, HelpAndVersionPrintAndSucceed) {

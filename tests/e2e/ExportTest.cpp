@@ -118,8 +118,7 @@ TEST_F(Export, ARingThatIsNoSolidIsNotExported) {
     E2eSession& s = startProgram(options);
     s.settle();
     s.click(exportButton.x, exportButton.y);
-    ASSERT_TRUE(s.waitForStdout("not exported: the three bodies form no triangle\n", kWait))
-        << s.stdoutText();
+    ASSERT_TRUE(s.waitForStdout("not exported: no triangle: two bodies the same\n", kWait)) << s.stdoutText();
     EXPECT_TRUE(listDirectory(documents).empty());
 }
 
