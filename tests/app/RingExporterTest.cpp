@@ -14,6 +14,7 @@
 #include "app/RingExporter.h"
 #include "kit/ofConstants.h"
 #include "ring/RingSweep.h"
+#include "tests/support/DirectoryListing.h"
 #include "tests/support/MeshFiles.h"
 
 namespace {

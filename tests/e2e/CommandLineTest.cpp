@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/SettingsFile.h"
+#include "tests/support/DirectoryListing.h"
 #include "tests/support/MeshFiles.h"
 
 extern char** environ;

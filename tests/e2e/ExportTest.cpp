@@ -11,6 +11,7 @@
 #include "tests/e2e/E2eFixture.h"
 #include "tests/e2e/PanelLayout.h"
 #include "tests/e2e/SettingsFile.h"
+#include "tests/support/DirectoryListing.h"
 #include "tests/support/MeshFiles.h"
 
 using namespace layout;

@@ -3,7 +3,6 @@
 // size limit, a directory the user may not write, a process killed half-way), and only a regular
 // file is ever replaced, also behind a symbolic link.
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -25,6 +24,7 @@
 #include "panel/settings/FileOps.h"
 #include "panel/settings/ofxXmlSettings.h"
 #include "tests/settings/ForkedRun.h"
+#include "tests/support/DirectoryListing.h"
 #include "tests/support/TempConfigDir.h"
 
 namespace {
@@ -73,20 +73,6 @@ std::string linkOf(const std::string& path) {
     return n < 0 ? std::string() : std::string(target, static_cast<size_t>(n));
 }
 
-// The names in a directory, sorted, without "." and "..".
-std::vector<std::string> namesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(directory.c_str())) {
-        while (dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // saveFile in a child (a save must not block either): "1" or "0", and the log.
 ForkedRun::Result saveBounded(const std::function<void()>& before = [] {}) {
     return ForkedRun::run(
@@ -109,7 +95,7 @@ TEST(SettingsSave, MissingDataDirectoryIsCreatedPrivate) {
     EXPECT_EQ(modeOf(config.dataDir()) & 07777, 0700u);
     EXPECT_EQ(modeOf(config.dataDir() + fileName) & 07777, 0600u);
     EXPECT_EQ(readFile(config.dataDir() + fileName), newBytes);
-    EXPECT_EQ(namesIn(config.dataDir()), std::vector<std::string>{fileName});
+    EXPECT_EQ(listDirectory(config.dataDir()), std::vector<std::string>{fileName});
 
     // Every missing parent too, whatever the umask.
     const mode_t previous = ::umask(0077 ^ 0777);
@@ -132,7 +118,7 @@ TEST(SettingsSave, ReplacedFileKeepsItsMode) {
     ASSERT_TRUE(settings.saveFile(fileName));
     EXPECT_EQ(readFile(path), newBytes);
     EXPECT_EQ(modeOf(path) & 07777, 0640u);
-    EXPECT_EQ(namesIn(config.dataDir()), std::vector<std::string>{fileName});
+    EXPECT_EQ(listDirectory(config.dataDir()), std::vector<std::string>{fileName});
 }
 
 TEST(SettingsSave, SavedFileLoadsBackAsTheSameBytes) {
@@ -277,7 +263,7 @@ TEST(SettingsSave, FailureAtAnyStepLeavesTheOldFileWhole) {
             EXPECT_EQ(ok, c.reason == nullptr);
             EXPECT_EQ(readFile(path), c.replaced ? newBytes : oldBytes);
             EXPECT_EQ(modeOf(path) & 07777, 0644u);
-            EXPECT_EQ(namesIn(config.dataDir()), std::vector<std::string>{fileName});
+            EXPECT_EQ(listDirectory(config.dataDir()), std::vector<std::string>{fileName});
             if (c.reason) {
                 EXPECT_NE(writer.failure().find(c.reason), std::string::npos) << writer.failure();
             }
@@ -311,7 +297,7 @@ TEST(SettingsSave, WriteRefusedByTheSystemIsReportedAndTheOldFileKept) {
     EXPECT_EQ(run.value, "0");
     EXPECT_EQ(run.output, warning(path, "File too large"));
     EXPECT_EQ(readFile(path), oldBytes);
-    EXPECT_EQ(namesIn(config.dataDir()), std::vector<std::string>{fileName});
+    EXPECT_EQ(listDirectory(config.dataDir()), std::vector<std::string>{fileName});
 }
 
 // Temporary files piled up: a save killed before its rename left its temporary file behind,
@@ -338,7 +324,7 @@ TEST(SettingsSave, TemporaryFilesOfKilledSavesDoNotPileUp) {
         EXPECT_EQ(readFile(path), oldBytes);
         // Each killed save removed what the one before had left, and left its own complete
         // temporary file, hidden beside the old one.
-        const std::vector<std::string> names = namesIn(dir);
+        const std::vector<std::string> names = listDirectory(dir);
         ASSERT_EQ(names.size(), 2u);
         EXPECT_EQ(names[0].rfind(std::string(".") + fileName + ".", 0), 0u) << names[0];
         EXPECT_EQ(readFile(dir + names[0]), newBytes);
@@ -363,7 +349,7 @@ TEST(SettingsSave, TemporaryFilesOfKilledSavesDoNotPileUp) {
         expected.push_back(fileName);
         expected.push_back("." + std::string(fileName) + ".Run1ng");
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(namesIn(dir), expected);
+        EXPECT_EQ(listDirectory(dir), expected);
         EXPECT_EQ(readFile(running), "half");
     }
 }
@@ -441,7 +427,7 @@ TEST(AtomicFileWriter, NoReplaceModeWritesOnlyWhereNothingIs) {
             if (race || std::string(c.name) == "a file") {
                 EXPECT_EQ(readFile(path), oldBytes);
             }
-            EXPECT_EQ(namesIn(dir), std::vector<std::string>{"ring.stl"});
+            EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"ring.stl"});
         }
 }
 
@@ -467,7 +453,7 @@ TEST(SettingsSave, DirectoryNotWritableIsReportedAndTheOldFileKept) {
     EXPECT_EQ(run.value, "0");
     EXPECT_EQ(run.output, warning(path, "could not create a temporary file: Permission denied"));
     EXPECT_EQ(readFile(path), oldBytes);
-    EXPECT_EQ(namesIn(config.dataDir()), std::vector<std::string>{fileName});
+    EXPECT_EQ(listDirectory(config.dataDir()), std::vector<std::string>{fileName});
 }
 
 struct SavePlace {
@@ -510,7 +496,7 @@ TEST(SettingsSave, OnlyARegularFileIsReplacedAndLinksStay) {
              EXPECT_EQ(linkOf(p), dir + "elsewhere/real");
              EXPECT_EQ(readFile(dir + "elsewhere/real"), newBytes);
              EXPECT_EQ(modeOf(dir + "elsewhere/real") & 07777, 0640u);
-             EXPECT_EQ(namesIn(dir + "elsewhere"), std::vector<std::string>{"real"});
+             EXPECT_EQ(listDirectory(dir + "elsewhere"), std::vector<std::string>{"real"});
          },
          nullptr},
         {"a relative link through another link",

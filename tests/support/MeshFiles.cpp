@@ -1,7 +1,5 @@
 #include "tests/support/MeshFiles.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -155,17 +153,4 @@ bool readThreeMf(const std::string& path, ThreeMfMesh& out, std::string& why) {
     }
     if (out.objects == 0) return done(false, "no mesh object");
     return done(true, "");
-}
-
-std::vector<std::string> listDirectory(const std::string& path) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(path.c_str());
-    if (dir == nullptr) return names;
-    while (dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
 }

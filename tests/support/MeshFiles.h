@@ -42,6 +42,3 @@ struct ThreeMfMesh {
 };
 // False (with why) when lib3mf cannot read the file or it holds no mesh object.
 bool readThreeMf(const std::string& path, ThreeMfMesh& out, std::string& why);
-
-// Names in a directory, "." and ".." left out, sorted.
-std::vector<std::string> listDirectory(const std::string& path);
