@@ -4,7 +4,9 @@
 // Mesa's GLX and its driver keep per-display and per-context data for the life of the process,
 // some of it in cycles that nothing points to any more, and the leak checker reports it at exit.
 // It is the driver's, not ours. libXi keeps an event of the input extension that freeglut leaves
-// queued when a second window opens in the same process.
+// queued when a second window opens in the same process. lib3mf 1.x's package reader (the tests
+// read exported 3MF files back with it) opens zip entries it never closes; with fast unwinding
+// the report's frames end in libzip, which nothing else here uses.
 #include <dlfcn.h>
 #include <link.h>
 
@@ -13,7 +15,8 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libGLX_mesa.so\n"
            "leak:_dri.so\n"
-           "leak:libXi.so\n";
+           "leak:libXi.so\n"
+           "leak:libzip.so\n";
 }
 
 // Mesa unloads its driver (swrast_dri.so under Xvfb) before the leak check runs, so the
