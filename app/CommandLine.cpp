@@ -187,9 +187,7 @@ bool CommandLine::fitSize(ofxControlPanel& panel) {
 }
 
 bool CommandLine::parse(const std::vector<std::string>& arguments) {
-    chosen = Action::Window;
-    why.clear();
-    overrides.clear();
+    *this = CommandLine();
     bool exporting = false, informing = false, helping = false, versioning = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
