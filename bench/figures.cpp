@@ -1,13 +1,21 @@
-// Whole-program figures of the real program on a private Xvfb server:
-//   - start-up: from fork to the first frame on the screen, over several starts;
-//   - frame pacing while the perspective view is orbited: the time between frames whose
-//     pixels change, and the CPU time the program spends per frame;
-//   - memory: VmRSS and VmHWM from /proc after start and while dragging for a while.
-// Run by scripts/measure-figures.sh; prints one "figure: value" line each, then a summary.
+// Whole-program figures of the real program on a private Xvfb server, each beside the same figure
+// of the bare window (bench/bare_window.cpp: a freeglut window of the same size on the same driver
+// that only clears), measured in interleaved rounds so both see the same load:
+//   - start-up: from fork to the first frame on the screen;
+//   - idle: CPU time per second when nothing happens;
+//   - frame pacing while the pointer drags over the perspective view: the time between frames
+//     whose pixels change, and the CPU time (all threads) per frame;
+//   - peak resident memory (VmHWM) at the end of the round.
+// Then, for the program alone, the pacing of a "year:" slider drag and VmRSS while dragging for
+// a while (does it grow?).
+// Run by scripts/measure-figures.sh; prints one "figure: value" line each, medians over the rounds
+// and their ratios to the bare window.
 //
-//   trivolute_figures [--binary PATH] [--starts N] [--pacing-seconds S] [--drag-seconds S]
+//   trivolute_figures [--binary PATH] [--bare PATH] [--rounds N] [--pacing-seconds S]
+//                     [--drag-seconds S] [--env NAME=VALUE]...
+// --env sets a variable for the program only (LP_NUM_THREADS, say): the bare window always runs
+// as any program would, in the environment it is given.
 
-#include <GL/freeglut.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -31,32 +40,6 @@
 #include "tests/e2e/PanelLayout.h"
 
 namespace {
-
-// The floor under the memory figures: a bare freeglut window of the program's size and name
-// that only clears itself, on the same OpenGL driver. Escape ends it.
-int bareWindow() {
-    int argc = 1;
-    char name[] = "trivolute";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH);
-    glutInitWindowSize(1024, 650);
-    glutCreateWindow("trivolute");
-    glutDisplayFunc([] {
-        glClearColor(10 / 255.0f, 10 / 255.0f, 10 / 255.0f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glutSwapBuffers();
-    });
-    glutKeyboardFunc([](unsigned char key, int, int) {
-        if (key == 27) std::exit(0);
-    });
-    glutIdleFunc([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(33));
-        glutPostRedisplay();
-    });
-    glutMainLoop();
-    return 0;
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -120,69 +103,31 @@ void circleStep(E2eSession& s, int cx, int cy, int radius, int step) {
     s.moveTo(cx + static_cast<int>(radius * std::cos(a)), cy + static_cast<int>(radius * std::sin(a)));
 }
 
-void startupFigures(const std::string& binary, int starts) {
-    std::vector<double> ms;
-    Memory firstMemory;
-    for (int i = 0; i < starts; i++) {
-        E2eOptions o;
-        o.binary = binary;
-        o.probeIntervalMs = 0.25;
-        E2eSession s(o);
-        s.start();
-        ms.push_back(s.startSeconds() * 1000.0);
-        if (i == 0) {
-            s.settle();
-            firstMemory = memoryOf(s.programPid());
-            std::printf("idle_cpu_ms_per_s: %.0f\n", idleCpu(s.programPid()));
-        }
-        s.key("Escape");
-        s.waitForExit(5);
-    }
-    std::printf("first_frame_ms_median: %.1f\n", percentile(ms, 0.5));
-    std::printf("first_frame_ms_min: %.1f\n", percentile(ms, 0.0));
-    std::printf("first_frame_ms_max: %.1f\n", percentile(ms, 1.0));
-    std::printf("first_frame_starts: %d\n", starts);
-    std::printf("rss_after_start_kb: %ld\n", firstMemory.rssKb);
-    std::printf("hwm_after_start_kb: %ld\n", firstMemory.hwmKb);
-    std::printf("rss_anon_after_start_kb: %ld\n", firstMemory.anonKb);
-    std::printf("rss_file_after_start_kb: %ld\n", firstMemory.fileKb);
-}
+// One subject's figures of one round.
+struct RoundFigures {
+    double firstFrameMs = 0;
+    double idleCpuMsPerS = 0;
+    double frameIntervalMedianMs = 0, frameIntervalP90Ms = 0;
+    double framesPerSecond = 0;
+    double cpuMsPerFrame = 0;
+    long hwmKb = 0, rssAnonKb = 0, rssFileKb = 0;
+};
 
-std::string selfPath() {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) throw std::runtime_error("cannot find my own program");
-    return std::string(buf, static_cast<std::size_t>(n));
-}
-
-// Memory of the bare window after its first frames: what the driver costs any program.
-void baselineFigures(const std::string& self) {
-    E2eOptions o;
-    o.binary = self;
-    o.arguments = {"--bare-window"};
+// Starts the subject and lets it idle, then drags while watching a patch for changed frames:
+// `step` puts the pointer where the press goes (step 0) and moves it on; `patch` is where every
+// frame of the drag changes pixels.
+RoundFigures measureRound(const E2eOptions& options, double pacingSeconds, const Rect& patch,
+                          const std::function<void(E2eSession&, int)>& step) {
+    RoundFigures f;
+    E2eOptions o = options;
+    o.probeIntervalMs = 0.25;
     E2eSession s(o);
     s.start();
+    f.firstFrameMs = s.startSeconds() * 1000.0;
     s.settle();
-    const Memory m = memoryOf(s.programPid());
-    std::printf("bare_window_first_frame_ms: %.1f\n", s.startSeconds() * 1000.0);
-    std::printf("bare_window_idle_cpu_ms_per_s: %.0f\n", idleCpu(s.programPid()));
-    std::printf("bare_window_hwm_kb: %ld\n", m.hwmKb);
-    std::printf("bare_window_rss_anon_kb: %ld\n", m.anonKb);
-    std::printf("bare_window_rss_file_kb: %ld\n", m.fileKb);
-    s.key("Escape");
-    s.waitForExit(5);
-}
+    const pid_t pid = s.programPid();
+    f.idleCpuMsPerS = idleCpu(pid);
 
-// Frames while a drag keeps moving: `start` puts the pointer where the press goes, `step`
-// moves it on; `patch` is where every frame of the drag changes pixels. Figures are printed
-// with `prefix` before their names.
-void pacingFigures(const std::string& binary, double pacingSeconds, const char* prefix, const Rect& patch,
-                   const std::function<void(E2eSession&, int)>& step) {
-    E2eOptions o;
-    o.binary = binary;
-    E2eSession s(o);
-    s.start();
-    s.settle();
     step(s, 0);
     s.press(1);
     std::atomic<bool> stop{false};
@@ -194,7 +139,7 @@ void pacingFigures(const std::string& binary, double pacingSeconds, const char* 
     });
     // Let the orbit get going, then watch.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const double cpu0 = cpuSecondsOf(s.programPid());
+    const double cpu0 = cpuSecondsOf(pid);
     const double t0 = seconds();
     std::vector<double> changes;
     Image prev = s.grab(patch);
@@ -206,7 +151,7 @@ void pacingFigures(const std::string& binary, double pacingSeconds, const char* 
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    const double cpu1 = cpuSecondsOf(s.programPid());
+    const double cpu1 = cpuSecondsOf(pid);
     const double t1 = seconds();
     stop = true;
     mover.join();
@@ -215,19 +160,75 @@ void pacingFigures(const std::string& binary, double pacingSeconds, const char* 
     std::vector<double> intervals;
     for (std::size_t i = 1; i < changes.size(); i++)
         intervals.push_back((changes[i] - changes[i - 1]) * 1000);
-    std::printf("%sframe_interval_ms_median: %.1f\n", prefix, percentile(intervals, 0.5));
-    std::printf("%sframe_interval_ms_p90: %.1f\n", prefix, percentile(intervals, 0.9));
-    std::printf("%sframes_per_second: %.1f\n", prefix, static_cast<double>(changes.size()) / (t1 - t0));
-    std::printf("%scpu_ms_per_frame: %.1f\n", prefix,
-                changes.empty() ? 0.0 : (cpu1 - cpu0) * 1000.0 / static_cast<double>(changes.size()));
+    f.frameIntervalMedianMs = percentile(intervals, 0.5);
+    f.frameIntervalP90Ms = percentile(intervals, 0.9);
+    f.framesPerSecond = static_cast<double>(changes.size()) / (t1 - t0);
+    f.cpuMsPerFrame = changes.empty() ? 0.0 : (cpu1 - cpu0) * 1000.0 / static_cast<double>(changes.size());
+    const Memory m = memoryOf(pid);
+    f.hwmKb = m.hwmKb;
+    f.rssAnonKb = m.anonKb;
+    f.rssFileKb = m.fileKb;
     s.key("Escape");
     s.waitForExit(5);
+    return f;
 }
 
-void memoryFigures(const std::string& binary, double dragSeconds) {
-    E2eOptions o;
-    o.binary = binary;
-    E2eSession s(o);
+void printRound(const char* who, int round, const RoundFigures& f) {
+    std::printf(
+        "%s round %d: first_frame_ms %.1f idle_cpu_ms_per_s %.1f frame_interval_ms %.1f (p90 %.1f) "
+        "fps %.1f cpu_ms_per_frame %.2f hwm_kb %ld rss_anon_kb %ld rss_file_kb %ld\n",
+        who, round, f.firstFrameMs, f.idleCpuMsPerS, f.frameIntervalMedianMs, f.frameIntervalP90Ms,
+        f.framesPerSecond, f.cpuMsPerFrame, f.hwmKb, f.rssAnonKb, f.rssFileKb);
+}
+
+// Medians over the rounds, the program's beside the bare window's, and their ratio.
+void printSummary(const std::vector<RoundFigures>& program, const std::vector<RoundFigures>& bare) {
+    struct Figure {
+        const char* name;
+        double RoundFigures::*value;
+    };
+    const Figure doubles[] = {
+        {"first_frame_ms", &RoundFigures::firstFrameMs},
+        {"idle_cpu_ms_per_s", &RoundFigures::idleCpuMsPerS},
+        {"cpu_ms_per_drag_frame", &RoundFigures::cpuMsPerFrame},
+        {"frame_interval_ms", &RoundFigures::frameIntervalMedianMs},
+        {"frame_interval_p90_ms", &RoundFigures::frameIntervalP90Ms},
+        {"frames_per_second", &RoundFigures::framesPerSecond},
+    };
+    auto median = [](const std::vector<RoundFigures>& rounds, auto get) {
+        std::vector<double> v;
+        for (const RoundFigures& f : rounds) v.push_back(get(f));
+        return percentile(v, 0.5);
+    };
+    std::printf("%-24s %12s %12s %8s\n", "figure (median)", "trivolute", "bare window", "ratio");
+    for (const Figure& fig : doubles) {
+        const double p = median(program, [&](const RoundFigures& f) { return f.*fig.value; });
+        const double b = median(bare, [&](const RoundFigures& f) { return f.*fig.value; });
+        std::printf("%-24s %12.2f %12.2f %8.2f\n", fig.name, p, b, b != 0 ? p / b : 0.0);
+    }
+    const struct {
+        const char* name;
+        long RoundFigures::*value;
+    } longs[] = {{"hwm_kb", &RoundFigures::hwmKb},
+                 {"rss_anon_kb", &RoundFigures::rssAnonKb},
+                 {"rss_file_kb", &RoundFigures::rssFileKb}};
+    for (const auto& fig : longs) {
+        const double p = median(program, [&](const RoundFigures& f) { return double(f.*fig.value); });
+        const double b = median(bare, [&](const RoundFigures& f) { return double(f.*fig.value); });
+        std::printf("%-24s %12.0f %12.0f %8.2f\n", fig.name, p, b, b != 0 ? p / b : 0.0);
+    }
+}
+
+std::string besideMe(const std::string& name) {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) throw std::runtime_error("cannot find my own program");
+    return (std::filesystem::path(std::string(buf, static_cast<std::size_t>(n))).parent_path() / name)
+        .string();
+}
+
+void memoryFigures(const E2eOptions& options, double dragSeconds) {
+    E2eSession s(options);
     s.start();
     s.settle();
     const pid_t pid = s.programPid();
@@ -283,11 +284,11 @@ void memoryFigures(const std::string& binary, double dragSeconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--bare-window") return bareWindow();
     // Each figure as soon as it is known, also into a file or pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::string binary;
-    int starts = 20;
+    std::string binary, bare;
+    std::vector<std::string> environment;
+    int rounds = 5;
     double pacingSeconds = 5;
     double dragSeconds = 60;
     for (int i = 1; i < argc; i++) {
@@ -301,15 +302,25 @@ int main(int argc, char** argv) {
         };
         if (a == "--binary")
             binary = next();
-        else if (a == "--starts")
-            starts = std::atoi(next().c_str());
+        else if (a == "--bare")
+            bare = next();
+        else if (a == "--rounds")
+            rounds = std::max(1, std::atoi(next().c_str()));
         else if (a == "--pacing-seconds")
             pacingSeconds = std::atof(next().c_str());
         else if (a == "--drag-seconds")
             dragSeconds = std::atof(next().c_str());
-        else {
+        else if (a == "--env") {
+            const std::string kv = next();
+            if (kv.find('=') == std::string::npos || kv[0] == '=') {
+                std::fprintf(stderr, "--env needs NAME=VALUE, not \"%s\"\n", kv.c_str());
+                return 2;
+            }
+            environment.push_back(kv);
+        } else {
             std::fprintf(stderr,
-                         "usage: %s [--binary PATH] [--starts N] [--pacing-seconds S] [--drag-seconds S]\n",
+                         "usage: %s [--binary PATH] [--bare PATH] [--rounds N] [--pacing-seconds S] "
+                         "[--drag-seconds S] [--env NAME=VALUE]...\n",
                          argv[0]);
             return 2;
         }
@@ -323,24 +334,46 @@ int main(int argc, char** argv) {
         binary = b;
     }
     try {
-        startupFigures(binary, starts);
-        baselineFigures(selfPath());
-        // Orbiting: a circle in the centre view, watched on a patch of the ring left of the panel.
-        pacingFigures(binary, pacingSeconds, "", Rect(300, 150, 200, 350), [](E2eSession& s, int i) {
+        if (bare.empty()) bare = besideMe("trivolute_bare_window");
+        E2eOptions program;
+        program.binary = binary;
+        program.environment = environment;
+        E2eOptions bareWindow;
+        bareWindow.binary = bare;
+        // Orbiting: a circle in the centre view, watched on a patch of the ring left of the panel
+        // (the bare window changes all over with every frame).
+        const Rect orbitPatch(300, 150, 200, 350);
+        const auto orbit = [](E2eSession& s, int i) {
             if (i == 0) {
                 s.moveTo(420 + 60, 330);
             } else {
                 circleStep(s, 420, 330, 60, i);
             }
-        });
+        };
+        std::vector<RoundFigures> programRounds, bareRounds;
+        for (int r = 1; r <= rounds; r++) {
+            // Alternate which goes first, so neither always meets the other's after-effects.
+            for (int k = 0; k < 2; k++) {
+                const bool programTurn = (k == 0) == (r % 2 == 1);
+                if (programTurn) {
+                    programRounds.push_back(measureRound(program, pacingSeconds, orbitPatch, orbit));
+                    printRound("trivolute", r, programRounds.back());
+                } else {
+                    bareRounds.push_back(measureRound(bareWindow, pacingSeconds, orbitPatch, orbit));
+                    printRound("bare_window", r, bareRounds.back());
+                }
+            }
+        }
+        printSummary(programRounds, bareRounds);
         // "year:" swept back and forth two pixels a step: new positions in the near plan view.
-        pacingFigures(binary, pacingSeconds, "slider_", layout::inner(layout::nearPlan()),
-                      [](E2eSession& s, int i) {
-                          const int k = (2 * i) % 340;
-                          const int offset = k < 170 ? k : 340 - k;
-                          s.moveTo(layout::year.xFor(1905) + offset, layout::year.trackMidY());
-                      });
-        memoryFigures(binary, dragSeconds);
+        const RoundFigures slider =
+            measureRound(program, pacingSeconds, layout::inner(layout::nearPlan()), [](E2eSession& s, int i) {
+                const int k = (2 * i) % 340;
+                const int offset = k < 170 ? k : 340 - k;
+                s.moveTo(layout::year.xFor(1905) + offset, layout::year.trackMidY());
+            });
+        printRound("trivolute_slider_drag", 1, slider);
+        if (dragSeconds > 0) memoryFigures(program, dragSeconds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "trivolute_figures: %s\n", e.what());
         return 1;

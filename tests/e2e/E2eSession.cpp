@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -192,6 +193,13 @@ std::vector<std::string> E2eSession::environmentFor(bool forProgram) const {
     if (forProgram) {
         env.push_back("XDG_CONFIG_HOME=" + config);
         if (opts.runAsNobody) env.push_back("HOME=" + base);
+        for (const std::string& kv : opts.environment) {
+            const std::string key = kv.substr(0, kv.find('=') + 1);
+            env.erase(std::remove_if(env.begin(), env.end(),
+                                     [&](const std::string& e) { return e.rfind(key, 0) == 0; }),
+                      env.end());
+            env.push_back(kv);
+        }
     }
     return env;
 }

@@ -21,6 +21,8 @@ struct E2eOptions {
     std::string binary;
     // Its arguments (trivolute reads none).
     std::vector<std::string> arguments;
+    // Entries "NAME=value" added to the program's environment (after the inherited ones).
+    std::vector<std::string> environment;
     // XDG_CONFIG_HOME for the program; empty means a fresh directory that the session removes.
     std::string configHome;
     // Run the program as user nobody (only possible when the tests run as root).
