@@ -1,8 +1,19 @@
+#include <cstdlib>
 #include <iostream>
 
 #include "app/CommandLine.h"
 #include "app/testApp.h"
 #include "kit/ofMain.h"
+
+namespace {
+
+// Mesa's software rasteriser starts one thread per core unless told otherwise. Our frames are
+// small: one rasterising thread draws one in about 7.5 ms, far inside the 33 ms of a frame, for
+// two thirds of the CPU time that one thread per core costs; two or four threads cost more CPU
+// and none costs the same (README, "Whole-program figures"). A user's own choice stands.
+void chooseRendererThreads() { setenv("LP_NUM_THREADS", "1", /*overwrite=*/0); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CommandLine commandLine;
@@ -13,6 +24,8 @@ int main(int argc, char** argv) {
     // Everything but the window is done without a display.
     if (commandLine.action() != CommandLine::Action::Window) return commandLine.run(std::cout, std::cerr);
 
+    // Before the GL context exists: the driver reads the variable when it starts.
+    chooseRendererThreads();
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 650, 0);
     // The kit owns the application from here on; the loop does not come back.
