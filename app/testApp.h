@@ -68,6 +68,11 @@ public:
     void fitToChosenSize();
     // The scene of one view, between its camera's begin and end (views/testAppDraw.cpp).
     void drawScene(int view);
+    // The three steps of draw, in its order: the five views, the labels and frames in window
+    // pixels, the panel over everything.
+    void drawViews();
+    void drawOverlay();
+    void drawPanel();
     // The five viewport rectangles from the window size.
     void layoutViews();
     // In the two plan views, the three chosen bodies' names beside their dots (overlay).

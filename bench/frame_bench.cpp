@@ -94,6 +94,70 @@ void BM_RingViewsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_RingViewsOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The overlay's labels and frames and the panel over a cleared window, after one whole frame has
+// set the state they find: their share of the frame.
+void BM_OverlayAndPanelOnly(benchmark::State& state) {
+    if (!haveDisplay()) {
+        state.SkipWithError("no DISPLAY: run under xvfb-run");
+        return;
+    }
+    Scene scene;
+    for (auto _ : state) {
+        scene.window.beginFrame();
+        scene.app.update();
+        scene.app.drawOverlay();
+        scene.app.drawPanel();
+        glFinish();
+    }
+}
+BENCHMARK(BM_OverlayAndPanelOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PanelOnly(benchmark::State& state) {
+    if (!haveDisplay()) {
+        state.SkipWithError("no DISPLAY: run under xvfb-run");
+        return;
+    }
+    Scene scene;
+    for (auto _ : state) {
+        scene.window.beginFrame();
+        scene.app.update();
+        scene.app.drawPanel();
+        glFinish();
+    }
+}
+BENCHMARK(BM_PanelOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A cleared window and nothing drawn: the floor under the figures above.
+void BM_ClearedFrameOnly(benchmark::State& state) {
+    if (!haveDisplay()) {
+        state.SkipWithError("no DISPLAY: run under xvfb-run");
+        return;
+    }
+    Scene scene;
+    for (auto _ : state) {
+        scene.window.beginFrame();
+        glFinish();
+    }
+}
+BENCHMARK(BM_ClearedFrameOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PanelFromList(benchmark::State& state) {
+    Scene scene;
+    scene.window.beginFrame();
+    scene.app.update();
+    GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    scene.app.drawPanel();
+    glEndList();
+    for (auto _ : state) {
+        scene.window.beginFrame();
+        scene.app.update();
+        glCallList(list);
+        glFinish();
+    }
+}
+BENCHMARK(BM_PanelFromList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -122,6 +122,12 @@ void testApp::drawScene(int view) {
 }
 
 void testApp::draw() {
+    drawViews();
+    drawOverlay();
+    drawPanel();
+}
+
+void testApp::drawViews() {
     cameras[mainView]->begin(perspectiveRect);
     drawScene(mainView);
     cameras[mainView]->end();
@@ -131,8 +137,10 @@ void testApp::draw() {
         drawScene(v);
         cameras[v]->end();
     }
+}
 
-    // Overlay in window pixels, independent of the depth buffer.
+// In window pixels, independent of the depth buffer.
+void testApp::drawOverlay() {
     light.enable();
     ofPushStyle();
     glDepthFunc(GL_ALWAYS);
@@ -155,8 +163,10 @@ void testApp::draw() {
     glDepthFunc(GL_LESS);
     ofPopStyle();
     glDisable(GL_DEPTH_TEST);
+}
 
-    // The panel last, over views, labels and frames.
+// Last, over views, labels and frames.
+void testApp::drawPanel() {
     ofPushStyle();
     panel.draw();
     ofPopStyle();
