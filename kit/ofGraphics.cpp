@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/ofAppGlutWindow.h"
+#include "kit/ofBitmapFont.h"
 #include "kit/ofConstants.h"
 #include "kit/ofGL.h"
 
@@ -422,13 +423,17 @@ void ofDrawBitmapString(const std::string& text, float x, float y) {
     litColorAt(x, y, lit);
     glColor4fv(lit);
     // The font's glyphs are 8 wide and reach from 3 pixels below their origin to 11 above it, so
-    // the origin goes on the anchor itself. glWindowPos keeps the raster position valid even
-    // when the anchor lies outside the viewport, so text running in from an edge still shows.
-    // Positions are rounded to whole pixels: an anchor on integer screen coordinates projects to
-    // within rounding of a pixel corner and must not slip to the neighbour.
+    // the origin goes on the anchor itself. Positions are rounded to whole pixels: an anchor on integer
+    // screen coordinates projects to within rounding of a pixel corner and must not slip to the neighbour.
     const GLint left = GLint(std::floor(wx + 0.5));
+    // Where glBitmap would put each glyph, as the raster position moves on by each one's width;
+    // the font texture then draws them all at once. The vector keeps its storage between calls.
+    ofBitmapFont& font = ofBitmapFont::shared();
+    static std::vector<ofBitmapFont::Placed> placed;
+    placed.clear();
     double lineY = wy;
     bool lineStart = true;
+    GLint penX = left, penY = 0;
     for (unsigned char c : text) {
         if (c == '\n') {
             lineY -= bitmapLineStep;
@@ -437,10 +442,27 @@ void ofDrawBitmapString(const std::string& text, float x, float y) {
         }
         if (c < 32) continue;
         if (lineStart) {
-            glWindowPos2i(left, GLint(std::floor(lineY + 0.5)));
+            penX = left;
+            penY = GLint(std::floor(lineY + 0.5));
             lineStart = false;
         }
-        ofAppGlutWindow::drawBitmapCharacter(c);
+        placed.push_back({c, penX, penY});
+        penX += font.advance(c);
+    }
+    if (font.draw(placed.data(), static_cast<int>(placed.size()), lit)) {
+        // The raster position and colour as glBitmap would have left them.
+        if (!placed.empty()) glWindowPos2i(penX, penY);
+    } else {
+        // glWindowPos keeps the raster position valid even when the anchor lies outside the
+        // viewport, so text running in from an edge still shows.
+        GLint lineStartY = placed.empty() ? 0 : placed.front().y - 1;
+        for (const ofBitmapFont::Placed& g : placed) {
+            if (g.y != lineStartY) {
+                glWindowPos2i(g.x, g.y);
+                lineStartY = g.y;
+            }
+            ofAppGlutWindow::drawBitmapCharacter(g.c);
+        }
     }
     applyColor();
 }
