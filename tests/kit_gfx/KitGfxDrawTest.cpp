@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/ofAppGlutWindow.h"
 #include "kit/ofAppRunner.h"
+#include "kit/ofBitmapFont.h"
 #include "kit/ofCamera.h"
 #include "kit/ofConstants.h"
 #include "kit/ofGL.h"
@@ -447,6 +449,89 @@ TEST_F(KitDrawing, BitmapTextWithAnchorOutsideTheWindowStillDraws) {
     }
     EXPECT_TRUE(left);
     EXPECT_TRUE(bottom);
+}
+
+// Text comes from a texture of the font's glyphs; it must set exactly the pixels, to the bit,
+// that glBitmap sets for the same characters at the same raster positions (the way the kit drew
+// text before), whatever the colour, blending, scissor or position.
+TEST_F(KitDrawing, BitmapTextSetsThePixelsGlBitmapSets) {
+    // Else both halves below would be glBitmap's.
+    ASSERT_TRUE(ofBitmapFont::shared().usable()) << "the font texture could not be made";
+    std::string ascii, latin1;
+    for (int c = 32; c < 127; ++c) ascii += char(c), ascii += (c % 32 == 31) ? "\n" : "";
+    for (int c = 127; c < 256; ++c) latin1 += char(c), latin1 += (c % 32 == 31) ? "\n" : "";
+    struct Case {
+        const char* what;
+        std::string text;
+        int x, y;
+        int r, g, b, a;
+        bool blend, scissor;
+    } cases[] = {
+        {"a label", "Planet:near", 5, 15, 100, 100, 100, 255, false, false},
+        {"printable ASCII, blended", ascii, 261, 40, 255, 255, 255, 255, true, false},
+        {"Latin-1, translucent", latin1, 300, 300, 220, 40, 40, 128, true, false},
+        {"running off the left and bottom edges", "HHgg\nHH", -5, 645, 12, 200, 90, 255, false, false},
+        {"clipped by a scissor box", "scissored text", 600, 200, 255, 255, 0, 255, false, true},
+        {"fully transparent, blended", "ghost", 100, 500, 255, 255, 255, 0, true, false},
+    };
+    const int height = window().getHeight();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto setUpState = [&] {
+            window().beginFrame();
+            glClearColor(40 / 255.0f, 80 / 255.0f, 120 / 255.0f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ofSetColor(c.r, c.g, c.b, c.a);
+            if (c.blend) ofEnableAlphaBlending();
+            if (c.scissor) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(610, height - 205, 40, 6);
+            }
+        };
+        auto tearDownState = [&] {
+            glDisable(GL_SCISSOR_TEST);
+            ofDisableAlphaBlending();
+        };
+        setUpState();
+        ofDrawBitmapString(c.text, float(c.x), float(c.y));
+        const auto drawn = frame();
+        tearDownState();
+
+        // The reference: glBitmap, a line's first glyph at the anchor rounded to a whole pixel
+        // and each line 13.6 pixels below the one before.
+        setUpState();  // the current colour is the kit's, which glWindowPos takes over
+        double lineY = height - c.y;
+        bool lineStart = true;
+        for (unsigned char ch : c.text) {
+            if (ch == '\n') {
+                lineY -= 13.6;
+                lineStart = true;
+                continue;
+            }
+            if (ch < 32) continue;
+            if (lineStart) {
+                glWindowPos2i(c.x, GLint(std::floor(lineY + 0.5)));
+                lineStart = false;
+            }
+            ofAppGlutWindow::drawBitmapCharacter(ch);
+        }
+        const auto reference = frame();
+        tearDownState();
+
+        ASSERT_EQ(drawn.size(), reference.size());
+        int differing = 0;
+        for (size_t i = 0; i < drawn.size(); i += 3) {
+            if (std::memcmp(&drawn[i], &reference[i], 3) != 0 && ++differing <= 5) {
+                const int p = int(i / 3);
+                ADD_FAILURE() << "pixel (" << p % window().getWidth() << ", " << p / window().getWidth()
+                              << ") is "
+                              << rgb(pixel(drawn, p % window().getWidth(), p / window().getWidth()))
+                              << ", glBitmap gives "
+                              << rgb(pixel(reference, p % window().getWidth(), p / window().getWidth()));
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 // --- style and lighting -----------------------------------------------------------------
