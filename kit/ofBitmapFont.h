@@ -42,8 +42,8 @@ private:
     // originY) in its cell.
     static constexpr int kFirst = 32;
     static constexpr int kColumns = 16, kRows = 14;
-    static constexpr int kCellWidth = 16, kCellHeight = 32;
-    static constexpr int kOriginX = 4, kOriginY = 8;
+    static constexpr int kCellWidth = 12, kCellHeight = 20;
+    static constexpr int kOriginX = 2, kOriginY = 5;
 
     const void* context = nullptr;  // the GLX context the texture was made in
     GLuint texture = 0;
