@@ -6,14 +6,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/testApp.h"
 #include "kit/ofGL.h"
-#include "tests/support/ofStandaloneWindow.h"
 #include "kit/ofUtils.h"
+#include "tests/support/ofStandaloneWindow.h"
 
 namespace {
 
@@ -94,9 +95,9 @@ void BM_RingViewsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_RingViewsOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The overlay's labels and frames and the panel over a cleared window, after one whole frame has
-// set the state they find: their share of the frame.
-void BM_OverlayAndPanelOnly(benchmark::State& state) {
+// Part of a frame over a cleared window, after one whole frame has set the state it finds: its
+// share of the frame.
+void partOfFrame(benchmark::State& state, const std::function<void(testApp&)>& part) {
     if (!haveDisplay()) {
         state.SkipWithError("no DISPLAY: run under xvfb-run");
         return;
@@ -105,58 +106,29 @@ void BM_OverlayAndPanelOnly(benchmark::State& state) {
     for (auto _ : state) {
         scene.window.beginFrame();
         scene.app.update();
-        scene.app.drawOverlay();
-        scene.app.drawPanel();
+        part(scene.app);
         glFinish();
     }
+}
+
+void BM_OverlayAndPanelOnly(benchmark::State& state) {
+    partOfFrame(state, [](testApp& app) {
+        app.drawOverlay();
+        app.drawPanel();
+    });
 }
 BENCHMARK(BM_OverlayAndPanelOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_PanelOnly(benchmark::State& state) {
-    if (!haveDisplay()) {
-        state.SkipWithError("no DISPLAY: run under xvfb-run");
-        return;
-    }
-    Scene scene;
-    for (auto _ : state) {
-        scene.window.beginFrame();
-        scene.app.update();
-        scene.app.drawPanel();
-        glFinish();
-    }
+    partOfFrame(state, [](testApp& app) { app.drawPanel(); });
 }
 BENCHMARK(BM_PanelOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// A cleared window and nothing drawn: the floor under the figures above.
+// Nothing drawn: the floor under the figures above, clearing the window and waiting for it.
 void BM_ClearedFrameOnly(benchmark::State& state) {
-    if (!haveDisplay()) {
-        state.SkipWithError("no DISPLAY: run under xvfb-run");
-        return;
-    }
-    Scene scene;
-    for (auto _ : state) {
-        scene.window.beginFrame();
-        glFinish();
-    }
+    partOfFrame(state, [](testApp&) {});
 }
 BENCHMARK(BM_ClearedFrameOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-void BM_PanelFromList(benchmark::State& state) {
-    Scene scene;
-    scene.window.beginFrame();
-    scene.app.update();
-    GLuint list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    scene.app.drawPanel();
-    glEndList();
-    for (auto _ : state) {
-        scene.window.beginFrame();
-        scene.app.update();
-        glCallList(list);
-        glFinish();
-    }
-}
-BENCHMARK(BM_PanelFromList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
