@@ -28,11 +28,11 @@
 namespace {
 
 // The window's settings file, in the data directory.
-const char* const kSettingsFile = "controlPanelxml";
+const char* const storedSettingsFile = "controlPanelxml";
 
-const char* const kBodyNames[] = {"sun",     "mercury", "venus",  "earth",  "mars",
-                                  "jupiter", "saturn",  "uranus", "neptune"};
-const char* const kModeNames[] = {"normal", "wave-all", "twist", "sun", "scale"};
+const char* const bodyNames[] = {"sun",     "mercury", "venus",  "earth",  "mars",
+                                 "jupiter", "saturn",  "uranus", "neptune"};
+const char* const modeNames[] = {"normal", "wave-all", "twist", "sun", "scale"};
 
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -124,7 +124,7 @@ bool CommandLine::takeBodies(const std::string& text) {
         const std::string name = lower(parts[k]);
         int body = -1;
         for (int b = 0; b < 9; ++b) {
-            if (name == kBodyNames[b]) body = b;
+            if (name == bodyNames[b]) body = b;
         }
         if (name == "marcury") body = 1;
         if (name.size() == 1 && name[0] >= '0' && name[0] <= '8') body = name[0] - '0';
@@ -137,7 +137,7 @@ bool CommandLine::takeBodies(const std::string& text) {
 bool CommandLine::takeMode(const std::string& text) {
     const std::string name = lower(text);
     for (int m = 0; m < 5; ++m) {
-        if (name == kModeNames[m]) {
+        if (name == modeNames[m]) {
             overrides.push_back({"--mode", "shape_mode", static_cast<float>(m), text});
             return true;
         }
@@ -155,8 +155,7 @@ bool CommandLine::takeSize(const std::string& text) {
         if (number < 0 || number > 16) return fail(std::string(accepts) + ", not \"" + text + "\"");
         sizeInnerDiameter = RingSize::innerDiameterOfUs(number);
     } else {
-        if (number != std::floor(number) || number < RingSize::kSmallestIso ||
-            number > RingSize::kLargestIso) {
+        if (number != std::floor(number) || number < RingSize::smallestIso || number > RingSize::largestIso) {
             return fail(std::string(accepts) + ", not \"" + text + "\"");
         }
         sizeInnerDiameter = RingSize::innerDiameterOfIso(static_cast<int>(number));
@@ -289,7 +288,7 @@ void CommandLine::buildRing(ofxControlPanel& panel, RingSweep& sweep) const {
     const int day = panel.getValueI("DATE", 0);
     const int month = panel.getValueI("MONTH", 0);
     const int year = panel.getValueI("YEAR", 0);
-    double positions[PlanetTriangle::kBodyRows][3] = {};
+    double positions[PlanetTriangle::bodyRowCount][3] = {};
     Planet().getCoordinates(year, month, day, 0, 0, positions);
     const int bodies[3] = {bodyOf(panel, "planet_0"), bodyOf(panel, "planet_1"), bodyOf(panel, "planet_2")};
     int order[3];
@@ -311,7 +310,7 @@ std::string CommandLine::sheet(const ofVec3f* const* strips) {
     const double d = measure.innerDiameter();
     out << "inner diameter: " << d << " mm, circumference " << ofPi * d << " mm\n";
     if (RingSize::bangle(d)) {
-        out << "sizes: bangle (over " << RingSize::kBangleInnerDiameter << " mm)\n";
+        out << "sizes: bangle (over " << RingSize::bangleInnerDiameter << " mm)\n";
     } else {
         out << "sizes: ISO " << RingSize::iso(d) << ", US " << RingSize::usText(RingSize::us(d)) << ", Japan "
             << RingSize::japanese(d) << ", Switzerland " << RingSize::swiss(d) << "\n";
@@ -326,9 +325,9 @@ std::string CommandLine::sheet(const ofVec3f* const* strips) {
         const double volume = mesh.signedVolume();
         out << "volume: " << volume << " mm^3\n";
         out << "weight (an estimate):";
-        for (int m = 0; m < RingSize::kMetalCount; ++m) {
-            out << (m == 0 ? " " : ", ") << RingSize::kMetals[m].name << " "
-                << RingSize::weight(volume, RingSize::kMetals[m].density) << " g";
+        for (int m = 0; m < RingSize::metalCount; ++m) {
+            out << (m == 0 ? " " : ", ") << RingSize::metals[m].name << " "
+                << RingSize::weight(volume, RingSize::metals[m].density) << " g";
         }
         out << "\n";
     }
@@ -340,7 +339,7 @@ std::string CommandLine::sheet(const ofVec3f* const* strips) {
     if (measure.throughAxis()) warn("the band touches or crosses the ring's axis");
     if (!measure.noTriangle() && measure.wallTooThin()) {
         std::ostringstream wall;
-        wall << "walls under " << RingMeasure::kThinnestMetalWall
+        wall << "walls under " << RingMeasure::thinnestMetalWall
              << " mm are too thin to cast or print in metal";
         warn(wall.str());
     }
@@ -385,7 +384,7 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
     const std::string labels[3];
     buildParameterTable(panel, labels);
     if (settingsPath.empty()) {
-        panel.loadSettings(kSettingsFile);
+        panel.loadSettings(storedSettingsFile);
     } else {
         // The panel takes a relative name as one inside the data directory; this one is the
         // caller's, relative to where they are.
@@ -394,19 +393,19 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
             char here[4096];
             if (::getcwd(here, sizeof here) == nullptr) {
                 err << "trivolute: --settings: the current folder cannot be named\n";
-                return kBadInput;
+                return badInputStatus;
             }
             path = std::string(here) + "/" + path;
         }
         if (::access(path.c_str(), R_OK) != 0) {
             err << "trivolute: --settings: cannot read \"" << settingsPath << "\"\n";
-            return kBadInput;
+            return badInputStatus;
         }
         panel.loadSettings(path);
     }
     if (!applyOverrides(panel) || (sizeGiven && !fitSize(panel))) {
         err << why << "\n";
-        return kBadInput;
+        return badInputStatus;
     }
 
     RingSweep sweep;
@@ -424,22 +423,22 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
 
     if (!refusal.empty()) {
         err << "trivolute: --export: not exported: " << refusal << "\n";
-        return kBadInput;
+        return badInputStatus;
     }
     struct stat info;
     if (!force && ::lstat(exportPath.c_str(), &info) == 0) {
         err << "trivolute: --export: \"" << exportPath << "\" exists (give --force to replace it)\n";
-        return kBadInput;
+        return badInputStatus;
     }
     RingExporter exporter;
     if (!exporter.write(sweep.vertices, exportPath, force)) {
         err << "trivolute: --export: " << exporter.failure() << "\n";
-        return kBadInput;
+        return badInputStatus;
     }
     // The file, then the readout as the "triangle settings" panel shows it.
     RingReadout readout;
     readout.update(sweep.vertices);
     out << exportPath << "\n";
-    for (int k = 0; k < RingReadout::kLineCount; ++k) out << readout.line(k) << "\n";
+    for (int k = 0; k < RingReadout::lineCount; ++k) out << readout.line(k) << "\n";
     return 0;
 }

@@ -15,7 +15,7 @@ class RingSweep;
 class CommandLine {
 public:
     enum class Action { Window, Export, Info, Help, Version };
-    static constexpr int kBadInput = 2;
+    static constexpr int badInputStatus = 2;
 
     // False when the arguments are not understood; error() then names the option and what it
     // accepts. Values are checked here as far as they can be without the settings.

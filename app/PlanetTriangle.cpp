@@ -10,7 +10,7 @@ PlanetTriangle::PlanetTriangle(const double (*bodyPositions)[3]) : positions(bod
 float PlanetTriangle::doubleSignedArea(const int bodies[3]) const {
     float x[3], y[3];
     for (int k = 0; k < 3; k++) {
-        assert(bodies[k] >= 0 && bodies[k] < kBodyRows && "a BodyIndex names a row of bodyPositions");
+        assert(bodies[k] >= 0 && bodies[k] < bodyRowCount && "a BodyIndex names a row of bodyPositions");
         x[k] = static_cast<float>(positions[bodies[k]][0]);
         y[k] = static_cast<float>(positions[bodies[k]][1]);
     }
@@ -42,7 +42,7 @@ void PlanetTriangle::scaledCorners(const int order[3], float scale, float triang
     const double s = scale;
     for (int k = 0; k < 3; k++) {
         const int body = order[k];
-        assert(body >= 0 && body < kBodyRows && "a BodyIndex names a row of bodyPositions");
+        assert(body >= 0 && body < bodyRowCount && "a BodyIndex names a row of bodyPositions");
         triangleX[k] = static_cast<float>(positions[body][0] * s);
         triangleY[k] = static_cast<float>(positions[body][1] * s);
     }

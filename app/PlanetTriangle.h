@@ -5,9 +5,9 @@
 
 class PlanetTriangle {
 public:
-    static constexpr int kBodyRows = 10;  // rows of bodyPositions: BodyIndex 0 to 8 and row 9
+    static constexpr int bodyRowCount = 10;  // rows of bodyPositions: BodyIndex 0 to 8 and row 9
 
-    // bodyPositions: kBodyRows rows of x, y, z, as Planet::getCoordinates fills them. Kept by
+    // bodyPositions: bodyRowCount rows of x, y, z, as Planet::getCoordinates fills them. Kept by
     // pointer: the triangle follows the caller's positions.
     explicit PlanetTriangle(const double (*bodyPositions)[3]);
 

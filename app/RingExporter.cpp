@@ -93,7 +93,7 @@ std::string RingExporter::stlBytes(const RingMesh& mesh) {
     std::fill(out.begin(), out.begin() + 80, ' ');
     std::copy(header.begin(), header.end(), out.begin());
     char* at = putU32(&out[80], static_cast<std::uint32_t>(triangles.size()));
-    for (int t = 0; t < RingMesh::kTriangleCount; ++t) {
+    for (int t = 0; t < RingMesh::triangleCount; ++t) {
         at = putVec(at, mesh.facetNormal(t));
         for (std::uint32_t v : triangles[t]) at = putVec(at, mesh.vertices()[v]);
         at += 2;  // attribute 0
@@ -115,19 +115,19 @@ bool RingExporter::threeMfBytes(const RingMesh& mesh, std::string& bytes, std::s
     handles.keep(object);
     if (result != LIB3MF_OK) return why = lib3mfFailure("addmeshobject", result, model), false;
 
-    std::vector<NMR::MODELMESHVERTEX> vertices(RingMesh::kVertexCount);
-    for (int v = 0; v < RingMesh::kVertexCount; ++v) {
+    std::vector<NMR::MODELMESHVERTEX> vertices(RingMesh::weldedVertexCount);
+    for (int v = 0; v < RingMesh::weldedVertexCount; ++v) {
         const ofVec3f& p = mesh.vertices()[v];
         vertices[v].m_fPosition[0] = p.x;
         vertices[v].m_fPosition[1] = p.y;
         vertices[v].m_fPosition[2] = p.z;
     }
-    std::vector<NMR::MODELMESHTRIANGLE> triangles(RingMesh::kTriangleCount);
-    for (int t = 0; t < RingMesh::kTriangleCount; ++t) {
+    std::vector<NMR::MODELMESHTRIANGLE> triangles(RingMesh::triangleCount);
+    for (int t = 0; t < RingMesh::triangleCount; ++t) {
         for (int k = 0; k < 3; ++k) triangles[t].m_nIndices[k] = RingMesh::triangles()[t][k];
     }
-    result = NMR::lib3mf_meshobject_setgeometry(object, vertices.data(), RingMesh::kVertexCount,
-                                                triangles.data(), RingMesh::kTriangleCount);
+    result = NMR::lib3mf_meshobject_setgeometry(object, vertices.data(), RingMesh::weldedVertexCount,
+                                                triangles.data(), RingMesh::triangleCount);
     if (result != LIB3MF_OK) return why = lib3mfFailure("setgeometry", result, object), false;
 
     // Without a build item the package holds no part to print.

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     CommandLine commandLine;
     if (!commandLine.parse(argc, argv)) {
         std::cerr << commandLine.error() << "\n";
-        return CommandLine::kBadInput;
+        return CommandLine::badInputStatus;
     }
     // Everything but the window is done without a display.
     if (commandLine.action() != CommandLine::Action::Window) return commandLine.run(std::cout, std::cerr);

@@ -91,7 +91,7 @@ void testApp::setup() {
     light.setSpecularColor(ofFloatColor(1, 1, 1, 1));
 
     std::vector<std::string> sizes;
-    for (int iso = RingSize::kSmallestIso; iso <= RingSize::kLargestIso; ++iso)
+    for (int iso = RingSize::smallestIso; iso <= RingSize::largestIso; ++iso)
         sizes.push_back(RingSize::isoItem(iso));
     const ParameterTableControls controls = buildParameterTable(panel, labelTexts, sizes);
     for (int k = 0; k < 3; ++k) readoutLabels[k] = controls.readoutLabels[k];
@@ -442,7 +442,7 @@ void testApp::fitToChosenSize() {
         ringSizeChoice = 0;
         return;
     }
-    const int iso = RingSize::kSmallestIso + choice - 1;
+    const int iso = RingSize::smallestIso + choice - 1;
     const float radius = static_cast<float>(
         RingSize::radiusForInnerDiameter(ring.vertices, ringRadius, RingSize::innerDiameterOfIso(iso)));
     guiBaseObject* radiusSlider = nullptr;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const int kFramePeriodMs = 33;  // the program's 30 frames a second
+const int framePeriodMs = 33;  // the program's 30 frames a second
 int framesDrawn = 0;
 
 void display() {
@@ -21,7 +21,7 @@ void display() {
 
 void nextFrame(int) {
     glutPostRedisplay();
-    glutTimerFunc(kFramePeriodMs, nextFrame, 0);
+    glutTimerFunc(framePeriodMs, nextFrame, 0);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     glutKeyboardFunc([](unsigned char key, int, int) {
         if (key == 27) std::exit(0);
     });
-    glutTimerFunc(kFramePeriodMs, nextFrame, 0);
+    glutTimerFunc(framePeriodMs, nextFrame, 0);
     glutMainLoop();
     return 0;
 }

@@ -14,17 +14,17 @@ struct Date {
 };
 
 // Spread over the panel's range, including Mercury's two-pass cases and the negative-time branch.
-const Date kDates[] = {{1900, 1, 1}, {1955, 6, 17},  {1979, 7, 1},
-                       {2000, 1, 1}, {2013, 11, 30}, {2030, 12, 31}};
-constexpr int kDateCount = sizeof(kDates) / sizeof(kDates[0]);
+const Date dates[] = {{1900, 1, 1}, {1955, 6, 17},  {1979, 7, 1},
+                      {2000, 1, 1}, {2013, 11, 30}, {2030, 12, 31}};
+constexpr int dateCount = sizeof(dates) / sizeof(dates[0]);
 
 void BM_GetCoordinatesAllRows(benchmark::State& state) {
     Planet planet;
     double out[10][3] = {};
     int i = 0;
     for (auto _ : state) {
-        const Date& d = kDates[i];
-        i = (i + 1) % kDateCount;
+        const Date& d = dates[i];
+        i = (i + 1) % dateCount;
         planet.getCoordinates(d.year, d.month, d.day, 0, 0, out);
         benchmark::DoNotOptimize(out);
         benchmark::ClobberMemory();
@@ -38,10 +38,10 @@ BENCHMARK(BM_GetCoordinatesAllRows);
 // Mean anomalies and pass counts are worked out before timing.
 void BM_GetCoordinatesTrigonometricFloor(benchmark::State& state) {
     Planet planet;
-    double meanAnomaly[kDateCount][8];
-    int passes[kDateCount][8];
-    for (int d = 0; d < kDateCount; ++d) {
-        const double t = Planet::dayNumber(kDates[d].year, kDates[d].month, kDates[d].day, 0, 0) - 44055.0;
+    double meanAnomaly[dateCount][8];
+    int passes[dateCount][8];
+    for (int d = 0; d < dateCount; ++d) {
+        const double t = Planet::dayNumber(dates[d].year, dates[d].month, dates[d].day, 0, 0) - 44055.0;
         for (int r = 1; r <= 8; ++r) {
             const double* row = planet.elements[r];
             const double m0 = t < 0 ? row[2] + 1440000.0 : row[2];
@@ -64,7 +64,7 @@ void BM_GetCoordinatesTrigonometricFloor(benchmark::State& state) {
                 sum += std::sin(E) * std::cos(E);
             }
         }
-        i = (i + 1) % kDateCount;
+        i = (i + 1) % dateCount;
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -59,7 +59,7 @@ void BM_RingTrigonometricFloor(benchmark::State& state) {
     for (int c = 0; c < 3; ++c) r[c] = std::sqrt(triangleX[c] * triangleX[c] + triangleY[c] * triangleY[c]);
     for (auto _ : state) {
         double sum = 0;
-        for (int i = 0; i < RingSweep::kSampleCount; ++i) {
+        for (int i = 0; i < RingSweep::samplesPerStrip; ++i) {
             const float theta = RingSweep::sampleAngle(i);
             sum += std::cos(theta) + std::sin(theta);
         }
@@ -70,11 +70,11 @@ void BM_RingTrigonometricFloor(benchmark::State& state) {
         switch (mode) {
             case 1:
             case 3:
-                for (int i = 0; i < RingSweep::kSampleCount; ++i) sum += std::cos(cycle * (i * step));
+                for (int i = 0; i < RingSweep::samplesPerStrip; ++i) sum += std::cos(cycle * (i * step));
                 break;
             case 2:
                 for (int c = 0; c < 3; ++c) {
-                    for (int i = 0; i < RingSweep::kSampleCount; ++i) {
+                    for (int i = 0; i < RingSweep::samplesPerStrip; ++i) {
                         const double angle =
                             static_cast<double>(a[c]) + static_cast<double>(cycle * (i * step));
                         // One call for both, as the sweep's compiler makes of its cosine and sine.
@@ -86,7 +86,7 @@ void BM_RingTrigonometricFloor(benchmark::State& state) {
                 break;
             case 4:
                 for (int c = 0; c < 3; ++c) sum += std::cos(static_cast<double>(a[c])) + std::sin(a[c]);
-                for (int i = 0; i < RingSweep::kSampleCount; ++i) sum += std::sin(i * (step * cycle));
+                for (int i = 0; i < RingSweep::samplesPerStrip; ++i) sum += std::sin(i * (step * cycle));
                 break;
         }
         benchmark::DoNotOptimize(sum);

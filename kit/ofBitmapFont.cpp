@@ -24,7 +24,7 @@ ofBitmapFont& ofBitmapFont::shared() {
 // read back: the texture holds exactly the pixels glBitmap sets, wherever the font's data puts
 // them. Whatever goes wrong leaves texture at 0, and text keeps being drawn by glBitmap.
 void ofBitmapFont::build() {
-    constexpr int width = kColumns * kCellWidth, height = kRows * kCellHeight;
+    constexpr int width = columnCount * cellWidth, height = rowCount * cellHeight;
     GLint drawFramebuffer = 0, readFramebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
@@ -51,10 +51,10 @@ void ofBitmapFont::build() {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
         glColor4f(1, 1, 1, 1);
-        for (int c = kFirst; c < 256; ++c) {
-            const int cell = c - kFirst;
-            const GLint x = (cell % kColumns) * kCellWidth + kOriginX;
-            const GLint y = (cell / kColumns) * kCellHeight + kOriginY;
+        for (int c = firstCharacter; c < 256; ++c) {
+            const int cell = c - firstCharacter;
+            const GLint x = (cell % columnCount) * cellWidth + originX;
+            const GLint y = (cell / columnCount) * cellHeight + originY;
             glWindowPos2i(x, y);
             ofAppGlutWindow::drawBitmapCharacter(static_cast<unsigned char>(c));
             GLfloat raster[4] = {0, 0, 0, 0};
@@ -73,13 +73,13 @@ void ofBitmapFont::build() {
     // are too small for this font, and it is left to glBitmap.
     std::vector<unsigned char> alpha(static_cast<size_t>(width) * height, 0);
     bool anyInk = false;
-    int left = kCellWidth, right = 0, bottom = kCellHeight, top = 0;
+    int left = cellWidth, right = 0, bottom = cellHeight, top = 0;
     for (int py = 0; ok && py < height; ++py) {
         for (int px = 0; px < width; ++px) {
             const unsigned char* p = &rgba[(static_cast<size_t>(py) * width + px) * 4];
             if ((p[0] | p[1] | p[2] | p[3]) == 0) continue;
-            const int cx = px % kCellWidth, cy = py % kCellHeight;
-            if (cx == 0 || cy == 0 || cx == kCellWidth - 1 || cy == kCellHeight - 1) ok = false;
+            const int cx = px % cellWidth, cy = py % cellHeight;
+            if (cx == 0 || cy == 0 || cx == cellWidth - 1 || cy == cellHeight - 1) ok = false;
             alpha[static_cast<size_t>(py) * width + px] = 255;
             anyInk = true;
             left = std::min(left, cx);
@@ -90,10 +90,10 @@ void ofBitmapFont::build() {
     }
 
     if (ok && anyInk) {
-        inkLeft = left - kOriginX;
-        inkRight = right - kOriginX;
-        inkBottom = bottom - kOriginY;
-        inkTop = top - kOriginY;
+        inkLeft = left - originX;
+        inkRight = right - originX;
+        inkBottom = bottom - originY;
+        inkTop = top - originY;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -163,14 +163,14 @@ bool ofBitmapFont::draw(const Placed* glyphs, int count, const GLfloat (&color)[
     glAlphaFunc(GL_GREATER, 0.0f);
     glColor4fv(color);
 
-    constexpr float width = kColumns * kCellWidth, height = kRows * kCellHeight;
+    constexpr float width = columnCount * cellWidth, height = rowCount * cellHeight;
     glBegin(GL_QUADS);
     for (int i = 0; i < count; ++i) {
         const Placed& g = glyphs[i];
-        if (g.c < kFirst) continue;
-        const int cell = g.c - kFirst;
-        const int cellX = (cell % kColumns) * kCellWidth + kOriginX;
-        const int cellY = (cell / kColumns) * kCellHeight + kOriginY;
+        if (g.c < firstCharacter) continue;
+        const int cell = g.c - firstCharacter;
+        const int cellX = (cell % columnCount) * cellWidth + originX;
+        const int cellY = (cell / columnCount) * cellHeight + originY;
         const float s0 = static_cast<float>(cellX + inkLeft) / width;
         const float s1 = static_cast<float>(cellX + inkRight) / width;
         const float t0 = static_cast<float>(cellY + inkBottom) / height;

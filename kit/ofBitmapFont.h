@@ -40,10 +40,10 @@ private:
 
     // Characters 32 to 255 in a grid of cells; each glyph's raster origin sits at (originX,
     // originY) in its cell.
-    static constexpr int kFirst = 32;
-    static constexpr int kColumns = 16, kRows = 14;
-    static constexpr int kCellWidth = 12, kCellHeight = 20;
-    static constexpr int kOriginX = 2, kOriginY = 5;
+    static constexpr int firstCharacter = 32;
+    static constexpr int columnCount = 16, rowCount = 14;
+    static constexpr int cellWidth = 12, cellHeight = 20;
+    static constexpr int originX = 2, originY = 5;
 
     const void* context = nullptr;  // the GLX context the texture was made in
     GLuint texture = 0;

@@ -3,9 +3,9 @@
 #include "kit/ofGL.h"
 
 My3DObject::My3DObject()
-    : stripCount(RingSweep::kStripCount),
-      vertexCount(RingSweep::kVertexCount),
-      angleStep(RingSweep::kAngleStep) {
+    : stripCount(RingSweep::stripsPerRing),
+      vertexCount(RingSweep::stripVertexCount),
+      angleStep(RingSweep::sampleAngleStep) {
     vertices = sweep.vertices;
     colors = sweep.colors;
     normals = sweep.normals;

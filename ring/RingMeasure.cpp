@@ -11,12 +11,12 @@
 
 namespace {
 
-static_assert(RingMeasure::kSampleCount == RingSweep::kSampleCount, "one sample table for both");
+static_assert(RingMeasure::samplesPerStrip == RingSweep::samplesPerStrip, "one sample table for both");
 
 struct SampleTable {
-    std::array<double, RingMeasure::kSampleCount> cosTheta, sinTheta;
+    std::array<double, RingMeasure::samplesPerStrip> cosTheta, sinTheta;
     SampleTable() {
-        for (int i = 0; i < RingMeasure::kSampleCount; ++i) {
+        for (int i = 0; i < RingMeasure::samplesPerStrip; ++i) {
             const float theta = RingSweep::sampleAngle(i);
             cosTheta[i] = std::cos(theta);
             sinTheta[i] = std::sin(theta);
@@ -63,7 +63,7 @@ bool containsAxis(const Point& a, const Point& b, const Point& c) {
 // comes no nearer the axis than cos(pi/64) times its farther end (its foot is inside it only
 // when both of its angles at the ends are acute). Taken for a slightly wider angle, so the
 // float placement of the vertices cannot slip under the bound.
-const double kSegmentBound2 = [] {
+const double segmentBound2 = [] {
     const double c = std::cos(ofPi / 60.0);
     return c * c;
 }();
@@ -76,7 +76,7 @@ void RingMeasure::measure(const ofVec3f* const* strips) {
     double minRho = minY, maxRho = maxY, nearest2 = minY;
     for (int c = 0; c < 3; ++c) {
         const ofVec3f* v = strips[c];
-        for (int i = 0; i < kSampleCount; ++i) {
+        for (int i = 0; i < samplesPerStrip; ++i) {
             const ofVec3f& p = v[2 * i];
             const double x = p.x, z = p.z, y = p.y;
             // The vertex is (rho cos, h, rho sin): its dot with the sample's direction gives rho
@@ -100,7 +100,7 @@ void RingMeasure::measure(const ofVec3f* const* strips) {
     // a division or root per sample.
     double thinnestNum = std::numeric_limits<double>::infinity(), thinnestDen = 1.0;
     double shortest2 = thinnestNum;
-    for (int i = 0; i < kSampleCount; ++i) {
+    for (int i = 0; i < samplesPerStrip; ++i) {
         const double r0 = rho_[0][i], r1 = rho_[1][i], r2 = rho_[2][i];
         const double h0 = height_[0][i], h1 = height_[1][i], h2 = height_[2][i];
         const double twiceArea = (r1 - r0) * (h2 - h0) - (r2 - r0) * (h1 - h0);
@@ -117,7 +117,7 @@ void RingMeasure::measure(const ofVec3f* const* strips) {
         }
     }
     thinnestWall_ = std::sqrt(thinnestNum / thinnestDen);
-    equalCorners_ = shortest2 < kNoTriangleAltitude * kNoTriangleAltitude;
+    equalCorners_ = shortest2 < noTriangleAltitude * noTriangleAltitude;
     innerDiameter_ =
         2.0 * std::sqrt(throughAxis_ ? distanceThroughTheAxis(strips) : nearestEdge(strips, nearest2));
 }
@@ -131,7 +131,7 @@ double RingMeasure::distanceThroughTheAxis(const ofVec3f* const* strips) const {
     double best = std::numeric_limits<double>::infinity();
     for (int s = 0; s < 3; ++s) {
         const ofVec3f* v = strips[s];
-        for (int j = 0; j + 2 < 2 * kSampleCount; ++j) {
+        for (int j = 0; j + 2 < 2 * samplesPerStrip; ++j) {
             const Point a = along(v[j]), b = along(v[j + 1]), c = along(v[j + 2]);
             if (containsAxis(a, b, c)) return 0.0;
             best = std::min({best, squaredDistanceToSegment(a, b), squaredDistanceToSegment(b, c),
@@ -150,12 +150,12 @@ double RingMeasure::nearestEdge(const ofVec3f* const* strips, double nearest2) c
     for (int s = 0; s < 3; ++s) {
         const int second = (s + 1) % 3;
         const ofVec3f* v = strips[s];
-        for (int i = 0; i + 1 < kSampleCount; ++i) {
+        for (int i = 0; i + 1 < samplesPerStrip; ++i) {
             assert(v[2 * i + 1] == strips[second][2 * i] && "neighbouring strips share their corners");
             // The chord of corner s, and the diagonal from corner `second` to the next sample of s.
-            if (std::max(d2[s][i], d2[s][i + 1]) * kSegmentBound2 < best)
+            if (std::max(d2[s][i], d2[s][i + 1]) * segmentBound2 < best)
                 best = std::min(best, squaredDistanceToSegment(along(v[2 * i]), along(v[2 * i + 2])));
-            if (std::max(d2[second][i], d2[s][i + 1]) * kSegmentBound2 < best)
+            if (std::max(d2[second][i], d2[s][i + 1]) * segmentBound2 < best)
                 best = std::min(best, squaredDistanceToSegment(along(v[2 * i + 1]), along(v[2 * i + 2])));
         }
     }

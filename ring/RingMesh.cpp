@@ -8,18 +8,18 @@
 namespace {
 
 std::uint32_t vertexIndex(int sample, int corner) {
-    return static_cast<std::uint32_t>(3 * (sample % RingMesh::kSamples) + corner);
+    return static_cast<std::uint32_t>(3 * (sample % RingMesh::sampleCount) + corner);
 }
 
 // Strip s joins corners s and s + 1. Its vertex normals are (next - q) x (p - q) for p = corner s,
 // q = corner s + 1 at one sample and next = corner s at the next sample, and they point out of a
 // clockwise section; taking p, q, next in that order turns the triangle the same way.
-std::array<RingMesh::Triangle, RingMesh::kTriangleCount> makeTriangles() {
-    std::array<RingMesh::Triangle, RingMesh::kTriangleCount> t{};
+std::array<RingMesh::Triangle, RingMesh::triangleCount> makeTriangles() {
+    std::array<RingMesh::Triangle, RingMesh::triangleCount> t{};
     int k = 0;
-    for (int s = 0; s < RingMesh::kCorners; ++s) {
-        const int a = s, b = (s + 1) % RingMesh::kCorners;
-        for (int i = 0; i < RingMesh::kSamples; ++i) {
+    for (int s = 0; s < RingMesh::cornerCount; ++s) {
+        const int a = s, b = (s + 1) % RingMesh::cornerCount;
+        for (int i = 0; i < RingMesh::sampleCount; ++i) {
             t[k++] = {vertexIndex(i, a), vertexIndex(i, b), vertexIndex(i + 1, a)};
             t[k++] = {vertexIndex(i, b), vertexIndex(i + 1, b), vertexIndex(i + 1, a)};
         }
@@ -43,16 +43,16 @@ Vec3d minus(const Vec3d& a, const Vec3d& b) { return {a.x - b.x, a.y - b.y, a.z 
 
 RingMesh::RingMesh() : vertices_{} {}
 
-const std::array<RingMesh::Triangle, RingMesh::kTriangleCount>& RingMesh::triangles() {
-    static const std::array<Triangle, kTriangleCount> kTriangles = makeTriangles();
-    return kTriangles;
+const std::array<RingMesh::Triangle, RingMesh::triangleCount>& RingMesh::triangles() {
+    static const std::array<Triangle, triangleCount> table = makeTriangles();
+    return table;
 }
 
 void RingMesh::build(const ofVec3f* const* strips) {
     // Every corner is taken from the strip that starts with it; the neighbouring strip holds the
     // same bits, and the closing sample 128 is left out: it lies a rounding error past sample 0.
-    for (int i = 0; i < kSamples; ++i) {
-        for (int c = 0; c < kCorners; ++c) vertices_[vertexIndex(i, c)] = strips[c][2 * i];
+    for (int i = 0; i < sampleCount; ++i) {
+        for (int c = 0; c < cornerCount; ++c) vertices_[vertexIndex(i, c)] = strips[c][2 * i];
     }
 }
 
@@ -83,7 +83,7 @@ RingMesh::Closedness RingMesh::checkClosedness() const {
     // from the higher.
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::pair<int, int>> edges;
     Closedness result;
-    for (int t = 0; t < kTriangleCount; ++t) {
+    for (int t = 0; t < triangleCount; ++t) {
         const Triangle& tri = triangles()[t];
         for (int e = 0; e < 3; ++e) {
             const std::uint32_t from = tri[e], to = tri[(e + 1) % 3];

@@ -10,12 +10,12 @@
 
 class RingMesh {
 public:
-    static constexpr int kSamples = 128;  // distinct samples: the strips' sample 128 is sample 0
-    static constexpr int kCorners = 3;
-    static constexpr int kVertexCount = kSamples * kCorners;
-    static constexpr int kTriangleCount = 2 * kSamples * kCorners;
+    static constexpr int sampleCount = 128;  // distinct samples: the strips' sample 128 is sample 0
+    static constexpr int cornerCount = 3;
+    static constexpr int weldedVertexCount = sampleCount * cornerCount;
+    static constexpr int triangleCount = 2 * sampleCount * cornerCount;
     // Vertices in each strip: two corners at 129 samples.
-    static constexpr int kStripVertexCount = 2 * (kSamples + 1);
+    static constexpr int stripVertexCount = 2 * (sampleCount + 1);
 
     using Triangle = std::array<std::uint32_t, 3>;
 
@@ -36,10 +36,10 @@ public:
     // odd ones, sample i at 2i and 2i + 1. Corner c of sample i becomes vertex 3i + c.
     void build(const ofVec3f* const* strips);
 
-    const std::array<ofVec3f, kVertexCount>& vertices() const { return vertices_; }
+    const std::array<ofVec3f, weldedVertexCount>& vertices() const { return vertices_; }
     // Counter-clockwise seen from outside the solid when the section's corners run clockwise,
     // as the ring's winding puts them.
-    static const std::array<Triangle, kTriangleCount>& triangles();
+    static const std::array<Triangle, triangleCount>& triangles();
 
     // Unit normal of triangle t from its corners, (0, 0, 0) for a triangle of zero area.
     ofVec3f facetNormal(int t) const;
@@ -48,5 +48,5 @@ public:
     Closedness checkClosedness() const;
 
 private:
-    std::array<ofVec3f, kVertexCount> vertices_;
+    std::array<ofVec3f, weldedVertexCount> vertices_;
 };

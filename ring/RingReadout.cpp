@@ -6,7 +6,7 @@
 #include "ring/RingSize.h"
 
 RingReadout::RingReadout() {
-    for (std::string& line : lines_) line.reserve(kLineLength + 16);
+    for (std::string& line : lines_) line.reserve(lineLength + 16);
 }
 
 const char* RingReadout::obstacle(const RingMeasure& measure) {
@@ -38,7 +38,7 @@ void RingReadout::update(const ofVec3f* const* strips) {
                                  "band %.0fx%.0f wall %.1f mm"};
     for (const char* form : forms) {
         const int length = std::snprintf(text, sizeof text, form, band, thickness, wall);
-        if (length >= 0 && static_cast<std::size_t>(length) <= kLineLength) break;
+        if (length >= 0 && static_cast<std::size_t>(length) <= lineLength) break;
     }
     lines_[1] = text;
 
@@ -50,7 +50,7 @@ void RingReadout::update(const ofVec3f* const* strips) {
     }
     mesh_.build(strips);
     volume_ = mesh_.signedVolume();
-    const RingSize::Metal& silver = RingSize::kMetals[0];
+    const RingSize::Metal& silver = RingSize::metals[0];
     const double grams = RingSize::weight(volume_, silver.density);
     // "~": the weight is an estimate (alloys vary); the line has no room for more.
     std::snprintf(text, sizeof text, "ready to print, ~%.1f g silver", grams);

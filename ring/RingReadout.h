@@ -11,9 +11,9 @@
 
 class RingReadout {
 public:
-    static constexpr int kLineCount = 3;
+    static constexpr int lineCount = 3;
     // What fits inside the panel's frame in its bitmap font of 8 pixels a character.
-    static constexpr std::size_t kLineLength = 32;  // characters
+    static constexpr std::size_t lineLength = 32;  // characters
 
     RingReadout();
 
@@ -37,5 +37,5 @@ private:
     RingMeasure measure_;
     RingMesh mesh_;
     double volume_ = 0;
-    std::string lines_[kLineCount];
+    std::string lines_[lineCount];
 };

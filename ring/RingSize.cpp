@@ -11,9 +11,9 @@
 
 namespace {
 
-const double kMillimetresPerInch = 25.4;
-const double kUsBaseInches = 0.458;     // inner diameter of US size 0
-const double kUsInchesPerSize = 0.032;  // a half size is 0.016 in
+const double millimetresPerInch = 25.4;
+const double usBaseInches = 0.458;     // inner diameter of US size 0
+const double usInchesPerSize = 0.032;  // a half size is 0.016 in
 
 // The radius at which the edge from p1 (radial distance R + f1, direction theta1) to p2
 // (R + f2, theta2) comes to t from the axis at a point inside it, if there is one; otherwise
@@ -54,7 +54,7 @@ bool edgeRadius(double f1, double f2, double theta1, double theta2, double t, do
 
 }  // namespace
 
-const RingSize::Metal RingSize::kMetals[RingSize::kMetalCount] = {
+const RingSize::Metal RingSize::metals[RingSize::metalCount] = {
     {"sterling silver", 10.40},
     {"14k yellow gold", 13.07},
     {"18k yellow gold", 15.58},
@@ -66,7 +66,7 @@ double RingSize::weight(double volume, double density) { return volume / 1000.0 
 int RingSize::iso(double innerDiameter) { return static_cast<int>(std::lround(ofPi * innerDiameter)); }
 
 double RingSize::us(double innerDiameter) {
-    const double size = (innerDiameter / kMillimetresPerInch - kUsBaseInches) / kUsInchesPerSize;
+    const double size = (innerDiameter / millimetresPerInch - usBaseInches) / usInchesPerSize;
     return std::round(size * 4.0) / 4.0;
 }
 
@@ -79,7 +79,7 @@ int RingSize::swiss(double innerDiameter) { return iso(innerDiameter) - 40; }
 double RingSize::innerDiameterOfIso(int iso) { return iso / ofPi; }
 
 double RingSize::innerDiameterOfUs(double us) {
-    return (kUsBaseInches + kUsInchesPerSize * us) * kMillimetresPerInch;
+    return (usBaseInches + usInchesPerSize * us) * millimetresPerInch;
 }
 
 std::string RingSize::usText(double us) {
@@ -95,7 +95,7 @@ std::string RingSize::isoItem(int iso) {
 
 double RingSize::radiusForInnerDiameter(const ofVec3f* const* strips, float ringRadius,
                                         double innerDiameter) {
-    constexpr int n = RingMeasure::kSampleCount;
+    constexpr int n = RingMeasure::samplesPerStrip;
     const double t = 0.5 * innerDiameter;
     // f of every corner at every sample: its signed radial distance less the radius.
     RingMeasure measure;

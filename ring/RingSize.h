@@ -9,24 +9,24 @@
 
 class RingSize {
 public:
-    static constexpr int kSmallestIso = 41;
-    static constexpr int kLargestIso = 76;
+    static constexpr int smallestIso = 41;
+    static constexpr int largestIso = 76;
     // Above this inner diameter no finger fits: the ring is a bangle.
-    static constexpr double kBangleInnerDiameter = 25.0;  // mm
+    static constexpr double bangleInnerDiameter = 25.0;  // mm
 
     struct Metal {
         const char* name;
         double density;  // g/cm^3, a jeweller's specific gravity
     };
-    static constexpr int kMetalCount = 4;
-    static const Metal kMetals[kMetalCount];              // sterling silver first
+    static constexpr int metalCount = 4;
+    static const Metal metals[metalCount];                // sterling silver first
     static double weight(double volume, double density);  // grams from mm^3 and g/cm^3
 
     static int iso(double innerDiameter);       // inner circumference in mm, to the whole size
     static double us(double innerDiameter);     // 0.458 + 0.032 x size inches, to a quarter size
     static int japanese(double innerDiameter);  // (n + 38) / 3 mm, to the whole size
     static int swiss(double innerDiameter);     // ISO - 40
-    static bool bangle(double innerDiameter) { return innerDiameter > kBangleInnerDiameter; }
+    static bool bangle(double innerDiameter) { return innerDiameter > bangleInnerDiameter; }
     static double innerDiameterOfIso(int iso);   // mm
     static double innerDiameterOfUs(double us);  // mm
 

@@ -9,10 +9,10 @@
 
 class RingSweep {
 public:
-    static constexpr int kStripCount = 3;
-    static constexpr int kSampleCount = 129;  // 128 steps and the sample that closes the turn
-    static constexpr int kVertexCount = 2 * kSampleCount;
-    static constexpr double kAngleStep = 2.8125;  // degrees between two samples
+    static constexpr int stripsPerRing = 3;
+    static constexpr int samplesPerStrip = 129;  // 128 steps and the sample that closes the turn
+    static constexpr int stripVertexCount = 2 * samplesPerStrip;
+    static constexpr double sampleAngleStep = 2.8125;  // degrees between two samples
 
     RingSweep();
     ~RingSweep();
@@ -32,10 +32,10 @@ public:
     static float sampleAngle(int sample);
 
     // Strip s joins corner s (vertex 2i at sample i) and corner s + 1, the last strip corner 0
-    // (vertex 2i + 1). Each table has kStripCount entries of kVertexCount elements.
-    ofVec3f* vertices[kStripCount];
-    ofFloatColor* colors[kStripCount];
-    ofVec3f* normals[kStripCount];
+    // (vertex 2i + 1). Each table has stripsPerRing entries of stripVertexCount elements.
+    ofVec3f* vertices[stripsPerRing];
+    ofFloatColor* colors[stripsPerRing];
+    ofVec3f* normals[stripsPerRing];
 
 private:
     // One rebuild's arguments, with what every corner shares at each sample.
@@ -57,7 +57,7 @@ private:
 
     // The three corners at every sample, one array per coordinate, so the normals of all pairs can
     // be worked in vector registers.
-    float cornerX[kStripCount][kSampleCount];
-    float cornerY[kStripCount][kSampleCount];
-    float cornerZ[kStripCount][kSampleCount];
+    float cornerX[stripsPerRing][samplesPerStrip];
+    float cornerY[stripsPerRing][samplesPerStrip];
+    float cornerZ[stripsPerRing][samplesPerStrip];
 };

@@ -541,7 +541,7 @@ TEST_F(SizeReadout, SizeOutOfTheRadiusRangeIsRefusedWithTheReason) {
     EXPECT_EQ(a.labelTexts[0], sizeLine);
     EXPECT_EQ(a.labelTexts[2].rfind("ISO 41: radius ", 0), 0u) << a.labelTexts[2];
     EXPECT_NE(a.labelTexts[2].find(xmin < 0 ? "> max 50" : "< min 0"), std::string::npos) << a.labelTexts[2];
-    EXPECT_LE(a.labelTexts[2].size(), RingReadout::kLineLength);
+    EXPECT_LE(a.labelTexts[2].size(), RingReadout::lineLength);
     click(100, 300);
     EXPECT_EQ(shown(2).rfind("ISO 41: radius ", 0), 0u) << shown(2);
     EXPECT_EQ(shown(2), a.labelTexts[2]);

@@ -34,7 +34,7 @@ struct Swept {
     RingSweep sweep;
 };
 
-const Shape kRightTriangle = {"right triangle", 0, 30, {0, 0, 10}, {0, 10, 0}, 3, 3};
+const Shape rightTriangle = {"right triangle", 0, 30, {0, 0, 10}, {0, 10, 0}, 3, 3};
 
 class RingExporterTest : public ::testing::Test {
 protected:
@@ -62,7 +62,7 @@ TEST_F(RingExporterTest, FormatFollowsTheExtensionInAnyCase) {
 TEST_F(RingExporterTest, BinaryStlHoldsEveryTriangleOutwardAndCounterClockwise) {
     const std::string path = dir + "/ring.stl";
     RingExporter exporter;
-    ASSERT_TRUE(exporter.write(Swept(kRightTriangle), path, false)) << exporter.failure();
+    ASSERT_TRUE(exporter.write(Swept(rightTriangle), path, false)) << exporter.failure();
     StlFile stl;
     ASSERT_TRUE(readStl(path, stl));
     EXPECT_NE(stl.header.compare(0, 5, "solid"), 0);
@@ -95,7 +95,7 @@ TEST_F(RingExporterTest, BinaryStlHoldsEveryTriangleOutwardAndCounterClockwise) 
 // What a slicer sees: admesh finds nothing to mend and one part, of the closed form's volume.
 TEST_F(RingExporterTest, AdmeshFindsOneClosedPartInEveryShapeMode) {
     const Shape shapes[] = {
-        kRightTriangle,
+        rightTriangle,
         {"wave all", 1, 25, {2, 0, 8}, {4, 10, -2}, 5, 4},
         {"twist", 2, 20, {2, 0, 8}, {4, 10, -2}, 2, 0},
         {"sun", 3, 30, {-3, -2, 4}, {0, 6, -1}, 7, 6},
@@ -160,8 +160,8 @@ TEST_F(RingExporterTest, RefusalsSayWhyAndLeaveTheFolderAsItWas) {
         {"band through the axis", throughAxis, "a.stl", "band touches/crosses the axis"},
         {"band touching the axis", touchingAxis, "a.stl", "band touches/crosses the axis"},
         {"lobes reaching the axis", sunThroughAxis, "a.3mf", "band touches/crosses the axis"},
-        {"other extension", kRightTriangle, "a.obj", "must end in .stl or .3mf"},
-        {"missing folder", kRightTriangle, "missing/a.stl", "no such folder"},
+        {"other extension", rightTriangle, "a.obj", "must end in .stl or .3mf"},
+        {"missing folder", rightTriangle, "missing/a.stl", "no such folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,14 +176,14 @@ TEST_F(RingExporterTest, AnExistingFileIsKeptUnlessReplacingIsAsked) {
     const std::string path = dir + "/ring.stl";
     std::ofstream(path) << "keep me";
     RingExporter exporter;
-    EXPECT_FALSE(exporter.write(Swept(kRightTriangle), path, false));
+    EXPECT_FALSE(exporter.write(Swept(rightTriangle), path, false));
     EXPECT_NE(exporter.failure().find("exists"), std::string::npos) << exporter.failure();
     std::ifstream in(path);
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "keep me");
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"ring.stl"});
 
-    ASSERT_TRUE(exporter.write(Swept(kRightTriangle), path, true)) << exporter.failure();
+    ASSERT_TRUE(exporter.write(Swept(rightTriangle), path, true)) << exporter.failure();
     StlFile stl;
     EXPECT_TRUE(readStl(path, stl));
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"ring.stl"});
@@ -193,7 +193,7 @@ TEST_F(RingExporterTest, AFolderThatCannotBeWrittenIsRefused) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     ASSERT_EQ(::chmod(dir.c_str(), 0500), 0);
     RingExporter exporter;
-    EXPECT_FALSE(exporter.write(Swept(kRightTriangle), dir + "/ring.stl", false));
+    EXPECT_FALSE(exporter.write(Swept(rightTriangle), dir + "/ring.stl", false));
     EXPECT_NE(exporter.failure().find("cannot be written"), std::string::npos) << exporter.failure();
     ::chmod(dir.c_str(), 0700);
     EXPECT_TRUE(listDirectory(dir).empty());

@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr double kWait = 10.0;
+constexpr double waitSeconds = 10.0;
 // Start-up bound for a damaged file: generous for a loaded CI machine; a hang takes forever.
-constexpr double kStartBound = 20.0;
+constexpr double startBoundSeconds = 20.0;
 
 enum class Place { File, Directory, Fifo, Unreadable, LinkToDevZero };
 
@@ -257,7 +257,7 @@ protected:
         ref.start();
         Image img = ref.settle();
         ref.key("Escape");
-        ref.waitForExit(kWait);
+        ref.waitForExit(waitSeconds);
         return cache.emplace(text, img).first->second;
     }
 };
@@ -265,7 +265,7 @@ protected:
 TEST_P(DamagedSettings, StartsShowsTheRightValuesAndSavesAValidFile) {
     const DamageCase& c = GetParam();
     E2eOptions options;
-    options.startTimeoutSeconds = kStartBound;
+    options.startTimeoutSeconds = startBoundSeconds;
     if (c.place == Place::Unreadable) {
         // As root every file is readable: the program runs as nobody, who owns the directory.
         if (!isRoot()) GTEST_SKIP() << "needs root to run the program as user nobody";
@@ -322,7 +322,7 @@ TEST_P(DamagedSettings, StartsShowsTheRightValuesAndSavesAValidFile) {
     }
 
     s.click(layout::saveButton.x, layout::saveButton.y);
-    ASSERT_TRUE(s.waitForStdout("saving settings!\n", kWait)) << "save did not finish";
+    ASSERT_TRUE(s.waitForStdout("saving settings!\n", waitSeconds)) << "save did not finish";
     // Saving logs its failure before it prints its line.
     const bool saveFailed =
         s.stderrText().find("OF: OF_LOG_ERROR: Could not save controlPanelxml.\n") != std::string::npos;
@@ -363,7 +363,7 @@ TEST_P(DamagedSettings, StartsShowsTheRightValuesAndSavesAValidFile) {
     }
 
     s.key("Escape");
-    EXPECT_EQ(s.waitForExit(kWait), 0) << "the program did not end normally";
+    EXPECT_EQ(s.waitForExit(waitSeconds), 0) << "the program did not end normally";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedSettings, ::testing::ValuesIn(cases()),

@@ -18,7 +18,7 @@ using namespace layout;
 
 namespace {
 
-constexpr double kWait = 10.0;
+constexpr double waitSeconds = 10.0;
 
 // 20 July 1969, Earth, Mars and Venus, twist with 2 turns at radius 22; `second` for "planet 2:".
 std::string storedSettings(const char* second = "4.000000") {
@@ -73,14 +73,14 @@ TEST_F(Export, ButtonAndKeyWriteTheRingIntoTheDocumentsFolderNeverOverAnEarlierO
 
     s.click(exportButton.x, exportButton.y);
     const std::string first = documents + "/ring-1969-07-20-earth-mars-venus.stl";
-    ASSERT_TRUE(s.waitForStdout("exported " + first + "\n", kWait)) << s.stdoutText();
+    ASSERT_TRUE(s.waitForStdout("exported " + first + "\n", waitSeconds)) << s.stdoutText();
     s.click(exportButton.x, exportButton.y);
     const std::string second = documents + "/ring-1969-07-20-earth-mars-venus-2.stl";
-    ASSERT_TRUE(s.waitForStdout("exported " + second + "\n", kWait)) << s.stdoutText();
+    ASSERT_TRUE(s.waitForStdout("exported " + second + "\n", waitSeconds)) << s.stdoutText();
     // E does the same, and says where the file went at the foot of the panel.
     s.key("e");
     const std::string third = documents + "/ring-1969-07-20-earth-mars-venus-3.stl";
-    ASSERT_TRUE(s.waitForStdout("exported " + third + "\n", kWait)) << s.stdoutText();
+    ASSERT_TRUE(s.waitForStdout("exported " + third + "\n", waitSeconds)) << s.stdoutText();
     const Image after = s.settle();
     s.savePng(after, "after");
     const Rect foot(boxX + 10, boxY + boxH - 45, boxW - 20, 40);
@@ -119,7 +119,8 @@ TEST_F(Export, ARingThatIsNoSolidIsNotExported) {
     E2eSession& s = startProgram(options);
     s.settle();
     s.click(exportButton.x, exportButton.y);
-    ASSERT_TRUE(s.waitForStdout("not exported: no triangle: two bodies the same\n", kWait)) << s.stdoutText();
+    ASSERT_TRUE(s.waitForStdout("not exported: no triangle: two bodies the same\n", waitSeconds))
+        << s.stdoutText();
     EXPECT_TRUE(listDirectory(documents).empty());
 }
 

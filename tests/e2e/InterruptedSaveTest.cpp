@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kills = 40;
-constexpr double kWait = 10.0;
+constexpr double waitSeconds = 10.0;
 
 std::vector<std::string> namesIn(const std::string& directory) {
     std::vector<std::string> names;
@@ -96,7 +96,7 @@ TEST_F(InterruptedSave, KilledSavesLeaveNoTemporaryFiles) {
         });
         s.click(layout::saveButton.x, layout::saveButton.y);
         bool saved = false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWait);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
         while (!hit && !saved && std::chrono::steady_clock::now() < deadline) {
             saved = s.stdoutText().find("saving settings!\n") != std::string::npos;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -109,7 +109,7 @@ TEST_F(InterruptedSave, KilledSavesLeaveNoTemporaryFiles) {
             ::kill(pid, SIGKILL);
         }
         hits += hit ? 1 : 0;
-        EXPECT_EQ(s.waitForExit(kWait), 128 + SIGKILL);
+        EXPECT_EQ(s.waitForExit(waitSeconds), 128 + SIGKILL);
         const std::string now = settings::readFile(s.settingsPath());
         EXPECT_TRUE(now == oldBytes || now == newBytes) << now.size() << " bytes in the settings file";
         if (hasTemporaryName(folder)) ++namesLeft;
@@ -121,9 +121,9 @@ TEST_F(InterruptedSave, KilledSavesLeaveNoTemporaryFiles) {
     // One more start and save: whatever the kills left is gone, the settings are whole.
     ASSERT_NO_THROW(s.start());
     s.click(layout::saveButton.x, layout::saveButton.y);
-    ASSERT_TRUE(s.waitForStdout("saving settings!\n", kWait));
+    ASSERT_TRUE(s.waitForStdout("saving settings!\n", waitSeconds));
     s.key("Escape");
-    EXPECT_EQ(s.waitForExit(kWait), 0);
+    EXPECT_EQ(s.waitForExit(waitSeconds), 0);
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"controlPanelxml"});
     EXPECT_TRUE(settings::readFile(s.settingsPath()) == newBytes);
 }

@@ -18,7 +18,7 @@ using namespace layout;
 
 namespace {
 
-constexpr double kWait = 10.0;  // seconds for anything the program should do at once
+constexpr double waitSeconds = 10.0;  // seconds for anything the program should do at once
 
 bool fileExists(const std::string& path) {
     struct stat st;
@@ -63,7 +63,7 @@ void pressSave(E2eSession& s, int times = 1) {
     s.click(saveButton.x, saveButton.y);
     std::string want;
     for (int i = 0; i < times; i++) want += "saving settings!\n";
-    ASSERT_TRUE(s.waitForStdout(want, kWait)) << "no \"saving settings!\" line after pressing save";
+    ASSERT_TRUE(s.waitForStdout(want, waitSeconds)) << "no \"saving settings!\" line after pressing save";
 }
 
 // The panel's box alike in both images, except for what shows the session rather than the
@@ -138,7 +138,7 @@ TEST_F(Journey, FirstStartShowsDefaultsSavesThemAndEscapeQuits) {
     EXPECT_EQ(s.stderrText(), "");
 
     s.key("Escape");
-    EXPECT_EQ(s.waitForExit(kWait), 0);
+    EXPECT_EQ(s.waitForExit(waitSeconds), 0);
 }
 
 // "year:" dragged while "planet settings" is shown moves the planets in both plan views and
@@ -150,7 +150,7 @@ TEST_F(Journey, PlanetSettingsMoveThePlanetsAndTheRing) {
 
     s.drag(year.xFor(2000.5f), year.trackMidY(), year.xFor(2015.5f), year.trackMidY(), 1, 15, 30);
     bool changed = false;
-    Image afterYear = s.waitForChange(start, inner(nearPlan()), kWait, &changed);
+    Image afterYear = s.waitForChange(start, inner(nearPlan()), waitSeconds, &changed);
     s.savePng(afterYear, "year-dragged");
     EXPECT_TRUE(changed) << "the near plan view did not change";
     EXPECT_FALSE(afterYear.same(start, inner(farPlan()))) << "the far plan view did not change";
@@ -161,21 +161,21 @@ TEST_F(Journey, PlanetSettingsMoveThePlanetsAndTheRing) {
     // The press sets the month (its text changes) but moves nothing; the release does.
     s.moveTo(month.xFor(7.5f), month.trackMidY());
     s.press(1);
-    Image pressed = s.waitForChange(afterYear, month.text(9), kWait, &changed);
+    Image pressed = s.waitForChange(afterYear, month.text(9), waitSeconds, &changed);
     EXPECT_TRUE(changed) << "the month text did not change at the press";
     EXPECT_TRUE(pressed.same(afterYear, inner(nearPlan()))) << "the planets moved at the press already";
     s.release(1);
-    Image afterMonth = s.waitForChange(pressed, inner(nearPlan()), kWait, &changed);
+    Image afterMonth = s.waitForChange(pressed, inner(nearPlan()), waitSeconds, &changed);
     s.savePng(afterMonth, "month-clicked");
     EXPECT_TRUE(changed) << "the release of a click on month: did not move the planets";
 
     const int redNear = redCount(afterMonth, inner(nearPlan()));
     s.click(columnX + 90, planet3.boxMidY());
-    Image open = s.waitForChange(afterMonth, panel(), kWait, &changed);
+    Image open = s.waitForChange(afterMonth, panel(), waitSeconds, &changed);
     ASSERT_TRUE(changed) << "the list of planet 3: did not open";
     s.savePng(open, "planet3-open");
     s.click(columnX + 90, planet3.itemMidY(jupiter));
-    Image afterJupiter = s.waitForChange(open, inner(farPlan()), kWait, &changed);
+    Image afterJupiter = s.waitForChange(open, inner(farPlan()), waitSeconds, &changed);
     s.savePng(afterJupiter, "jupiter");
     EXPECT_TRUE(changed) << "choosing Jupiter did not change the far plan view";
     // Jupiter lies five times as far out as Earth: in the far view (about 3.9 pixels to the
@@ -196,24 +196,24 @@ TEST_F(Journey, ShapeSettingsChangeTheRingOnly) {
     Image start = s.settle();
     s.click(tab(shapeSettings).x, tab(shapeSettings).y);
     bool changed = false;
-    Image shapePanel = s.waitForChange(start, panel(), kWait, &changed);
+    Image shapePanel = s.waitForChange(start, panel(), waitSeconds, &changed);
     ASSERT_TRUE(changed) << "the shape settings did not show";
     s.savePng(shapePanel, "shape-settings");
     // Showing another panel rebuilds the ring from the same values: nothing moves.
     EXPECT_TRUE(shapePanel.same(start, perspectiveVisible()));
 
     s.click(columnX + 90, shapeMode.boxMidY());
-    Image open = s.waitForChange(shapePanel, panel(), kWait, &changed);
+    Image open = s.waitForChange(shapePanel, panel(), waitSeconds, &changed);
     ASSERT_TRUE(changed) << "the shape mode list did not open";
     s.click(columnX + 90, shapeMode.itemMidY(twist));
-    Image twisted = s.waitForChange(open, ringFrontVisible(), kWait, &changed);
+    Image twisted = s.waitForChange(open, ringFrontVisible(), waitSeconds, &changed);
     s.savePng(twisted, "twist");
     EXPECT_TRUE(changed) << "twist did not change the ring's front view";
     EXPECT_FALSE(twisted.same(open, perspectiveVisible())) << "twist did not change the perspective view";
     EXPECT_FALSE(twisted.same(open, ringTopVisible())) << "twist did not change the ring's top view";
 
     s.drag(cycle.xFor(3.5f), cycle.trackMidY(), cycle.xFor(8.5f), cycle.trackMidY(), 1, 10, 30);
-    Image cycled = s.waitForChange(twisted, ringFrontVisible(), kWait, &changed);
+    Image cycled = s.waitForChange(twisted, ringFrontVisible(), waitSeconds, &changed);
     s.savePng(cycled, "cycle-8");
     EXPECT_TRUE(changed) << "a new cycle did not change the ring's front view";
     EXPECT_FALSE(cycled.same(twisted, perspectiveVisible()));
@@ -233,7 +233,7 @@ TEST_F(Journey, CentreViewOrbitsZoomsAndResets) {
 
     s.drag(380, 330, 470, 270, 1, 20, 30);
     bool changed = false;
-    Image turned = s.waitForChange(start, perspectiveVisible(), kWait, &changed);
+    Image turned = s.waitForChange(start, perspectiveVisible(), waitSeconds, &changed);
     s.savePng(turned, "turned");
     ASSERT_TRUE(changed) << "a left drag in the centre did not turn the perspective view";
     for (const Rect& r : others) EXPECT_TRUE(turned.same(start, r)) << r;
@@ -242,15 +242,15 @@ TEST_F(Journey, CentreViewOrbitsZoomsAndResets) {
     s.drag(panelEmpty.x, panelEmpty.y, 400, 300, 1, 20, 30);
     // The lock button's change shows that the drag before it has been handled.
     s.click(lockButton.x, lockButton.y);
-    Image locked = s.waitForChange(turned, lockButtonArea(), kWait, &changed);
+    Image locked = s.waitForChange(turned, lockButtonArea(), waitSeconds, &changed);
     ASSERT_TRUE(changed) << "the lock button did not change";
     EXPECT_TRUE(locked.same(turned, perspectiveVisible())) << "a drag from the panel turned the view";
     s.click(lockButton.x, lockButton.y);
-    Image unlocked = s.waitForChange(locked, lockButtonArea(), kWait, &changed);
+    Image unlocked = s.waitForChange(locked, lockButtonArea(), waitSeconds, &changed);
     ASSERT_TRUE(changed);
 
     s.drag(400, 200, 400, 380, 3, 15, 30);
-    Image zoomed = s.waitForChange(unlocked, perspectiveVisible(), kWait, &changed);
+    Image zoomed = s.waitForChange(unlocked, perspectiveVisible(), waitSeconds, &changed);
     s.savePng(zoomed, "zoomed");
     ASSERT_TRUE(changed) << "a right drag did not move the camera";
     // In or out, the ring takes another share of the view.
@@ -260,7 +260,7 @@ TEST_F(Journey, CentreViewOrbitsZoomsAndResets) {
     for (const Rect& r : others) EXPECT_TRUE(zoomed.same(start, r)) << r;
 
     s.doubleClick(400, 300);
-    Image reset = s.waitForChange(zoomed, perspectiveVisible(), kWait, &changed);
+    Image reset = s.waitForChange(zoomed, perspectiveVisible(), waitSeconds, &changed);
     s.savePng(reset, "reset");
     ASSERT_TRUE(changed) << "a double click did nothing";
     EXPECT_TRUE(reset.same(start, perspectiveVisible()))
@@ -274,7 +274,7 @@ TEST_F(Journey, DragFromTheLeftColumnIntoTheCentreTurnsThePerspectiveView) {
     Image start = s.settle();
     s.drag(100, 400, 470, 330, 1, 20, 30);
     bool changed = false;
-    Image turned = s.waitForChange(start, perspectiveVisible(), kWait, &changed);
+    Image turned = s.waitForChange(start, perspectiveVisible(), waitSeconds, &changed);
     s.savePng(turned, "turned-from-the-left");
     EXPECT_TRUE(changed) << "a drag from x = 100 into the centre did not turn the perspective view";
     for (const Rect& r : {inner(nearPlan()), inner(farPlan()), ringTopVisible(), ringFrontVisible()})
@@ -292,28 +292,28 @@ TEST_F(Journey, SavedSettingsComeBackAfterRestartAndRestore) {
     s.click(date.xFor(17.5f), date.trackMidY());
     s.click(columnX + 90, planet3.boxMidY());
     s.click(columnX + 90, planet3.itemMidY(mars));
-    Image planets = s.waitForChange(start, inner(nearPlan()), kWait, &changed);
+    Image planets = s.waitForChange(start, inner(nearPlan()), waitSeconds, &changed);
     ASSERT_TRUE(changed);
     s.click(tab(triangleSettings).x, tab(triangleSettings).y);
     s.click(radius.xFor(38.0f), radius.trackMidY());
-    Image triangle = s.waitForChange(planets, panel(), kWait, &changed);
+    Image triangle = s.waitForChange(planets, panel(), waitSeconds, &changed);
     ASSERT_TRUE(changed);
     s.click(tab(shapeSettings).x, tab(shapeSettings).y);
     s.click(columnX + 90, shapeMode.boxMidY());
     s.click(columnX + 90, shapeMode.itemMidY(waveAll));
     s.click(cycle.xFor(5.5f), cycle.trackMidY());
-    Image shaped = s.waitForChange(triangle, ringFrontVisible(), kWait, &changed);
+    Image shaped = s.waitForChange(triangle, ringFrontVisible(), waitSeconds, &changed);
     ASSERT_TRUE(changed);
 
     // What each panel shows, to compare after the restart.
     Image panelOf[3];
     panelOf[shapeSettings] = shaped;
     s.click(tab(planetSettings).x, tab(planetSettings).y);
-    panelOf[planetSettings] = s.waitForChange(shaped, panel(), kWait, &changed);
+    panelOf[planetSettings] = s.waitForChange(shaped, panel(), waitSeconds, &changed);
     s.click(tab(triangleSettings).x, tab(triangleSettings).y);
-    panelOf[triangleSettings] = s.waitForChange(panelOf[planetSettings], panel(), kWait, &changed);
+    panelOf[triangleSettings] = s.waitForChange(panelOf[planetSettings], panel(), waitSeconds, &changed);
     s.click(tab(shapeSettings).x, tab(shapeSettings).y);
-    Image before = s.waitForChange(panelOf[triangleSettings], panel(), kWait, &changed);
+    Image before = s.waitForChange(panelOf[triangleSettings], panel(), waitSeconds, &changed);
     s.savePng(before, "before-save");
 
     pressSave(s);
@@ -328,7 +328,7 @@ TEST_F(Journey, SavedSettingsComeBackAfterRestartAndRestore) {
     EXPECT_EQ(values["DATE"].substr(0, 2), "17");
     EXPECT_EQ(values["WAVE_CYCLE"].substr(0, 1), "5");
     s.key("Escape");
-    ASSERT_EQ(s.waitForExit(kWait), 0);
+    ASSERT_EQ(s.waitForExit(waitSeconds), 0);
 
     s.start();
     Image again = s.settle();
@@ -341,19 +341,19 @@ TEST_F(Journey, SavedSettingsComeBackAfterRestartAndRestore) {
     EXPECT_TRUE(samePanelValues(again, panelOf[planetSettings]))
         << again.diffBox(panelOf[planetSettings], box());
     s.click(tab(triangleSettings).x, tab(triangleSettings).y);
-    Image t = s.waitForChange(again, panel(), kWait, &changed);
+    Image t = s.waitForChange(again, panel(), waitSeconds, &changed);
     EXPECT_TRUE(samePanelValues(t, panelOf[triangleSettings])) << t.diffBox(panelOf[triangleSettings], box());
     s.click(tab(shapeSettings).x, tab(shapeSettings).y);
-    Image sh = s.waitForChange(t, panel(), kWait, &changed);
+    Image sh = s.waitForChange(t, panel(), waitSeconds, &changed);
     EXPECT_TRUE(samePanelValues(sh, before)) << sh.diffBox(before, box());
 
     // A changed cycle, then "restore": the saved cycle and ring are back.
     s.drag(cycle.xFor(5.5f), cycle.trackMidY(), cycle.xFor(12.5f), cycle.trackMidY(), 1, 10, 30);
-    Image moved = s.waitForChange(sh, ringFrontVisible(), kWait, &changed);
+    Image moved = s.waitForChange(sh, ringFrontVisible(), waitSeconds, &changed);
     ASSERT_TRUE(changed);
     s.click(restoreButton.x, restoreButton.y);
-    EXPECT_TRUE(s.waitForStdout("restoring settings!\n", kWait));
-    Image restored = s.waitForChange(moved, ringFrontVisible(), kWait, &changed);
+    EXPECT_TRUE(s.waitForStdout("restoring settings!\n", waitSeconds));
+    Image restored = s.waitForChange(moved, ringFrontVisible(), waitSeconds, &changed);
     s.savePng(restored, "restored");
     EXPECT_TRUE(samePanelValues(restored, before)) << restored.diffBox(before, box());
     for (const Rect& r : {perspectiveVisible(), ringTopVisible(), ringFrontVisible()})
@@ -363,7 +363,7 @@ TEST_F(Journey, SavedSettingsComeBackAfterRestartAndRestore) {
     pressSave(s);
     EXPECT_EQ(settings::readFile(s.settingsPath()), saved);
     s.key("Escape");
-    EXPECT_EQ(s.waitForExit(kWait), 0);
+    EXPECT_EQ(s.waitForExit(waitSeconds), 0);
 }
 
 // "restore" recomputes everything the file may have changed, whatever panel is shown: the file
@@ -393,14 +393,14 @@ TEST_F(Journey, RestoreWithAnotherPanelShownLeavesTheOldPicture) {
         bool changed = false;
         if (c.shown != planetSettings) {
             s.click(tab(c.shown).x, tab(c.shown).y);
-            start = s.waitForChange(start, panel(), kWait, &changed);
+            start = s.waitForChange(start, panel(), waitSeconds, &changed);
             ASSERT_TRUE(changed) << "the panel did not change";
         }
         mkdir(s.dataDir().c_str(), 0755);
         settings::writeFile(s.settingsPath(), settings::textWith(c.stored));
         s.click(restoreButton.x, restoreButton.y);
-        ASSERT_TRUE(s.waitForStdout("restoring settings!\n", kWait));
-        Image restored = s.waitForChange(start, c.mustChange, kWait, &changed);
+        ASSERT_TRUE(s.waitForStdout("restoring settings!\n", waitSeconds));
+        Image restored = s.waitForChange(start, c.mustChange, waitSeconds, &changed);
         s.savePng(restored,
                   std::string("restored-under-") + (c.shown == planetSettings ? "planet" : "shape"));
         EXPECT_TRUE(changed) << "restore did not change " << c.mustChange;
@@ -425,7 +425,7 @@ TEST_F(Journey, PanelMinimizesMovesAndLocks) {
     const Rect body(boxX, boxY + 21, boxW + 1, boxH - 20);
 
     s.click(minimizeButton.x, minimizeButton.y);
-    Image minimized = s.waitForChange(start, body, kWait, &changed);
+    Image minimized = s.waitForChange(start, body, waitSeconds, &changed);
     s.savePng(minimized, "minimized");
     ASSERT_TRUE(changed) << "minimize did not hide the panel";
     // The views beneath show through where the panel was; the top bar stays.
@@ -433,13 +433,13 @@ TEST_F(Journey, PanelMinimizesMovesAndLocks) {
     EXPECT_GT(minimized.countBrighter(Rect(boxX, boxY, 13 * 8 + 10, 20), 150), 20)
         << "no name in the top bar";
     s.click(minimizeButton.x, minimizeButton.y);
-    Image back = s.waitForChange(minimized, body, kWait, &changed);
+    Image back = s.waitForChange(minimized, body, waitSeconds, &changed);
     EXPECT_TRUE(back.same(start, Rect(0, 0, windowWidth, windowHeight)));
 
     // Dragged by the top bar, 250 to the left and 10 down.
     const int dx = -250, dy = 10;
     s.drag(boxX + 60, boxY + 10, boxX + 60 + dx, boxY + 10 + dy, 1, 10, 30);
-    Image moved = s.waitForChange(back, box(), kWait, &changed);
+    Image moved = s.waitForChange(back, box(), waitSeconds, &changed);
     s.savePng(moved, "moved");
     ASSERT_TRUE(changed) << "the panel did not leave its place";
     // The top bar's bright parts (name, buttons) are where they were, shifted.
@@ -455,35 +455,35 @@ TEST_F(Journey, PanelMinimizesMovesAndLocks) {
     EXPECT_GE(same, bright * 9 / 10) << same << " of " << bright;
     // Its save button answers at the new place.
     s.click(saveButton.x + dx, saveButton.y + dy);
-    EXPECT_TRUE(s.waitForStdout("saving settings!\n", kWait)) << "the moved save button did not answer";
+    EXPECT_TRUE(s.waitForStdout("saving settings!\n", waitSeconds)) << "the moved save button did not answer";
     // "saved" shows under the buttons for a few seconds, then the strip is as it was.
     Rect strip = statusStrip();
     strip.x += dx;
     strip.y += dy;
-    s.waitForChange(moved, strip, kWait, &changed);
+    s.waitForChange(moved, strip, waitSeconds, &changed);
     EXPECT_TRUE(changed) << "no message after the save";
-    s.waitFor([&](const Image& img) { return img.same(moved, strip); }, kWait, &changed);
+    s.waitFor([&](const Image& img) { return img.same(moved, strip); }, waitSeconds, &changed);
     EXPECT_TRUE(changed) << "the save message stays";
     s.drag(boxX + 60 + dx, boxY + 10 + dy, boxX + 60, boxY + 10, 1, 10, 30);
-    Image home = s.waitForChange(moved, box(), kWait, &changed);
+    Image home = s.waitForChange(moved, box(), waitSeconds, &changed);
     EXPECT_TRUE(home.same(start, Rect(0, 0, windowWidth, windowHeight)))
         << home.diffBox(start, Rect(0, 0, 1024, 650));
 
     // Locked, the year slider ignores a press; unlocked it takes one.
     s.click(lockButton.x, lockButton.y);
-    Image locked = s.waitForChange(home, lockButtonArea(), kWait, &changed);
+    Image locked = s.waitForChange(home, lockButtonArea(), waitSeconds, &changed);
     s.savePng(locked, "locked");
     ASSERT_TRUE(changed) << "the lock button did not change";
     EXPECT_GT(redCount(locked, lockButtonArea()), 5) << "a locked panel's padlock is red";
     s.click(year.xFor(2020.5f), year.trackMidY());
     s.click(lockButton.x, lockButton.y);
-    Image unlocked = s.waitForChange(locked, lockButtonArea(), kWait, &changed);
+    Image unlocked = s.waitForChange(locked, lockButtonArea(), waitSeconds, &changed);
     ASSERT_TRUE(changed);
     EXPECT_TRUE(unlocked.same(start, Rect(0, 0, windowWidth, windowHeight)))
         << "a press on a locked panel changed "
         << unlocked.diffBox(start, Rect(0, 0, windowWidth, windowHeight));
     s.click(year.xFor(2020.5f), year.trackMidY());
-    Image pressed = s.waitForChange(unlocked, year.track(), kWait, &changed);
+    Image pressed = s.waitForChange(unlocked, year.track(), waitSeconds, &changed);
     EXPECT_TRUE(changed) << "the unlocked slider did not take the press";
     EXPECT_FALSE(pressed.same(start, inner(nearPlan())));
 }
@@ -497,7 +497,7 @@ TEST_F(Journey, SizeReadoutFollowsTheDragAndAChosenSize) {
     Image start = s.settle();
     bool changed = false;
     s.click(tab(triangleSettings).x, tab(triangleSettings).y);
-    Image shown = s.waitForChange(start, panel(), kWait, &changed);
+    Image shown = s.waitForChange(start, panel(), waitSeconds, &changed);
     ASSERT_TRUE(changed);
     s.savePng(shown, "readout");
     const Rect frameGap(860 + 1, readoutLine(0).y, 8, readoutLine(2).bottom() - readoutLine(0).y);
@@ -512,7 +512,7 @@ TEST_F(Journey, SizeReadoutFollowsTheDragAndAChosenSize) {
     Image previous = shown;
     for (float r : {26.0f, 22.0f, 18.0f}) {
         s.moveTo(radius.xFor(r), radius.trackMidY());
-        Image now = s.waitForChange(previous, readoutLine(0), kWait, &changed);
+        Image now = s.waitForChange(previous, readoutLine(0), waitSeconds, &changed);
         EXPECT_TRUE(changed) << "line 1 did not follow the radius to " << r;
         previous = now;
     }
@@ -520,7 +520,7 @@ TEST_F(Journey, SizeReadoutFollowsTheDragAndAChosenSize) {
 
     s.click(columnX + 90, ringSize.boxMidY());
     s.click(columnX + 90, ringSize.itemMidY(iso54));
-    Image fitted = s.waitForChange(previous, readoutLine(0), kWait, &changed);
+    Image fitted = s.waitForChange(previous, readoutLine(0), waitSeconds, &changed);
     ASSERT_TRUE(changed);
     s.savePng(fitted, "fitted");
     EXPECT_FALSE(fitted.same(shown, ringSize.boxRect())) << "the list does not show the size";
@@ -532,16 +532,16 @@ TEST_F(Journey, SizeReadoutFollowsTheDragAndAChosenSize) {
     // 54 / pi / (2 cos(pi / 128)) + 9.70721 = 18.30417.
     EXPECT_EQ(values["C_X"].substr(0, 7), "18.3041");
     s.key("Escape");
-    ASSERT_EQ(s.waitForExit(kWait), 0);
+    ASSERT_EQ(s.waitForExit(waitSeconds), 0);
 
     s.start();
     Image again = s.settle();
     s.click(tab(triangleSettings).x, tab(triangleSettings).y);
-    Image back = s.waitForChange(again, panel(), kWait, &changed);
+    Image back = s.waitForChange(again, panel(), waitSeconds, &changed);
     for (int i = 0; i < 3; i++)
         EXPECT_TRUE(back.same(fitted, readoutLine(i)))
             << "line " << i << " " << back.diffBox(fitted, readoutLine(i));
     EXPECT_TRUE(back.same(shown, ringSize.boxRect())) << "the list is not back at \"free\"";
     s.key("Escape");
-    EXPECT_EQ(s.waitForExit(kWait), 0);
+    EXPECT_EQ(s.waitForExit(waitSeconds), 0);
 }

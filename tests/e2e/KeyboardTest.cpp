@@ -19,7 +19,7 @@ using namespace layout;
 
 namespace {
 
-constexpr double kWait = 10.0;
+constexpr double waitSeconds = 10.0;
 
 class Keyboard : public E2eTest {
 protected:
@@ -29,7 +29,7 @@ protected:
         session->click(saveButton.x, saveButton.y);
         std::string want;
         for (int i = 0; i < saves; i++) want += "saving settings!\n";
-        EXPECT_TRUE(session->waitForStdout(want, kWait)) << "save did not answer";
+        EXPECT_TRUE(session->waitForStdout(want, waitSeconds)) << "save did not answer";
         std::string error;
         auto values = settings::parse(settings::readFile(session->settingsPath()), &error);
         EXPECT_EQ(error, "");
@@ -105,7 +105,7 @@ TEST_F(Keyboard, TabReachesTheNextControl) {
     bool moved = false;
     Image tabbed = session->waitFor(
         [&](const Image& img) { return markPixels(img, month.top) > 5 && markPixels(img, year.top) == 0; },
-        kWait, &moved);
+        waitSeconds, &moved);
     session->savePng(tabbed, "tabbed");
     EXPECT_TRUE(moved) << "the mark did not follow Tab";
     keys({"Right"});

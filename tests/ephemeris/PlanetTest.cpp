@@ -17,15 +17,15 @@
 
 namespace {
 
-const double kEpoch = 44055.0;  // 1 July 1979, 0 h
+const double epochMjd = 44055.0;  // 1 July 1979, 0 h
 // Half a unit in the sixth decimal: the published positions are rounded to six decimals.
-const double kPublishedTolerance = 5e-7;
+const double publishedTolerance = 5e-7;
 // Agreement with the reference, in AU: both evaluate sines of mean anomalies tens of thousands of
 // radians large, where one rounding of the angle is a few 1e-12 rad.
-const double kReferenceTolerance = 1e-9;
+const double referenceTolerance = 1e-9;
 
 // The elements as printed, one string per entry; strtod gives the double nearest each decimal.
-const char* const kPrintedRows[8][7] = {
+const char* const printedRows[8][7] = {
     {"0.3870987", "0.20563043", "125.253869", "4.092338839", "47.701647", "7.002003", "29.023967"},
     {"0.7233322", "0.00678269", "291.256694", "1.602130497", "76.147331", "3.393742", "54.720439"},
     {"1.0", "0.01671774", "175.877219", "0.985609127", "174.345189", "0.003836", "287.825581"},
@@ -106,7 +106,7 @@ TEST(ElementsTable, RowsOneToEightHoldTheNearestDoublesOfThePrintedDecimals) {
     for (int r = 1; r <= 8; ++r) {
         for (int c = 0; c < 7; ++c) {
             SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
-            EXPECT_EQ(planet.elements[r][c], std::strtod(kPrintedRows[r - 1][c], nullptr));
+            EXPECT_EQ(planet.elements[r][c], std::strtod(printedRows[r - 1][c], nullptr));
         }
     }
 }
@@ -121,7 +121,7 @@ TEST(ElementsTable, SunAndSpareRowAreZeroEarthIsOneAuAndAxesGrowOutward) {
     for (int r = 2; r <= 8; ++r) {
         EXPECT_LT(planet.elements[r - 1][0], planet.elements[r][0]) << "row " << r;
     }
-    EXPECT_EQ(planet.epoch, kEpoch);
+    EXPECT_EQ(planet.epoch, epochMjd);
 }
 
 // ---- Day number ----
@@ -132,7 +132,7 @@ struct DateCase {
     const char* what;
 };
 
-const DateCase kDateCases[] = {
+const DateCase dateCases[] = {
     {1979, 7, 1, 0, 0, 44055, "the epoch"},
     {2000, 1, 1, 0, 0, 51544, "J2000 day"},
     {1900, 1, 1, 0, 0, 15020, "first day of the panel's range"},
@@ -153,7 +153,7 @@ const DateCase kDateCases[] = {
 };
 
 TEST(DayNumber, CalendarCasesGiveTheirModifiedJulianDate) {
-    for (const DateCase& c : kDateCases) {
+    for (const DateCase& c : dateCases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Planet::dayNumber(c.year, c.month, c.day, c.hour, c.minute), c.mjd);
     }
@@ -163,15 +163,15 @@ TEST(DayNumber, CalendarCasesGiveTheirModifiedJulianDate) {
 // t = MJD - 44055, which ties the positions to the day number and cross-checks solver and rotation.
 TEST(DayNumber, PositionsForEachDateMatchTheReferenceAtThatDayNumber) {
     Planet planet;
-    for (const DateCase& c : kDateCases) {
+    for (const DateCase& c : dateCases) {
         SCOPED_TRACE(c.what);
         double out[10][3];
         fill(out, 0.0);
         planet.getCoordinates(c.year, c.month, c.day, c.hour, c.minute, out);
         for (int r = 1; r <= 8; ++r) {
-            Vec3 ref = referencePosition(planet.elements[r], c.mjd - kEpoch);
+            Vec3 ref = referencePosition(planet.elements[r], c.mjd - epochMjd);
             for (int k = 0; k < 3; ++k) {
-                EXPECT_NEAR(out[r][k], ref.v[k], kReferenceTolerance) << "row " << r << " coordinate " << k;
+                EXPECT_NEAR(out[r][k], ref.v[k], referenceTolerance) << "row " << r << " coordinate " << k;
             }
         }
     }
@@ -200,9 +200,9 @@ TEST(Positions, MatchThePublishedFigures) {
         double out[10][3];
         fill(out, 0.0);
         planet.getCoordinates(c.year, c.month, c.day, 0, 0, out);
-        EXPECT_NEAR(out[c.row][0], c.x, kPublishedTolerance);
-        EXPECT_NEAR(out[c.row][1], c.y, kPublishedTolerance);
-        EXPECT_NEAR(out[c.row][2], c.z, kPublishedTolerance);
+        EXPECT_NEAR(out[c.row][0], c.x, publishedTolerance);
+        EXPECT_NEAR(out[c.row][1], c.y, publishedTolerance);
+        EXPECT_NEAR(out[c.row][2], c.z, publishedTolerance);
     }
 }
 
@@ -234,7 +234,7 @@ TEST(Positions, EveryCallMeasuresFromTheFixedEpochEvenIfTheMemberWasChanged) {
     fill(got, 0.0);
     fresh.getCoordinates(2000, 1, 1, 0, 0, expected);
     tampered.getCoordinates(2000, 1, 1, 0, 0, got);
-    EXPECT_EQ(tampered.epoch, kEpoch);
+    EXPECT_EQ(tampered.epoch, epochMjd);
     for (int r = 1; r <= 9; ++r)
         for (int k = 0; k < 3; ++k) EXPECT_EQ(got[r][k], expected[r][k]) << "row " << r;
 }
@@ -248,15 +248,15 @@ TEST(Positions, RowWithoutAKeplerResultKeepsItsPreviousPosition) {
     planet.getCoordinates(1000, 1, 1, 0, 0, out);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(out[1][k], sentinel) << "Mercury coordinate " << k;
     // The slower planets still get their positions that day.
-    double t = Planet::dayNumber(1000, 1, 1, 0, 0) - kEpoch;
+    double t = Planet::dayNumber(1000, 1, 1, 0, 0) - epochMjd;
     for (int r = 2; r <= 8; ++r) {
         Vec3 ref = referencePosition(planet.elements[r], t);
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(out[r][k], ref.v[k], kReferenceTolerance) << "row " << r;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(out[r][k], ref.v[k], referenceTolerance) << "row " << r;
     }
     // A century later Mercury is solved again.
     planet.getCoordinates(1100, 1, 1, 0, 0, out);
-    Vec3 ref = referencePosition(planet.elements[1], Planet::dayNumber(1100, 1, 1, 0, 0) - kEpoch);
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(out[1][k], ref.v[k], kReferenceTolerance);
+    Vec3 ref = referencePosition(planet.elements[1], Planet::dayNumber(1100, 1, 1, 0, 0) - epochMjd);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(out[1][k], ref.v[k], referenceTolerance);
 }
 
 // ---- Unchanged bits ----
@@ -302,7 +302,7 @@ TEST(UnchangedBits, PositionsForATableOfDatesKeepTheirSavedBits) {
 // Every date the panel can set (1900-2030, days 1 to 31 of every month): FNV-1a over the bytes of
 // rows 1 to 9, least significant byte first, against the digest the earlier code gave.
 TEST(UnchangedBits, PositionsOverThePanelsWholeDateRangeKeepTheirDigest) {
-    const uint64_t kSavedDigest = 0x1f200df61309fa99ull;
+    const uint64_t savedDigest = 0x1f200df61309fa99ull;
     Planet planet;
     uint64_t digest = 1469598103934665603ull;
     for (int year = 1900; year <= 2030; ++year) {
@@ -323,7 +323,7 @@ TEST(UnchangedBits, PositionsOverThePanelsWholeDateRangeKeepTheirDigest) {
             }
         }
     }
-    EXPECT_EQ(digest, kSavedDigest) << std::hex << digest;
+    EXPECT_EQ(digest, savedDigest) << std::hex << digest;
 }
 
 // ---- Kepler solver ----
@@ -345,8 +345,8 @@ TEST(KeplerEquation, WritesNothingOnlyWhenMoreThan4000TurnsBeforeTheEpoch) {
             // reference's output into (-y', x', 0).
             double planeRow[7] = {mercury[0], mercury[1], mercury[2], mercury[3], 0, 0, 0};
             Vec3 ref = referencePosition(planeRow, c.t);
-            EXPECT_NEAR(xy[0], ref.v[1], kReferenceTolerance);
-            EXPECT_NEAR(xy[1], -ref.v[0], kReferenceTolerance);
+            EXPECT_NEAR(xy[0], ref.v[1], referenceTolerance);
+            EXPECT_NEAR(xy[1], -ref.v[0], referenceTolerance);
             EXPECT_GE(planet.lastPassCount, 1);
         } else {
             EXPECT_EQ(xy[0], -99.0);
@@ -399,7 +399,7 @@ TEST(KeplerEquation, PanelDateRangeNeedsAtMostTwoPassesForMercuryAndOneElsewhere
     for (int year = 1900; year <= 2030; ++year) {
         for (int month = 1; month <= 12; ++month) {
             for (int day = 1; day <= 31; ++day) {
-                double t = Planet::dayNumber(year, month, day, 0, 0) - kEpoch;
+                double t = Planet::dayNumber(year, month, day, 0, 0) - epochMjd;
                 for (int r = 1; r <= 9; ++r) {
                     const double* row = planet.elements[r];
                     double xy[2];

@@ -13,7 +13,7 @@
 
 namespace {
 
-const double kChord = std::cos(ofPi / 128);  // a chord between neighbouring samples, at its middle
+const double midChord = std::cos(ofPi / 128);  // a chord between neighbouring samples, at its middle
 
 struct MeasureCase {
     const char* name;
@@ -31,11 +31,11 @@ double chordDistance(double r0, double r1) {
     return r0 * r1 * std::sin(d) / std::sqrt(r0 * r0 + r1 * r1 - 2 * r0 * r1 * std::cos(d));
 }
 
-const MeasureCase kCases[] = {
+const MeasureCase cases[] = {
     // Legs 3 and 4 along x and y: band 4 high and 3 thick, the wall the altitude onto the
     // hypotenuse, 3 * 4 / 5. The inner edge x = 0 lies at 20 at every sample, so the inner
     // cylinder touches the chords between them, at 20 cos(pi / 128).
-    {"right triangle", 0, 20, 1, 1, {0, 0, 3}, {0, 4, 0}, 40 * kChord, 4, 3, 2.4, false, false, false},
+    {"right triangle", 0, 20, 1, 1, {0, 0, 3}, {0, 4, 0}, 40 * midChord, 4, 3, 2.4, false, false, false},
     // The vertices alone would say 17.0 (ISO 53.4); the chords make it 16.99 (ISO 53.4 - 0.02).
     {"inner edge on the chords",
      0,
@@ -44,7 +44,7 @@ const MeasureCase kCases[] = {
      1,
      {0, 0, 2},
      {0, 2, 0},
-     17 * kChord,
+     17 * midChord,
      2,
      2,
      std::sqrt(2.0),
@@ -53,7 +53,7 @@ const MeasureCase kCases[] = {
      false},
     // Wave all lifts the whole section by W cos(2 theta): the band's height grows by 2 W, the
     // sizes stay.
-    {"wave all", 1, 20, 2, 1.5f, {0, 0, 3}, {0, 4, 0}, 40 * kChord, 4 + 3, 3, 2.4, false, false, false},
+    {"wave all", 1, 20, 2, 1.5f, {0, 0, 3}, {0, 4, 0}, 40 * midChord, 4 + 3, 3, 2.4, false, false, false},
     // Sun, C = 2, W = 1: the inner edge at 20 + cos(2 theta) is deepest, 19, at sample 32, and
     // its neighbours lie 1 - cos(pi / 32) further out, close enough for the chords to come nearer
     // than 19.
@@ -76,7 +76,20 @@ const MeasureCase kCases[] = {
     {"sun, deep lobes", 3, 20, 4, 2, {0, 0, 3}, {0, 4, 0}, 36, 4, 3 + 4, 2.4, false, false, false},
     // Scale: 1 + 0.5 sin(theta), half size at sample 32 (the thinnest wall, 1.2), one and a half
     // at sample 96 (the band 6 high, 4.5 thick). Corner (0, 0) stays on the centre circle.
-    {"scale at half size", 4, 20, 1, 0, {0, 0, 3}, {0, 4, 0}, 40 * kChord, 6, 4.5, 1.2, false, false, false},
+    {"scale at half size",
+     4,
+     20,
+     1,
+     0,
+     {0, 0, 3},
+     {0, 4, 0},
+     40 * midChord,
+     6,
+     4.5,
+     1.2,
+     false,
+     false,
+     false},
     {"scale: too thin at half size",
      4,
      20,
@@ -84,7 +97,7 @@ const MeasureCase kCases[] = {
      0,
      {0, 0, 1.5f},
      {0, 2, 0},
-     40 * kChord,
+     40 * midChord,
      3,
      2.25,
      0.6,
@@ -114,8 +127,8 @@ const MeasureCase kCases[] = {
     // Corner (-3, 0) at R = 3 lies on the axis.
     {"band touching the axis", 0, 3, 1, 1, {-3, 0, 2}, {0, 2, 0}, 0, 2, 5, 2, false, true, false},
     // The same body twice: corners 0 and 1 coincide and the section is a line.
-    {"two equal bodies", 0, 20, 1, 1, {1, 1, 4}, {1, 1, 0}, 2 * 21 * kChord, 1, 3, 0, true, false, true},
-    {"corners in a row", 0, 20, 1, 1, {0, 1, 2}, {0, 1, 2}, 40 * kChord, 2, 2, 0, true, false, true},
+    {"two equal bodies", 0, 20, 1, 1, {1, 1, 4}, {1, 1, 0}, 2 * 21 * midChord, 1, 3, 0, true, false, true},
+    {"corners in a row", 0, 20, 1, 1, {0, 1, 2}, {0, 1, 2}, 40 * midChord, 2, 2, 0, true, false, true},
     {"thin wall",
      0,
      20,
@@ -123,7 +136,7 @@ const MeasureCase kCases[] = {
      1,
      {0, 0, 6},
      {0, 0.5f, 0},
-     40 * kChord,
+     40 * midChord,
      0.5,
      6,
      3 / std::sqrt(36.25),
@@ -135,7 +148,7 @@ const MeasureCase kCases[] = {
 TEST(RingMeasure, TrianglesWorkedByHand) {
     RingSweep sweep;
     RingMeasure measure;
-    for (const MeasureCase& c : kCases) {
+    for (const MeasureCase& c : cases) {
         SCOPED_TRACE(c.name);
         sweep.rebuild(c.mode, c.radius, 0, c.x.data(), c.y.data(), c.cycle, c.width);
         measure.measure(sweep.vertices);
@@ -158,13 +171,13 @@ TEST(RingMeasure, FacetMinimumLiesBelowTheVertexMinimum) {
     sweep.rebuild(0, 8.5f, 0, x, y, 1, 1);
     double vertexMinimum = 1e9;
     for (int s = 0; s < 3; ++s)
-        for (int k = 0; k < RingSweep::kVertexCount; ++k)
+        for (int k = 0; k < RingSweep::stripVertexCount; ++k)
             vertexMinimum =
                 std::min(vertexMinimum, std::hypot(double(sweep.vertices[s][k].x), sweep.vertices[s][k].z));
     RingMeasure measure;
     measure.measure(sweep.vertices);
     EXPECT_NEAR(2 * vertexMinimum, 17.0, 1e-5);
-    EXPECT_NEAR(17.0 - measure.innerDiameter(), 17.0 * (1 - kChord), 2e-5);
+    EXPECT_NEAR(17.0 - measure.innerDiameter(), 17.0 * (1 - midChord), 2e-5);
 }
 
 TEST(RingMeasure, RadialDistanceKeepsItsSignAcrossTheAxis) {
@@ -213,7 +226,7 @@ TEST(RingMeasure, InnerDiameterAgreesWithAWalkAlongEveryEdge) {
         const int steps = 400;
         for (int s = 0; s < 3; ++s) {
             const ofVec3f* v = sweep.vertices[s];
-            for (int j = 0; j + 2 < RingSweep::kVertexCount; ++j) {
+            for (int j = 0; j + 2 < RingSweep::stripVertexCount; ++j) {
                 for (int e = 0; e < 3; ++e) {
                     const ofVec3f& p = v[j + e];
                     const ofVec3f& q = v[j + (e + 1) % 3];

@@ -91,7 +91,7 @@ TEST(RingMesh, Mode0TrianglesFaceAwayFromTheSectionInside) {
     const RingMesh mesh = meshOf(*swept(0, radius, s));
     const double rho = radius + (s.x[0] + s.x[1] + s.x[2]) / 3.0;
     const double h = (s.y[0] + s.y[1] + s.y[2]) / 3.0;
-    for (int t = 0; t < RingMesh::kTriangleCount; ++t) {
+    for (int t = 0; t < RingMesh::triangleCount; ++t) {
         const RingMesh::Triangle& tri = RingMesh::triangles()[t];
         double cx = 0, cy = 0, cz = 0;
         for (std::uint32_t v : tri) {
@@ -142,7 +142,7 @@ TEST(RingMesh, TwoEqualCornersCollapseOneStripIntoDegenerateTriangles) {
     const Section s = {{2, 2, 8}, {5, 5, -6}};
     const RingMesh::Closedness c = meshOf(*swept(0, 30, s)).checkClosedness();
     EXPECT_TRUE(c.closed());  // still joined edge to edge, but with no area on strip 0
-    EXPECT_EQ(c.degenerateTriangles, 2 * RingMesh::kSamples);
+    EXPECT_EQ(c.degenerateTriangles, 2 * RingMesh::sampleCount);
 }
 
 }  // namespace

@@ -25,25 +25,25 @@ struct ReadoutCase {
 // 14.1290; the volume by Pappus over the 128-gon, 128 sin(2 pi / 128) x 28.28406 x 40.2268 =
 // 7146 mm^3, 74.3 g of silver. At radius 18.3: inner 2 x 8.59279 x cos(pi / 128) = 17.183 mm,
 // circumference 53.98, 0.6765 in (US 6.83); 4190 mm^3, 43.6 g.
-const float kX[3] = {4.42135f, 0.13804f, -9.70721f};
-const float kY[3] = {-1.46210f, -7.18861f, -1.56803f};
+const float triangleX[3] = {4.42135f, 0.13804f, -9.70721f};
+const float triangleY[3] = {-1.46210f, -7.18861f, -1.56803f};
 
-const ReadoutCase kCases[] = {
+const ReadoutCase cases[] = {
     {"default ring, a bangle",
      0,
      30,
      1,
      1,
-     {kX[0], kX[1], kX[2]},
-     {kY[0], kY[1], kY[2]},
+     {triangleX[0], triangleX[1], triangleX[2]},
+     {triangleY[0], triangleY[1], triangleY[2]},
      {"inner 40.6 mm  bangle", "band 5.7 x 14.1 mm  wall 5.69 mm", "ready to print, ~74.3 g silver"}},
     {"default triangle at a finger size",
      0,
      18.3f,
      1,
      1,
-     {kX[0], kX[1], kX[2]},
-     {kY[0], kY[1], kY[2]},
+     {triangleX[0], triangleX[1], triangleX[2]},
+     {triangleY[0], triangleY[1], triangleY[2]},
      {"inner 17.2 mm  ISO 54  US 6.75", "band 5.7 x 14.1 mm  wall 5.69 mm",
       "ready to print, ~43.6 g silver"}},
     // The same body twice is the worst: it outranks the axis, which the band also touches here.
@@ -85,7 +85,7 @@ const ReadoutCase kCases[] = {
 TEST(RingReadout, LinesOfRingsWorkedByHand) {
     RingSweep sweep;
     RingReadout readout;
-    for (const ReadoutCase& c : kCases) {
+    for (const ReadoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         sweep.rebuild(c.mode, c.radius, 0, c.x.data(), c.y.data(), c.cycle, c.width);
         readout.update(sweep.vertices);
@@ -104,7 +104,7 @@ TEST(RingReadout, LinesFitThePanelForTheLargestRings) {
             sweep.rebuild(mode, radius, 0, x, y, 16, 30);
             readout.update(sweep.vertices);
             for (int k = 0; k < 3; ++k)
-                EXPECT_LE(readout.line(k).size(), RingReadout::kLineLength) << readout.line(k);
+                EXPECT_LE(readout.line(k).size(), RingReadout::lineLength) << readout.line(k);
         }
     }
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 struct SizeCase {
     double innerDiameter;  // mm
     int iso;
@@ -61,20 +60,20 @@ TEST(RingSize, TextsOfSizes) {
 }
 
 TEST(RingSize, WeightFromVolumeAndDensity) {
-    EXPECT_EQ(RingSize::kMetals[0].density, 10.40);
-    EXPECT_STREQ(RingSize::kMetals[0].name, "sterling silver");
+    EXPECT_EQ(RingSize::metals[0].density, 10.40);
+    EXPECT_STREQ(RingSize::metals[0].name, "sterling silver");
     // 1 cm^3 of each metal weighs its density in grams.
     const double densities[] = {10.40, 13.07, 15.58, 21.45};
-    for (int m = 0; m < RingSize::kMetalCount; ++m) {
-        EXPECT_EQ(RingSize::kMetals[m].density, densities[m]);
-        EXPECT_NEAR(RingSize::weight(1000, RingSize::kMetals[m].density), densities[m], 1e-12);
+    for (int m = 0; m < RingSize::metalCount; ++m) {
+        EXPECT_EQ(RingSize::metals[m].density, densities[m]);
+        EXPECT_NEAR(RingSize::weight(1000, RingSize::metals[m].density), densities[m], 1e-12);
     }
     EXPECT_NEAR(RingSize::weight(394.2, 10.40), 4.09968, 1e-9);
 }
 
 // The triangle of 1 January 2000 (Mercury, Venus, Earth at scale 10), wound clockwise.
-const float kX[3] = {4.42135f, 0.13804f, -9.70721f};
-const float kY[3] = {-1.46210f, -7.18861f, -1.56803f};
+const float triangleX[3] = {4.42135f, 0.13804f, -9.70721f};
+const float triangleY[3] = {-1.46210f, -7.18861f, -1.56803f};
 
 struct ShapeCase {
     const char* name;
@@ -82,7 +81,7 @@ struct ShapeCase {
     float cycle, width;
 };
 
-const ShapeCase kShapes[] = {
+const ShapeCase shapes[] = {
     {"normal", 0, 3, 3},
     {"wave all", 1, 3, 3},
     {"twist", 2, 3, 3},
@@ -95,16 +94,16 @@ const ShapeCase kShapes[] = {
 TEST(RingSize, FitToEverySizeInEveryModeReadsBackThatSize) {
     RingSweep sweep;
     RingMeasure measure;
-    for (const ShapeCase& shape : kShapes) {
-        for (int iso = RingSize::kSmallestIso; iso <= RingSize::kLargestIso; ++iso) {
+    for (const ShapeCase& shape : shapes) {
+        for (int iso = RingSize::smallestIso; iso <= RingSize::largestIso; ++iso) {
             SCOPED_TRACE(testing::Message() << shape.name << ", ISO " << iso);
-            sweep.rebuild(shape.mode, 30, 0, kX, kY, shape.cycle, shape.width);
+            sweep.rebuild(shape.mode, 30, 0, triangleX, triangleY, shape.cycle, shape.width);
             const double wanted = RingSize::innerDiameterOfIso(iso);
             const float radius =
                 static_cast<float>(RingSize::radiusForInnerDiameter(sweep.vertices, 30, wanted));
             ASSERT_GT(radius, 0);
             ASSERT_LT(radius, 50);
-            sweep.rebuild(shape.mode, radius, 0, kX, kY, shape.cycle, shape.width);
+            sweep.rebuild(shape.mode, radius, 0, triangleX, triangleY, shape.cycle, shape.width);
             measure.measure(sweep.vertices);
             EXPECT_EQ(RingSize::iso(measure.innerDiameter()), iso);
             EXPECT_NEAR(measure.innerDiameter(), wanted, 2e-5);
@@ -116,7 +115,7 @@ TEST(RingSize, FitToEverySizeInEveryModeReadsBackThatSize) {
 // touches its chords: R = d / (2 cos(pi / 128)) - x.
 TEST(RingSize, RadiusForASizeInTheNormalModeIsTheChordsClosedForm) {
     RingSweep sweep;
-    sweep.rebuild(0, 12, 0, kX, kY, 1, 1);
+    sweep.rebuild(0, 12, 0, triangleX, triangleY, 1, 1);
     for (int iso : {41, 54, 76}) {
         SCOPED_TRACE(testing::Message() << "ISO " << iso);
         const double d = iso / ofPi;
@@ -129,7 +128,7 @@ TEST(RingSize, RadiusForASizeInTheNormalModeIsTheChordsClosedForm) {
 // that puts the band across the axis; and a size far beyond the slider's reach comes out so.
 TEST(RingSize, RadiusForASizeFromARingThroughTheAxis) {
     RingSweep sweep;
-    sweep.rebuild(0, 2, 0, kX, kY, 1, 1);  // corner 2 at 2 - 9.7: across the axis
+    sweep.rebuild(0, 2, 0, triangleX, triangleY, 1, 1);  // corner 2 at 2 - 9.7: across the axis
     const double d = RingSize::innerDiameterOfIso(60);
     EXPECT_NEAR(RingSize::radiusForInnerDiameter(sweep.vertices, 2, d),
                 d / (2 * std::cos(ofPi / 128)) + 9.70721, 2e-5);

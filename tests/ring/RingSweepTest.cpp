@@ -20,7 +20,7 @@
 
 namespace {
 
-const float kTolerance = 1e-4f;  // millimetres; float rounding of angles and products
+const float positionTolerance = 1e-4f;  // millimetres; float rounding of angles and products
 
 struct Vec {
     double x, y, z;
@@ -44,11 +44,11 @@ std::unique_ptr<RingSweep> built(int mode, float radius, float offsetY, std::vec
 
 TEST(RingStorage, ConstructsThreeStripsOfZeros) {
     RingSweep ring;
-    EXPECT_EQ(RingSweep::kStripCount, 3);
-    EXPECT_EQ(RingSweep::kVertexCount, 258);
-    EXPECT_EQ(RingSweep::kAngleStep, 2.8125);
-    for (int s = 0; s < RingSweep::kStripCount; ++s) {
-        for (int k = 0; k < RingSweep::kVertexCount; ++k) {
+    EXPECT_EQ(RingSweep::stripsPerRing, 3);
+    EXPECT_EQ(RingSweep::stripVertexCount, 258);
+    EXPECT_EQ(RingSweep::sampleAngleStep, 2.8125);
+    for (int s = 0; s < RingSweep::stripsPerRing; ++s) {
+        for (int k = 0; k < RingSweep::stripVertexCount; ++k) {
             EXPECT_EQ(ring.vertices[s][k], ofVec3f(0, 0, 0));
             EXPECT_EQ(ring.normals[s][k], ofVec3f(0, 0, 0));
         }
@@ -82,7 +82,7 @@ struct SweepCase {
 };
 
 // cos(pi/64) = 0.99879546, sin(pi/64) = 0.04906767: sample 1 turns towards negative z.
-const SweepCase kSweepCases[] = {
+const SweepCase sweepCases[] = {
     // Mode 0 "normal": (x+R, y+H) revolved.
     {"normal", 0, 2, 1.5f, 0, 0, {33, 9, 0}, {30, 15, 0}},
     {"normal", 0, 2, 1.5f, 0, 1, {32.96025, 9, -1.619233}, {29.963864, 15, -1.47203}},
@@ -152,11 +152,11 @@ const SweepCase kSweepCases[] = {
 TEST(RingSweep, PlacesCornersByShapeModeAtQuarterTurns) {
     float x[3] = {3, 0, 8}, y[3] = {4, 10, -6};
     RingSweep ring;
-    for (const SweepCase& c : kSweepCases) {
+    for (const SweepCase& c : sweepCases) {
         SCOPED_TRACE(testing::Message() << c.name << " sample " << c.sample);
         ring.rebuild(c.mode, 30, 5, x, y, c.cycle, c.width);
-        expectNear(ring.vertices[c.strip][2 * c.sample], c.first, kTolerance, "first corner");
-        expectNear(ring.vertices[c.strip][2 * c.sample + 1], c.second, kTolerance, "second corner");
+        expectNear(ring.vertices[c.strip][2 * c.sample], c.first, positionTolerance, "first corner");
+        expectNear(ring.vertices[c.strip][2 * c.sample + 1], c.second, positionTolerance, "second corner");
     }
 }
 
@@ -183,9 +183,9 @@ TEST(RingSweep, EveryStripClosesOnItselfInEveryMode) {
             for (int s = 0; s < 3; ++s) {
                 const ofVec3f* v = ring->vertices[s];
                 for (int c = 0; c < 2; ++c) {
-                    EXPECT_NEAR(v[256 + c].x, v[c].x, kTolerance);
-                    EXPECT_NEAR(v[256 + c].y, v[c].y, kTolerance);
-                    EXPECT_NEAR(v[256 + c].z, v[c].z, kTolerance);
+                    EXPECT_NEAR(v[256 + c].x, v[c].x, positionTolerance);
+                    EXPECT_NEAR(v[256 + c].y, v[c].y, positionTolerance);
+                    EXPECT_NEAR(v[256 + c].z, v[c].z, positionTolerance);
                 }
             }
         }
@@ -199,8 +199,8 @@ TEST(RingSweep, CornerAtSectionOriginStaysOnCentreCircle) {
         auto ring = built(mode, 30, 5, {0, 0, 8}, {0, 10, -6}, 3, 2);
         for (int i = 0; i <= 128; ++i) {
             for (const ofVec3f& v : {ring->vertices[0][2 * i], ring->vertices[2][2 * i + 1]}) {
-                EXPECT_NEAR(std::hypot(v.x, v.z), 30.0, kTolerance) << "sample " << i;
-                EXPECT_NEAR(v.y, 5.0, kTolerance) << "sample " << i;
+                EXPECT_NEAR(std::hypot(v.x, v.z), 30.0, positionTolerance) << "sample " << i;
+                EXPECT_NEAR(v.y, 5.0, positionTolerance) << "sample " << i;
             }
         }
     }
@@ -330,7 +330,7 @@ struct OrientationCase {
     float cycle, width;
 };
 
-const OrientationCase kOrientationCases[] = {
+const OrientationCase orientationCases[] = {
     {"normal", 0, 1, 1}, {"wave all", 1, 3, 2}, {"twist", 2, 2, 0},
     {"sun", 3, 5, 2},    {"scale", 4, 3, 0},    {"twist C0", 2, 0, 0},
 };
@@ -339,7 +339,7 @@ TEST(RingNormals, ClockwiseSectionNormalsPointOutOfTheRingAndAreUnit) {
     // 1 January 2000, Mercury, Venus, Earth at scale 10: a clockwise triangle.
     float x[3] = {4.42135f, 0.13804f, -9.70721f}, y[3] = {-1.46210f, -7.18861f, -1.56803f};
     RingSweep ring;
-    for (const OrientationCase& c : kOrientationCases) {
+    for (const OrientationCase& c : orientationCases) {
         SCOPED_TRACE(c.name);
         ring.rebuild(c.mode, 30, 0, x, y, c.cycle, c.width);
         for (int s = 0; s < 3; ++s) {
@@ -354,7 +354,7 @@ TEST(RingNormals, ClockwiseSectionNormalsPointOutOfTheRingAndAreUnit) {
 TEST(RingNormals, CounterClockwiseSectionNormalsPointIntoTheRing) {
     float x[3] = {0, 10, 0}, y[3] = {0, 0, 10};
     RingSweep ring;
-    for (const OrientationCase& c : kOrientationCases) {
+    for (const OrientationCase& c : orientationCases) {
         SCOPED_TRACE(c.name);
         ring.rebuild(c.mode, 30, 0, x, y, c.cycle, c.width);
         for (int s = 0; s < 3; ++s)
@@ -450,8 +450,8 @@ TEST(RingNormals, NoNonFiniteValueInAnyModeOrTriangle) {
 
 uint64_t digestOf(ofVec3f* const* strips) {
     uint64_t digest = 1469598103934665603ull;
-    for (int s = 0; s < RingSweep::kStripCount; ++s) {
-        for (int k = 0; k < RingSweep::kVertexCount; ++k) {
+    for (int s = 0; s < RingSweep::stripsPerRing; ++s) {
+        for (int k = 0; k < RingSweep::stripVertexCount; ++k) {
             for (float f : {strips[s][k].x, strips[s][k].y, strips[s][k].z}) {
                 uint32_t u;
                 std::memcpy(&u, &f, sizeof u);
