@@ -66,11 +66,10 @@ Credentials nobody() {
 }
 
 // fork + exec with the given environment; stdout and stderr go to the given descriptors (or
-// /dev/null when -1), `keepFd` is handed on as descriptor 3. The child dies with us
-// (PR_SET_PDEATHSIG) and leads its own process group, so that it and its children can be
-// ended together.
+// /dev/null when -1). The child dies with us (PR_SET_PDEATHSIG) and leads its own process group,
+// so that it and its children can be ended together.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int outFd, int errFd,
-            int keepFd, const Credentials& cred, const std::string& cwd) {
+            const Credentials& cred, const std::string& cwd) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -89,13 +88,6 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     dup2(devnull, 0);
     dup2(outFd >= 0 ? outFd : devnull, 1);
     dup2(errFd >= 0 ? errFd : devnull, 2);
-    if (keepFd >= 0) {
-        if (keepFd == 3) {
-            fcntl(3, F_SETFD, 0);
-        } else {
-            dup2(keepFd, 3);
-        }
-    }
     if (cred.drop) {
         if (setgroups(0, nullptr) != 0 || setgid(cred.gid) != 0 || setuid(cred.uid) != 0) _exit(126);
     }
@@ -158,7 +150,7 @@ E2eSession::E2eSession(E2eOptions options) : opts(std::move(options)) {
 E2eSession::~E2eSession() {
     kill();
     if (x11) XCloseDisplay(static_cast<Display*>(x11));
-    endChild(serverPid);
+    server.reset();
     if (!std::getenv("TRIVOLUTE_E2E_KEEP")) {
         std::error_code ignored;
         std::filesystem::remove_all(base, ignored);
@@ -205,49 +197,22 @@ std::vector<std::string> E2eSession::environmentFor(bool forProgram) const {
 }
 
 void E2eSession::startServer() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
-    std::string screen = std::to_string(opts.screenWidth) + "x" + std::to_string(opts.screenHeight) + "x24";
-    std::string log = base + "/xvfb.log";
-    int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    // -displayfd lets the server pick a free display itself and tell us which; -br gives a
-    // black root, so that "not black" means the program has drawn.
-    std::vector<std::string> argv = {"Xvfb", "-displayfd", "3",   "-screen", "0",
-                                     screen, "-nolisten",  "tcp", "-br",     "-noreset"};
-    serverPid = spawn(argv, environmentFor(false), logFd, logFd, fds[1], Credentials(), "");
-    close(fds[1]);
-    if (logFd >= 0) close(logFd);
-
-    std::string got;
-    const double deadline = now() + 20.0;
-    while (got.find('\n') == std::string::npos) {
-        pollfd p{fds[0], POLLIN, 0};
-        int left = static_cast<int>((deadline - now()) * 1000);
-        if (left <= 0 || poll(&p, 1, left) <= 0) break;
-        char buf[64];
-        ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n <= 0) break;
-        got.append(buf, static_cast<std::size_t>(n));
-    }
-    close(fds[0]);
-    if (got.find('\n') == std::string::npos) {
-        endChild(serverPid);
-        serverPid = -1;
-        throw std::runtime_error("Xvfb did not start: " + readFile(log));
-    }
-    displayNumber = std::atoi(got.c_str());
+    // -br gives a black root, so that "not black" means the program has drawn.
+    server = std::make_unique<PrivateXServer>(
+        opts.screenWidth, opts.screenHeight, std::vector<std::string>{"-br", "-noreset"}, base + "/xvfb.log");
+    if (!server->started()) throw std::runtime_error("Xvfb did not start: " + server->error());
     x11 = XOpenDisplay(display().c_str());
     if (!x11) {
-        endChild(serverPid);
-        serverPid = -1;
-        throw std::runtime_error("cannot connect to our own Xvfb at " + display());
+        const std::string name = display();
+        server.reset();
+        throw std::runtime_error("cannot connect to our own Xvfb at " + name);
     }
 }
 
 int E2eSession::runWithDisplay(const std::vector<std::string>& argv, std::string* out) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
-    pid_t child = spawn(argv, environmentFor(false), fds[1], -1, -1, Credentials(), "");
+    pid_t child = spawn(argv, environmentFor(false), fds[1], -1, Credentials(), "");
     close(fds[1]);
     std::string got;
     const double deadline = now() + 30.0;
@@ -301,7 +266,7 @@ void E2eSession::start() {
     exitStatus = -1;
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), opts.arguments.begin(), opts.arguments.end());
-    pid = spawn(argv, environmentFor(true), outFd, errFd, -1, cred, base);
+    pid = spawn(argv, environmentFor(true), outFd, errFd, cred, base);
     close(outFd);
     close(errFd);
 

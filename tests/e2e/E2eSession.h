@@ -11,10 +11,12 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/Image.h"
+#include "tests/support/PrivateXServer.h"
 
 struct E2eOptions {
     // The program to run; empty means $TRIVOLUTE_BINARY.
@@ -70,7 +72,7 @@ public:
     // Seconds from the program's fork to the first non-black pixel of its window.
     double startSeconds() const { return startupSeconds; }
     Rect windowRect() const { return window; }
-    std::string display() const { return ":" + std::to_string(displayNumber); }
+    std::string display() const { return server ? server->name() : std::string(); }
 
     // The window's pixels now, through ImageMagick's import of the root window.
     Image shot();
@@ -120,8 +122,7 @@ private:
     std::string base;    // private temporary directory: logs and the default config home
     std::string config;  // XDG_CONFIG_HOME of the program
     bool ownConfig = false;
-    pid_t serverPid = -1;
-    int displayNumber = -1;
+    std::unique_ptr<PrivateXServer> server;
     void* x11 = nullptr;  // the session's own Xlib connection (Display*), for the probes
     pid_t pid = -1;
     int runCount = 0;

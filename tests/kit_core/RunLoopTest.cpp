@@ -7,7 +7,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/PrivateXServer.h"
 #include "tests/support/TempConfigDir.h"
 
 namespace {
@@ -37,50 +37,6 @@ bool waitUntil(const std::function<bool()>& done, double seconds) {
     }
     return true;
 }
-
-// An Xvfb server on a display number of its own choosing (-displayfd), stopped at the end.
-class OwnXServer {
-public:
-    OwnXServer() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, STDOUT_FILENO);
-            dup2(devnull, STDERR_FILENO);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p = {fds[0], POLLIN, 0};
-        const auto giveUp = Clock::now() + std::chrono::seconds(20);
-        while (Clock::now() < giveUp && number.find('\n') == std::string::npos) {
-            if (poll(&p, 1, 100) <= 0) continue;
-            char c[16];
-            ssize_t n = read(fds[0], c, sizeof c);
-            if (n <= 0) break;
-            number.append(c, static_cast<size_t>(n));
-        }
-        close(fds[0]);
-        if (number.find('\n') != std::string::npos) display = ":" + number.substr(0, number.find('\n'));
-    }
-    ~OwnXServer() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    const std::string& name() const { return display; }
-
-private:
-    pid_t pid = -1;
-    std::string display;
-};
 
 // The probe program as a child process on the given display.
 class Probe {
@@ -187,8 +143,7 @@ struct WindowGeometry {
 class RunLoop : public testing::Test {
 protected:
     void startProbe(int rate, bool onDemand = false) {
-        ASSERT_FALSE(server.name().empty())
-            << "could not start Xvfb (is it installed? scripts/install-deps.sh)";
+        ASSERT_TRUE(server.started()) << server.error();
         probe.reset(new Probe(server.name(), config.path() + "/probe.log", rate, onDemand));
         // The loop is running once the first frame has been drawn.
         ASSERT_TRUE(waitUntil([&] { return probe->count("draw ") > 0; }, 30)) << "the probe drew no frame";
@@ -261,7 +216,7 @@ protected:
         XCloseDisplay(d);
     }
 
-    OwnXServer server;
+    PrivateXServer server{1280, 1024};
     TempConfigDir config;
     std::unique_ptr<Probe> probe;
     std::string windowId;
