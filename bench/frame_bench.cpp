@@ -59,16 +59,16 @@ struct Scene {
     }
 };
 
-bool haveDisplay() {
+// True when there is an X display for the scene's window; otherwise marks the benchmark skipped.
+bool displayOrSkip(benchmark::State& state) {
     const char* d = std::getenv("DISPLAY");
-    return d && d[0] != '\0';
+    if (d && d[0] != '\0') return true;
+    state.SkipWithError("no DISPLAY: run under xvfb-run");
+    return false;
 }
 
 void BM_DefaultFrame(benchmark::State& state) {
-    if (!haveDisplay()) {
-        state.SkipWithError("no DISPLAY: run under xvfb-run");
-        return;
-    }
+    if (!displayOrSkip(state)) return;
     Scene scene;
     for (auto _ : state) scene.frame();
 }
@@ -77,10 +77,7 @@ BENCHMARK(BM_DefaultFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 // The three ring views alone (the ring's buffers, the box and the gizmo three times), to see
 // what share of the frame the lit strips take.
 void BM_RingViewsOnly(benchmark::State& state) {
-    if (!haveDisplay()) {
-        state.SkipWithError("no DISPLAY: run under xvfb-run");
-        return;
-    }
+    if (!displayOrSkip(state)) return;
     Scene scene;
     testApp& app = scene.app;
     for (auto _ : state) {
@@ -98,10 +95,7 @@ BENCHMARK(BM_RingViewsOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 // Part of a frame over a cleared window, after one whole frame has set the state it finds: its
 // share of the frame.
 void partOfFrame(benchmark::State& state, const std::function<void(testApp&)>& part) {
-    if (!haveDisplay()) {
-        state.SkipWithError("no DISPLAY: run under xvfb-run");
-        return;
-    }
+    if (!displayOrSkip(state)) return;
     Scene scene;
     for (auto _ : state) {
         scene.window.beginFrame();
