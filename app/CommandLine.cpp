@@ -13,12 +13,12 @@
 
 #include "app/PlanetTriangle.h"
 #include "app/RingExporter.h"
+#include "ephemeris/CalendarDate.h"
 #include "ephemeris/Planet.h"
 #include "kit/ofConstants.h"
 #include "panel/ParameterTable.h"
 #include "panel/guiBaseObject.h"
 #include "panel/ofxControlPanel.h"
-#include "panel/xmlAssociation.h"
 #include "ring/RingMeasure.h"
 #include "ring/RingMesh.h"
 #include "ring/RingReadout.h"
@@ -46,20 +46,6 @@ bool parseNumber(const std::string& text, double& number) {
     char* end = nullptr;
     number = std::strtod(text.c_str(), &end);
     return errno == 0 && end == text.c_str() + text.size() && std::isfinite(number);
-}
-
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
-}
-
-guiBaseObject* controlOf(ofxControlPanel& panel, const std::string& key) {
-    for (const xmlAssociation& a : panel.getAssociations()) {
-        if (a.xmlName == key) return a.guiObj;
-    }
-    return nullptr;
 }
 
 // The lists offer bodies 0 to 8, and loading clamps a stored value into them; the window
@@ -101,7 +87,8 @@ bool CommandLine::takeDate(const std::string& text) {
     if (!shaped) return fail(std::string(accepts) + ", not \"" + text + "\"");
     const int year = std::stoi(text.substr(0, 4)), month = std::stoi(text.substr(5, 2)),
               day = std::stoi(text.substr(8, 2));
-    if (year < 1900 || year > 2030 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
+    if (year < 1900 || year > 2030 || month < 1 || month > 12 || day < 1 ||
+        day > CalendarDate::daysInMonth(year, month)) {
         return fail(std::string(accepts) + ", not \"" + text + "\"");
     }
     overrides.push_back({"--date", "YEAR", static_cast<float>(year), text});
@@ -170,7 +157,7 @@ bool CommandLine::fitSize(ofxControlPanel& panel) {
     buildRing(panel, sweep);
     const float radius = panel.getValueF("C_X", 0);
     const double wanted = RingSize::radiusForInnerDiameter(sweep.vertices, radius, sizeInnerDiameter);
-    guiBaseObject* control = controlOf(panel, "C_X");
+    guiBaseObject* control = panel.getControl("C_X");
     const float min = control->value.getMin(0), max = control->value.getMax(0);
     const float fitted = static_cast<float>(wanted);
     if (!(fitted >= min && fitted <= max)) {
@@ -270,7 +257,7 @@ bool CommandLine::parse(const std::vector<std::string>& arguments) {
 
 bool CommandLine::applyOverrides(ofxControlPanel& panel) {
     for (const Override& o : overrides) {
-        guiBaseObject* control = controlOf(panel, o.key);
+        guiBaseObject* control = panel.getControl(o.key);
         if (control == nullptr) return fail(o.option + ": no control " + o.key);
         const float min = control->value.getMin(0), max = control->value.getMax(0);
         if (!(o.value >= min && o.value <= max)) {

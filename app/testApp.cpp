@@ -15,7 +15,6 @@
 #include "panel/ParameterTable.h"
 #include "panel/guiTypeLabel.h"
 #include "panel/guiTypeTextDropDown.h"
-#include "panel/xmlAssociation.h"
 #include "ring/RingSize.h"
 
 namespace {
@@ -31,11 +30,8 @@ const char* const quitQuestion = "unsaved changes: Escape again quits, S saves";
 
 // The text of a body list's chosen item, as the list shows it.
 std::string bodyName(ofxControlPanel& panel, const char* key) {
-    for (const xmlAssociation& a : panel.getAssociations()) {
-        if (a.xmlName != key) continue;
-        if (auto* list = dynamic_cast<const guiTypeTextDropDown*>(a.guiObj)) return list->getSelectedText();
-    }
-    return std::string();
+    auto* list = dynamic_cast<const guiTypeTextDropDown*>(panel.getControl(key));
+    return list != nullptr ? list->getSelectedText() : std::string();
 }
 
 }  // namespace
@@ -98,10 +94,8 @@ void testApp::setup() {
     ringSizeList = controls.ringSizeList;
     panel.showExportButton(true);
     panel.loadSettings("controlPanelxml");
-    for (const xmlAssociation& a : panel.getAssociations()) {
-        if (a.xmlName != "planet_0") continue;
-        if (auto* list = dynamic_cast<const guiTypeTextDropDown*>(a.guiObj)) bodyItemNames = list->getItems();
-    }
+    if (auto* list = dynamic_cast<const guiTypeTextDropDown*>(panel.getControl("planet_0")))
+        bodyItemNames = list->getItems();
     // The first label of "planet settings" spaces the date from the bodies; it shows the date.
     for (guiBaseObject* e : panel.getPanels()[0]->getElements()) {
         if ((dateLabel = dynamic_cast<guiTypeLabel*>(e)) != nullptr) break;
@@ -445,9 +439,7 @@ void testApp::fitToChosenSize() {
     const int iso = RingSize::smallestIso + choice - 1;
     const float radius = static_cast<float>(
         RingSize::radiusForInnerDiameter(ring.vertices, ringRadius, RingSize::innerDiameterOfIso(iso)));
-    guiBaseObject* radiusSlider = nullptr;
-    for (const xmlAssociation& a : panel.getAssociations())
-        if (a.xmlName == "C_X") radiusSlider = a.guiObj;
+    guiBaseObject* radiusSlider = panel.getControl("C_X");
     assert(radiusSlider != nullptr && "the parameter table has a radius");
     const float lowest = radiusSlider->value.getMin(0), highest = radiusSlider->value.getMax(0);
     if (!(radius >= lowest && radius <= highest)) {

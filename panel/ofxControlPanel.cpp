@@ -215,6 +215,11 @@ int ofxControlPanel::getValueI(std::string key, int index) {
     return static_cast<int>(a->guiObj->getValueI(index));
 }
 
+guiBaseObject* ofxControlPanel::getControl(const std::string& key) const {
+    const xmlAssociation* a = findAssociation(key, 0);
+    return a == nullptr ? nullptr : a->guiObj;
+}
+
 float ofxControlPanel::getValueF(std::string key, int index) {
     const xmlAssociation* a = findAssociation(key, index);
     if (a == nullptr) {

@@ -74,6 +74,8 @@ public:
     // warning when there is none or the index is negative.
     int getValueI(std::string key, int index = 0);
     float getValueF(std::string key, int index = 0);
+    // The control that holds this key (for its range or its items); nullptr when there is none.
+    guiBaseObject* getControl(const std::string& key) const;
 
     void update() override;
     void draw();
