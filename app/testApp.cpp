@@ -125,9 +125,11 @@ void testApp::setup() {
 }
 
 void testApp::update() {
-    // The readout is worked out once per frame that follows a rebuild, not once per event:
-    // drags come faster than frames, and only a drawn frame shows it.
+    // The readout, the date label and the title are worked out once per frame that follows a
+    // recomputation, not once per event: drags come faster than frames, and only a drawn frame
+    // shows them.
     if (readoutStale) updateReadout();
+    if (stateInViewStale) showStateInView();
     panel.update();
 }
 
@@ -295,6 +297,7 @@ void testApp::showStateInView() {
         shownTitle = title;
         ofSetWindowTitle(title);
     }
+    stateInViewStale = false;
 }
 
 void testApp::dragEvent(ofDragInfo dragInfo) { (void)dragInfo; }
@@ -324,7 +327,7 @@ void testApp::updateDtaFromPlanetPanel() {
 
     setVXY();
     rebuildRing();
-    showStateInView();
+    stateInViewStale = true;
 }
 
 void testApp::setVXY() {

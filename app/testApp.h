@@ -134,6 +134,7 @@ public:
     RingInputs currentRingInputs() const;
     RingReadout readout;
     bool readoutStale = true;
+    bool stateInViewStale = true;  // the date label and title wait for the next frame too
     guiTypeLabel* readoutLabels[3] = {nullptr, nullptr, nullptr};
     guiTypeTextDropDown* ringSizeList = nullptr;  // not stored: the radius it sets is
     int ringSizeChoice = 0;                       // the item the ring was fitted to, 0 "free"

@@ -226,6 +226,7 @@ TEST_F(AppTest, AKeyChangeRecomputesAsADragWould) {
     Planet().getCoordinates(2030, 1, 1, 0, 0, expected);
     EXPECT_EQ(a.bodyPositions[3][0], expected[3][0]);
     EXPECT_EQ(a.bodyPositions[3][1], expected[3][1]);
+    a.update();  // the frame that shows the change
     EXPECT_EQ(a.dateLabel->getName(), "1 January 2030");
 
     // Undo puts 1900 back and recomputes; redo brings 2030 again.
@@ -270,6 +271,7 @@ TEST_F(AppTest, StateInViewNamesTheDateAndTheBodies) {
         "<planet_0><val_0>3</val_0></planet_0><planet_1><val_0>4</val_0></planet_1>"
         "<planet_2><val_0>2</val_0></planet_2>");
     testApp& a = start();
+    a.update();  // the first frame
     ASSERT_NE(a.dateLabel, nullptr);
     EXPECT_EQ(a.dateLabel->getName(), "31 February 2001 = 3 March 2001");
     EXPECT_EQ(a.shownTitle, "trivolute \u2014 2001-03-03 \u00b7 Earth Mars Venus");
