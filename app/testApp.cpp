@@ -170,8 +170,12 @@ void testApp::keyPressed(int key) {
         return;
     }
     const std::vector<float> before = panel.getValues();
+    // "ring size:" is not among the stored values, but a choice by key must fit the radius at
+    // once, as a click on its item does.
+    const float sizeBefore = ringSizeList != nullptr ? ringSizeList->getValueF(0) : 0;
     const bool taken = panel.keyPressed(key, modifiers);
-    if (panel.getValues() != before) {
+    const bool sizeChosen = ringSizeList != nullptr && ringSizeList->getValueF(0) != sizeBefore;
+    if (panel.getValues() != before || sizeChosen) {
         valueChangedByUser();
         recordChange(before);
     }

@@ -506,6 +506,24 @@ TEST_F(SizeReadout, ChoosingASizeSetsTheRadiusAndTheReadoutSaysThatSize) {
     EXPECT_EQ(a.ringSizeList->getValueI(), 14);
 }
 
+// A size chosen by key on the focused list fits the radius at once, as a click on its item
+// does, and one Ctrl+Z takes it back.
+TEST_F(SizeReadout, ASizeChosenByKeyFitsTheRadiusAtOnce) {
+    testApp& a = startOnTrianglePanel();
+    ofNotifyKeyModifiers(0);
+    for (int k = 0; k < 3; ++k) a.keyPressed(OF_KEY_TAB);  // "triangle scale:", "radius(mm):", "ring size:"
+    ASSERT_EQ(a.panel.getFocusedElement(), a.ringSizeList);
+    a.keyPressed(OF_KEY_RIGHT);  // item 1, ISO 41: 41 / pi = 13.051 mm
+    EXPECT_EQ(a.ringSizeList->getSelectedText(), "ISO 41  US 1.75");
+    EXPECT_NEAR(a.panel.getValueF("C_X"), 41 / ofPi / (2 * std::cos(ofPi / 128)) + 9.70721, 2e-5);
+    EXPECT_EQ(a.ringRadius, a.panel.getValueF("C_X"));
+    EXPECT_EQ(shown(0), "inner 13.1 mm  ISO 41  US 1.75");
+    a.undoChange();
+    EXPECT_EQ(a.panel.getValueF("C_X"), 30.0f);
+    EXPECT_EQ(a.ringRadius, 30.0f);
+    EXPECT_EQ(a.ringSizeList->getSelectedText(), "free");
+}
+
 TEST_F(SizeReadout, DraggingTheRadiusAfterAFitSetsTheListBackToFree) {
     testApp& a = startOnTrianglePanel();
     chooseSize(14);
