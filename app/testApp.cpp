@@ -193,6 +193,9 @@ void testApp::mouseMoved(int x, int y) {
 void testApp::mousePressed(int x, int y, int button) {
     gestureStart = panel.getValues();
     panelHit = panel.mousePressed(static_cast<float>(x), static_cast<float>(y), button);
+    // The camera sees the press after this handler: a double click on the panel, even over the
+    // centre view, is the panel's and must not bring back the first view.
+    setCameraGate(x);
     // A restore happens inside the panel's press handling; the routing by the shown panel
     // would recompute only a part of what the file may have changed.
     if (panel.isRestorePressed()) {
@@ -204,8 +207,8 @@ void testApp::mousePressed(int x, int y, int button) {
     }
 }
 
-void testApp::mouseDragged(int x, int y, int button) {
-    // The orbiting camera listens only in the middle half of the window, and never to a drag
+void testApp::setCameraGate(int x) {
+    // The orbiting camera listens only in the middle half of the window, and never to a gesture
     // that began on the panel.
     const int w = ofGetWidth();
     const int q1 = w / 4;
@@ -215,7 +218,10 @@ void testApp::mouseDragged(int x, int y, int button) {
     } else {
         easyCam.enableMouseInput();
     }
+}
 
+void testApp::mouseDragged(int x, int y, int button) {
+    setCameraGate(x);
     panel.mouseDragged(static_cast<float>(x), static_cast<float>(y), button);
     if (panel.isMovingBox())
         panel.keepInside(static_cast<float>(ofGetWidth()), static_cast<float>(ofGetHeight()));

@@ -40,6 +40,10 @@ public:
     void dragEvent(ofDragInfo dragInfo) override;
     void gotMessage(ofMessage msg) override;
 
+    // Opens the orbiting camera's mouse input for a pointer at x in the middle half of the
+    // window, unless the gesture began on the panel; asked on every press and drag.
+    void setCameraGate(int x);
+
     // Positions for the panel's date, then everything updateDtaFromPlanetPanel does.
     void calcTriangle();
     // The three chosen bodies, their winding, the scaled triangle and the ring.

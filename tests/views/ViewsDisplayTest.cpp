@@ -534,6 +534,35 @@ TEST_F(OrbitingCamera, DragsTurnTheViewInsideTheGateUnlessPressedOnThePanel) {
     }
 }
 
+// A double click on the panel is the panel's (on a slider it opens the text field), even where
+// the panel lies over the centre view: the view stays turned. One in the view, right after,
+// still restores it.
+TEST_F(OrbitingCamera, DoubleClickOnThePanelKeepsTheTurnedView) {
+    const auto orientation = [this] {
+        const ofMatrix4x4& m = app->easyCam.getOrientation();
+        return std::vector<float>(m.m, m.m + 16);
+    };
+    const std::vector<float> start = orientation();
+    drag(400, 200, 480, 260);
+    frame();
+    const std::vector<float> turned = orientation();
+    ASSERT_NE(turned, start);
+    const int yearTrackX = 650, yearTrackY = 20 + 40 + 13 + 12 + 13 + 5;  // in the centre half
+    for (int i = 0; i < 2; i++) {
+        ofNotifyMousePressed(yearTrackX, yearTrackY, 0);
+        ofNotifyMouseReleased(yearTrackX, yearTrackY, 0);
+    }
+    frame();
+    EXPECT_TRUE(app->panel.isEditing());
+    EXPECT_EQ(orientation(), turned);
+    for (int i = 0; i < 3; i++) {  // the first press closes the text field
+        ofNotifyMousePressed(420, 300, 0);
+        ofNotifyMouseReleased(420, 300, 0);
+    }
+    frame();
+    EXPECT_EQ(orientation(), start);
+}
+
 TEST_F(OrbitingCamera, DoubleClickRestoresTheStartView) {
     const Frame start = frame();
     drag(400, 200, 480, 260);
