@@ -25,3 +25,7 @@ void My3DObject::init(int shapeMode, float ringRadius, float ringOffsetY, float*
         vbos[s].setNormalData(normals[s], vertexCount, GL_DYNAMIC_DRAW);
     }
 }
+
+void My3DObject::customDraw() {
+    for (int s = 0; s < stripCount; ++s) vbos[s].draw(GL_TRIANGLE_STRIP, 0, vertexCount);
+}

@@ -23,7 +23,10 @@ public:
     void init(int shapeMode, float ringRadius, float ringOffsetY, float* triangleX, float* triangleY,
               float waveCycle, float waveWidth);
 
-    // Read by the ring views, which draw vbos[s] for s < stripCount with vertexCount vertices.
+    // The node's draw hook, and what the ring views draw: each strip's buffer as one triangle
+    // strip of vertexCount vertices. Draws nothing before the first rebuild.
+    void customDraw() override;
+
     int stripCount;
     ofVbo vbos[3];
     int vertexCount;

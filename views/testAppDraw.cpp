@@ -71,9 +71,7 @@ void testApp::drawScene(int view) {
         tx = ringRadius;
         ty = ringOffsetY;
         // In scene coordinates: the ring's node transform is the identity and is not applied.
-        for (int s = 0; s < ring.stripCount; s++) {
-            ring.vbos[s].draw(GL_TRIANGLE_STRIP, 0, ring.vertexCount);
-        }
+        ring.customDraw();
         ofNoFill();
         ofSetLineWidth(1);
         ofSetColor(100, 100, 100);

@@ -1,5 +1,5 @@
 // The ring object: its vertex buffers, filled by init from the sweep's arrays, and drawn in a real
-// GL context as the ring views draw them.
+// GL context by its draw hook, as the ring views draw them.
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ protected:
     }
     // Front view of the ring in millimetres, x right and y up, 100 mm across a 64-pixel square
     // viewport in the window's bottom-left corner.
-    static std::vector<unsigned char> drawFrame(My3DObject& ring) {
+    static std::vector<unsigned char> drawFrame(My3DObject& ring, bool throughNode = false) {
         glViewport(0, 0, 64, 64);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -92,17 +92,17 @@ protected:
         glOrtho(-50, 50, -50, 50, -100, 100);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        drawStrips(ring);
+        if (throughNode) {
+            ring.draw();
+        } else {
+            ring.customDraw();  // as the ring views draw it
+        }
         glFinish();
         return window().readPixels();
     }
     // The pixel at column px and row rowFromTop of that viewport.
     static ofColor at(const std::vector<unsigned char>& frame, int px, int rowFromTop) {
         return pixel(frame, px, window().getHeight() - 64 + rowFromTop);
-    }
-    // What the ring views do with the ring: each strip's buffer as one triangle strip.
-    static void drawStrips(My3DObject& ring) {
-        for (int s = 0; s < ring.stripCount; ++s) ring.vbos[s].draw(GL_TRIANGLE_STRIP, 0, ring.vertexCount);
     }
     static int litPixels(const std::vector<unsigned char>& rgb) {
         int lit = 0;
@@ -173,6 +173,9 @@ TEST_F(RingBuffers, DrawingBeforeTheFirstRebuildDrawsNothing) {
     EXPECT_EQ(at(rgb, 16, 28), white);  // x = -24 mm, on the inner cylinder
     EXPECT_EQ(at(rgb, 2, 28), black);   // x = -45 mm, beyond the outer radius
     EXPECT_EQ(at(rgb, 32, 40), black);  // y = -14 mm, below the ring
+    // The node's draw goes through the same hook; its transform is the identity.
+    EXPECT_EQ(drawFrame(ring, true), rgb);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace
