@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <new>
 #include <thread>
 
 #include "kit/ofCamera.h"
@@ -12,6 +14,7 @@
 #include "kit/ofEasyCam.h"
 #include "kit/ofEvents.h"
 #include "kit/ofMatrix4x4.h"
+#include "kit/ofMouseListener.h"
 #include "kit/ofNode.h"
 
 namespace {
@@ -440,16 +443,31 @@ TEST_F(EasyCamMouse, GateClosingMidDragPausesWithoutAJump) {
     EXPECT_NEAR(yawDegrees(), expected, 1e-3);
 }
 
+// A destroyed camera is no longer among the listeners. A listener that counts events is built
+// in the camera's storage, its listener part where the camera's was: a registration the
+// camera left behind would now reach it.
 TEST(EasyCam, StopsListeningWhenDestroyed) {
-    {
-        ofEasyCam gone;
-        gone.setDistance(100);
-    }
-    // Would reach freed memory if the camera were still registered.
+    struct Counter : ofMouseListener {
+        int events = 0;
+        void onMousePressed(int, int, int) override { ++events; }
+        void onMouseDragged(int, int, int) override { ++events; }
+        void onMouseReleased(int, int, int) override { ++events; }
+    };
+    alignas(std::max_align_t) unsigned char storage[sizeof(ofEasyCam) + sizeof(Counter) + alignof(Counter)];
+    auto* cam = new (storage) ofEasyCam;
+    cam->setDistance(100);
+    const std::size_t listenerOffset = static_cast<std::size_t>(
+        reinterpret_cast<unsigned char*>(static_cast<ofMouseListener*>(cam)) - storage);
+    ASSERT_EQ(listenerOffset % alignof(Counter), 0u);
+    cam->~ofEasyCam();
+    auto* counter = new (storage + listenerOffset) Counter;
     ofNotifyMousePressed(10, 10, 0);
     ofNotifyMouseDragged(20, 10, 0);
     ofNotifyMouseReleased(20, 10, 0);
-    SUCCEED();
+    const int events = counter->events;
+    ofRemoveMouseListener(counter);  // in case it was left registered, before the storage goes
+    counter->~Counter();
+    EXPECT_EQ(events, 0);
 }
 
 }  // namespace
