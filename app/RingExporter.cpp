@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Model/COM/NMR_DLLInterfaces.h"
-#include "panel/settings/AtomicFileWriter.h"
+#include "files/AtomicFileWriter.h"
 #include "ring/RingReadout.h"
 
 namespace {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/RingExporter.h"
+#include "files/AtomicFileWriter.h"
+#include "files/FileOps.h"
 #include "ring/RingMesh.h"
 #include "ring/RingSweep.h"
 
@@ -77,6 +79,30 @@ void BM_WriteStl(benchmark::State& state) {
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 BENCHMARK(BM_WriteStl)->Unit(benchmark::kMicrosecond);
+
+// The atomic writer's own work for one STL, replacing it, in a folder that holds
+// state.range(0) other files: the syncs are left out (they are the disk's, and would hide the
+// rest), so what is left is the cost that could grow with the folder.
+void BM_WriteInFolderOf(benchmark::State& state) {
+    class NoSync : public FileOps {
+    public:
+        int fsync(int) override { return 0; }
+    } calls;
+    DefaultRing ring;
+    const std::string bytes = RingExporter::stlBytes(ring.mesh);
+    const std::string folder = temporaryFolder();
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        const int fd = ::open((folder + "/ring-" + std::to_string(i) + ".stl").c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
+    AtomicFileWriter writer(calls);
+    for (auto _ : state) {
+        if (!writer.write(folder + "/ring.stl", bytes)) state.SkipWithError(writer.failure().c_str());
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+BENCHMARK(BM_WriteInFolderOf)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The whole program, without DISPLAY, from an empty configuration home (the defaults).
 void BM_CommandLineExport(benchmark::State& state) {

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Checks the #include "..." lines of the program's code (app, views, ring, panel, ephemeris,
-# kit; tests, bench and fuzz may include anything):
+# kit, files; tests, bench and fuzz may include anything):
 #   - no include cycle between files;
-#   - the modules' arrows point one way: app -> views, ring, panel, ephemeris -> kit. kit
-#     includes only kit; ephemeris, ring and panel include only themselves and kit; views only
-#     itself and kit, except the drawing operations of testApp (views/testApp*.cpp), which belong
-#     to app.
+#   - the modules' arrows point one way: app -> views, ring, panel, ephemeris -> kit, and app,
+#     panel -> files. kit includes only kit, files only files; ephemeris and ring include only
+#     themselves and kit; panel itself, kit and files; views only itself and kit, except the
+#     drawing operations of testApp (views/testApp*.cpp), which belong to app.
 # Prints each fault as "file: ..." and exits 1 if there is any; run by ctest (include_check).
 #
 #   scripts/check-includes.sh [source-root]
@@ -14,7 +14,7 @@ set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 cd "$root"
 
-modules=(app views ring panel ephemeris kit)
+modules=(app views ring panel ephemeris kit files)
 files=$(find "${modules[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
 # One edge "from to" per quoted include; paths are from the root, as the code writes them.
@@ -32,12 +32,13 @@ function module(path,    m) {
     return m
 }
 BEGIN {
-    allowed["app"] = " app views ring panel ephemeris kit "
+    allowed["app"] = " app views ring panel ephemeris kit files "
     allowed["views"] = " views kit "
     allowed["ring"] = " ring kit "
-    allowed["panel"] = " panel kit "
+    allowed["panel"] = " panel kit files "
     allowed["ephemeris"] = " ephemeris kit "
     allowed["kit"] = " kit "
+    allowed["files"] = " files "
     faults = 0
 }
 {

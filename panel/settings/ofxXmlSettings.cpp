@@ -14,9 +14,9 @@
 
 #include "kit/ofLog.h"
 #include "kit/ofUtils.h"
-#include "panel/settings/AtomicFileWriter.h"
-#include "panel/settings/FileOps.h"
-#include "panel/settings/SafeFileReader.h"
+#include "files/AtomicFileWriter.h"
+#include "files/FileOps.h"
+#include "files/SafeFileReader.h"
 #include "panel/settings/XmlInputGuard.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The real program killed (SIGKILL) while it saves, again and again: each kill is aimed at the
 // moment its temporary file exists, seen from outside as an open file in the settings folder
-// (/proc/<pid>/fd) or a hidden ".controlPanelxml.*" name there. After every kill the settings
+// (/proc/<pid>/fd) or under one of the folder's hidden temporary names, ".trivolute-tmp-NN". After every kill the settings
 // file holds all of the old bytes or all of the new ones; after one more start and save no
 // temporary file is left.
 
@@ -37,7 +37,7 @@ std::vector<std::string> namesIn(const std::string& directory) {
     return names;
 }
 
-bool isTemporaryName(const std::string& name) { return name.rfind(".controlPanelxml.", 0) == 0; }
+bool isTemporaryName(const std::string& name) { return name.rfind(".trivolute-tmp-", 0) == 0; }
 
 // Whether the program has a file of the settings folder open for writing: its temporary file,
 // which has no name of its own until it is complete ("<folder>/#<inode> (deleted)").

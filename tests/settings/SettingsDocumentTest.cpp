@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "panel/settings/ofxXmlSettings.h"
-#include "tests/settings/ForkedRun.h"
+#include "tests/support/ForkedRun.h"
 #include "tests/support/TempConfigDir.h"
 
 namespace {

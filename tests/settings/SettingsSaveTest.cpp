@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "panel/settings/AtomicFileWriter.h"
-#include "panel/settings/FileOps.h"
+#include "files/AtomicFileWriter.h"
+#include "files/FileOps.h"
 #include "panel/settings/ofxXmlSettings.h"
-#include "tests/settings/ForkedRun.h"
+#include "tests/support/ForkedRun.h"
 #include "tests/support/DirectoryListing.h"
 #include "tests/support/TempConfigDir.h"
 
@@ -301,7 +301,8 @@ TEST(SettingsSave, WriteRefusedByTheSystemIsReportedAndTheOldFileKept) {
 }
 
 // Temporary files piled up: a save killed before its rename left its temporary file behind,
-// and nothing ever removed it. Now the next save removes what no running save holds.
+// and nothing ever removed it. Now the next save removes what no running save holds, looking
+// only at the folder's temporary names.
 TEST(SettingsSave, TemporaryFilesOfKilledSavesDoNotPileUp) {
     for (const bool unnamed : {true, false}) {
         SCOPED_TRACE(unnamed ? "unnamed temporary files" : "named temporary files");
@@ -323,22 +324,24 @@ TEST(SettingsSave, TemporaryFilesOfKilledSavesDoNotPileUp) {
         }
         EXPECT_EQ(readFile(path), oldBytes);
         // Each killed save removed what the one before had left, and left its own complete
-        // temporary file, hidden beside the old one.
+        // temporary file, hidden beside the old one under the folder's first temporary name.
         const std::vector<std::string> names = listDirectory(dir);
         ASSERT_EQ(names.size(), 2u);
-        EXPECT_EQ(names[0].rfind(std::string(".") + fileName + ".", 0), 0u) << names[0];
+        EXPECT_EQ(names[0], AtomicFileWriter::temporaryName(0));
         EXPECT_EQ(readFile(dir + names[0]), newBytes);
 
-        // A save still being written elsewhere holds its temporary file locked; files that only
-        // look alike are someone else's.
-        const std::string running = dir + "." + fileName + ".Run1ng";
+        // A save still being written elsewhere holds its temporary file locked; a link or a
+        // folder under a temporary name, and files that only look alike, are someone else's.
+        const std::string running = dir + AtomicFileWriter::temporaryName(1);
         writeFile(running, "half");
         const int held = ::open(running.c_str(), O_RDONLY);
         ASSERT_GE(held, 0);
         ASSERT_EQ(::flock(held, LOCK_EX), 0);
-        const std::vector<std::string> alike = {"." + std::string(fileName) + ".abc",
-                                                "." + std::string(fileName) + ".abcdefg", ".other.abcdef",
-                                                std::string(fileName) + ".abcdef"};
+        ASSERT_EQ(::symlink(fileName, (dir + AtomicFileWriter::temporaryName(2)).c_str()), 0);
+        ASSERT_EQ(::mkdir((dir + AtomicFileWriter::temporaryName(3)).c_str(), 0700), 0);
+        const std::vector<std::string> alike = {"." + std::string(fileName) + ".abcdef", ".trivolute-tmp-0",
+                                                ".trivolute-tmp-10", ".trivolute-tmp-0g", "trivolute-tmp-00",
+                                                ".trivolute-tmp-000"};
         for (const std::string& name : alike) writeFile(dir + name, "not ours");
 
         AtomicFileWriter writer;
@@ -347,7 +350,7 @@ TEST(SettingsSave, TemporaryFilesOfKilledSavesDoNotPileUp) {
         EXPECT_EQ(readFile(path), newBytes);
         std::vector<std::string> expected = alike;
         expected.push_back(fileName);
-        expected.push_back("." + std::string(fileName) + ".Run1ng");
+        for (int index : {1, 2, 3}) expected.push_back(AtomicFileWriter::temporaryName(index));
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(listDirectory(dir), expected);
         EXPECT_EQ(readFile(running), "half");

@@ -1,4 +1,4 @@
-#include "tests/settings/ForkedRun.h"
+#include "tests/support/ForkedRun.h"
 
 #include <poll.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "panel/settings/FileOps.h"
+#include "files/FileOps.h"
 
 #include <fcntl.h>
 #include <stdio.h>

@@ -1,16 +1,25 @@
 #pragma once
 // Puts a whole file in place so that its path always holds all of the old bytes (or nothing) or
 // all of the new ones. The new bytes go to a synced temporary file beside it that has no name
-// until it is complete (Linux O_TMPFILE; elsewhere a hidden named one), which is then renamed
-// over the old file or, in no-replace mode, linked to a path where nothing is. A symbolic link
+// until it is complete (Linux O_TMPFILE). In no-replace mode that file is linked straight to the
+// path, which fails if anything is there: no other name ever exists. To replace a file it is
+// linked to one of a few short hidden names of fixed length, the folder's temporary names
+// (".trivolute-tmp-00" to "-0f", whatever the target is called, so a target name of the longest
+// legal length still works), and renamed from there over the old file. Where the file system
+// makes no unnamed files the bytes are written under such a name from the start. A symbolic link
 // at the path stays and the file it leads to is replaced. The calls that can fail half-way go
 // through FileOps.
+//
+// A write holds its temporary file locked (flock) from before it has a name until it has its
+// final one. What a killed write leaves under a temporary name, unlocked, is removed by the
+// next write into that folder, of any file: it looks only at the temporary names, so its cost
+// does not grow with what else the folder holds.
 
 #include <sys/types.h>
 
 #include <string>
 
-#include "panel/settings/FileOps.h"
+#include "files/FileOps.h"
 
 class AtomicFileWriter {
 public:
@@ -27,13 +36,16 @@ public:
     // failure() says why; the path is then as it was and no temporary file stays (unless the
     // rename itself succeeded and only the directory sync failed).
     //
-    // Before writing, the hidden temporaries ".<name>.XXXXXX" beside the file that no running
-    // write holds (each write keeps its own locked with flock while it exists) are removed:
+    // Before writing, the folder's temporary names that no running write holds are removed:
     // what a killed write may have left.
     bool write(const std::string& path, const std::string& bytes, IfExists ifExists = IfExists::Replace,
                mode_t newFileMode = 0600);
 
     const std::string& failure() const { return why; }
+
+    // The folder's temporary names, temporaryName(0) to temporaryName(temporaryNameCount - 1).
+    static constexpr int temporaryNameCount = 16;
+    static std::string temporaryName(int index);
 
 private:
     // The file a path means once symbolic links are followed.
@@ -59,6 +71,11 @@ private:
     void removeStaleTemporaries(const Target& target) const;
     bool createTemporary(const Target& target, Temporary& temporary);
     bool createNamedTemporary(const Target& target, Temporary& temporary);
+    // Calls `attempt` with each temporary name in turn until it returns 0 (true) or fails with
+    // anything but EEXIST (false); when every name is taken, removes the stale ones and waits a
+    // little before trying again, for a while.
+    template <typename Attempt>
+    bool claimTemporaryName(const Target& target, Temporary& temporary, Attempt attempt);
     bool writeAll(int fd, const std::string& bytes);
     bool syncAndClose(int& fd);
     bool putInPlace(Temporary& temporary, const Target& target, IfExists ifExists);

@@ -1,4 +1,4 @@
-#include "panel/settings/SafeFileReader.h"
+#include "files/SafeFileReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

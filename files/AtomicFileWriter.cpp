@@ -1,6 +1,5 @@
-#include "panel/settings/AtomicFileWriter.h"
+#include "files/AtomicFileWriter.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
@@ -10,18 +9,18 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <random>
+#include <ctime>
 #include <vector>
 
-#include "panel/settings/SafeFileReader.h"
+#include "files/SafeFileReader.h"
 
 namespace {
 
 // A POSIX system gives up after this many links in a row (ELOOP); so do we.
 constexpr int maxLinkHops = 40;
-// Temporary names end in this many letters or digits, as mkostemp makes them.
-constexpr size_t suffixLength = 6;
-constexpr int nameAttempts = 100;
+// How long a write waits for a free temporary name when every one is held by a running write,
+// in steps of a millisecond.
+constexpr int claimRounds = 5000;
 
 const char* const alreadyExists = "a file of that name already exists";
 
@@ -37,28 +36,6 @@ bool isDirectory(const std::string& path) {
 }
 
 std::string errorText(int error = errno) { return std::strerror(error); }
-
-// ".<name>." for the file <name>: what the names of its temporaries begin with.
-std::string temporaryPrefix(const std::string& base) { return "." + base + "."; }
-
-bool isTemporaryName(const std::string& name, const std::string& base) {
-    const std::string prefix = temporaryPrefix(base);
-    if (name.size() != prefix.size() + suffixLength || name.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    for (size_t i = prefix.size(); i < name.size(); ++i) {
-        const char c = name[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-    }
-    return true;
-}
-
-std::string randomSuffix() {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    std::string suffix;
-    for (size_t i = 0; i < suffixLength; ++i) suffix += letters[random() % (sizeof letters - 1)];
-    return suffix;
-}
 
 int lock(int fd, int how) {
     int locked;
@@ -166,16 +143,20 @@ bool AtomicFileWriter::makeDirectories(const std::string& directory) {
     return true;
 }
 
+std::string AtomicFileWriter::temporaryName(int index) {
+    static const char hex[] = "0123456789abcdef";
+    std::string name = ".trivolute-tmp-00";
+    name[name.size() - 2] = hex[(index >> 4) & 15];
+    name[name.size() - 1] = hex[index & 15];
+    return name;
+}
+
 // Only temporaries this user owns and no write holds locked: a write in progress, here or in
-// another instance, keeps its lock until its file has its final name.
+// another instance, keeps its lock until its file has its final name. A fixed handful of names
+// is looked at, never the whole folder.
 void AtomicFileWriter::removeStaleTemporaries(const Target& target) const {
-    const std::string base = target.path.substr(target.directory.size());
-    DIR* dir = ::opendir(target.directory.empty() ? "." : target.directory.c_str());
-    if (dir == nullptr) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (!isTemporaryName(name, base)) continue;
-        const std::string path = target.directory + name;
+    for (int index = 0; index < temporaryNameCount; ++index) {
+        const std::string path = target.directory + temporaryName(index);
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat info;
@@ -185,7 +166,25 @@ void AtomicFileWriter::removeStaleTemporaries(const Target& target) const {
         }
         ::close(fd);
     }
-    ::closedir(dir);
+}
+
+template <typename Attempt>
+bool AtomicFileWriter::claimTemporaryName(const Target& target, Temporary& temporary, Attempt attempt) {
+    for (int round = 0; round < claimRounds; ++round) {
+        for (int index = 0; index < temporaryNameCount; ++index) {
+            const std::string name = target.directory + temporaryName(index);
+            if (attempt(name)) {
+                temporary.name = name;
+                return true;
+            }
+            if (errno != EEXIST) return false;
+        }
+        removeStaleTemporaries(target);
+        const timespec pause = {0, 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+    errno = EEXIST;
+    return false;
 }
 
 bool AtomicFileWriter::createTemporary(const Target& target, Temporary& temporary) {
@@ -213,26 +212,29 @@ bool AtomicFileWriter::createTemporary(const Target& target, Temporary& temporar
     return true;
 }
 
-// Where the system has no unnamed files: a hidden one, locked as soon as it exists.
+// Where the system has no unnamed files: the bytes go under a temporary name, locked as soon
+// as it exists.
 bool AtomicFileWriter::createNamedTemporary(const Target& target, Temporary& temporary) {
-    const std::string prefix =
-        target.directory + temporaryPrefix(target.path.substr(target.directory.size()));
-    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
-        std::string name = prefix + std::string(suffixLength, 'X');
-        const int fd = ::mkostemp(&name[0], O_CLOEXEC);
-        if (fd < 0) return fail("could not create a temporary file: " + errorText());
+    const bool claimed = claimTemporaryName(target, temporary, [&](const std::string& name) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
         // Between its creation and the lock another write may have found it unlocked and removed
-        // it: then it is no longer at its name, and another is made. On a file system without
-        // locks it stays unlocked, and other writes never remove it.
+        // it: then it is no longer at its name, and the next name is tried. On a file system
+        // without locks it stays unlocked, and other writes never remove it.
         const bool locked = lock(fd, LOCK_EX) == 0;
         if (!locked || stillNamed(fd, name)) {
             temporary.fd = fd;
-            temporary.name = name;
             return true;
         }
         ::close(fd);
+        errno = EEXIST;
+        return false;
+    });
+    if (!claimed) {
+        return fail("could not create a temporary file: " +
+                    (errno == EEXIST ? std::string("every temporary name in the folder is in use") : errorText()));
     }
-    return fail("could not create a temporary file: another process kept removing it");
+    return true;
 }
 
 bool AtomicFileWriter::writeAll(int fd, const std::string& bytes) {
@@ -271,7 +273,7 @@ bool AtomicFileWriter::putInPlace(Temporary& temporary, const Target& target, If
         temporary.name.clear();
         return true;
     }
-    // Only a name can replace another atomically: the complete file gets a hidden one first.
+    // Only a name can replace another atomically: the complete file gets a temporary one first.
     if (temporary.name.empty() && !nameTemporary(temporary, target)) return false;
     if (ops.rename(temporary.name.c_str(), target.path.c_str()) != 0) return fail(errorText());
     temporary.name.clear();
@@ -279,17 +281,14 @@ bool AtomicFileWriter::putInPlace(Temporary& temporary, const Target& target, If
 }
 
 bool AtomicFileWriter::nameTemporary(Temporary& temporary, const Target& target) {
-    const std::string prefix =
-        target.directory + temporaryPrefix(target.path.substr(target.directory.size()));
-    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
-        const std::string name = prefix + randomSuffix();
-        if (ops.linkUnnamed(temporary.hold, name.c_str()) == 0) {
-            temporary.name = name;
-            return true;
-        }
-        if (errno != EEXIST) return fail("could not name the temporary file: " + errorText());
+    const bool claimed = claimTemporaryName(target, temporary, [&](const std::string& name) {
+        return ops.linkUnnamed(temporary.hold, name.c_str()) == 0;
+    });
+    if (!claimed) {
+        return fail("could not name the temporary file: " +
+                    (errno == EEXIST ? std::string("every temporary name in the folder is in use") : errorText()));
     }
-    return fail("could not name the temporary file: " + errorText(EEXIST));
+    return true;
 }
 
 // The name goes before the lock does, so that no other write ever finds it unlocked.
