@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
+#include "app/DecimalNumber.h"
 #include "app/PlanetTriangle.h"
 #include "app/RingExporter.h"
 #include "ephemeris/CalendarDate.h"
@@ -39,14 +41,8 @@ std::string lower(std::string text) {
     return text;
 }
 
-// A number in plain notation, the whole text of it, finite.
-bool parseNumber(const std::string& text, double& number) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-    errno = 0;
-    char* end = nullptr;
-    number = std::strtod(text.c_str(), &end);
-    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(number);
-}
+// A number in plain decimal notation, the whole text of it, finite, in every locale.
+bool parseNumber(const std::string& text, double& number) { return DecimalNumber::parse(text, number); }
 
 // The lists offer bodies 0 to 8, and loading clamps a stored value into them; the window
 // clamps once more before using one, and so does this.
@@ -175,6 +171,7 @@ bool CommandLine::fitSize(ofxControlPanel& panel) {
 bool CommandLine::parse(const std::vector<std::string>& arguments) {
     *this = CommandLine();
     bool exporting = false, informing = false, helping = false, versioning = false;
+    std::vector<std::string> given;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         // Every option but the four flags takes the next argument as its value.
@@ -187,6 +184,9 @@ bool CommandLine::parse(const std::vector<std::string>& arguments) {
         if (!known) {
             return fail("unknown option \"" + option + "\" (trivolute --help lists the options)");
         }
+        if (std::find(given.begin(), given.end(), option) != given.end())
+            return fail(option + ": given twice (give each option once)");
+        given.push_back(option);
         std::string value;
         if (!flag) {
             if (i + 1 >= arguments.size()) return fail(option + ": missing value");
@@ -219,22 +219,22 @@ bool CommandLine::parse(const std::vector<std::string>& arguments) {
             if (!takeMode(value)) return false;
         } else if (option == "--scale") {
             if (!takeNumber(option, value, number)) return false;
-            overrides.push_back({option, "PLANET_SCALE", static_cast<float>(number), value});
+            overrides.push_back({option, "PLANET_SCALE", number, value});
         } else if (option == "--size") {
             if (!takeSize(value)) return false;
         } else if (option == "--radius") {
             radiusGiven = true;
             if (!takeNumber(option, value, number)) return false;
-            overrides.push_back({option, "C_X", static_cast<float>(number), value});
+            overrides.push_back({option, "C_X", number, value});
         } else if (option == "--cycle") {
             // The "cycle:" control holds whole numbers of waves.
             if (!takeNumber(option, value, number)) return false;
             if (number != std::floor(number))
                 return fail("--cycle: accepts a whole number, not \"" + value + "\"");
-            overrides.push_back({option, "WAVE_CYCLE", static_cast<float>(number), value});
+            overrides.push_back({option, "WAVE_CYCLE", number, value});
         } else if (option == "--parameter") {
             if (!takeNumber(option, value, number)) return false;
-            overrides.push_back({option, "WAVE_WIDTH", static_cast<float>(number), value});
+            overrides.push_back({option, "WAVE_WIDTH", number, value});
         }
     }
     if (sizeGiven && radiusGiven)
@@ -260,11 +260,11 @@ bool CommandLine::applyOverrides(ofxControlPanel& panel) {
         guiBaseObject* control = panel.getControl(o.key);
         if (control == nullptr) return fail(o.option + ": no control " + o.key);
         const float min = control->value.getMin(0), max = control->value.getMax(0);
-        if (!(o.value >= min && o.value <= max)) {
+        if (!DecimalNumber::within(o.value, min, max)) {
             return fail(o.option + ": " + o.text + " is out of range (accepts " + formatRange(min, max) +
                         ")");
         }
-        control->setValue(o.value, 0);
+        control->setValue(static_cast<float>(o.value), 0);
     }
     return true;
 }
@@ -385,7 +385,12 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
             path = std::string(here) + "/" + path;
         }
         if (::access(path.c_str(), R_OK) != 0) {
-            err << "trivolute: --settings: cannot read \"" << settingsPath << "\"\n";
+            if (errno == ENAMETOOLONG) {
+                err << "trivolute: --settings: the path is too long: " << std::strerror(errno) << "\n";
+                return badInputStatus;
+            }
+            err << "trivolute: --settings: cannot read \"" << settingsPath << "\": " << std::strerror(errno)
+                << "\n";
             return badInputStatus;
         }
         panel.loadSettings(path);

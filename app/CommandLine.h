@@ -39,7 +39,7 @@ private:
     struct Override {
         std::string option;
         std::string key;
-        float value;
+        double value;      // as read, before any rounding to the control's float
         std::string text;  // as given
     };
 

@@ -1,6 +1,7 @@
 #include "app/RingExporter.h"
 
 #include <sys/stat.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,14 @@ mode_t currentUmask() {
     ::umask(mask);
     return mask;
 }
+
+// ENAMETOOLONG, said as what the system accepts.
+std::string tooLong() {
+    return "the path is too long: the system takes at most " + std::to_string(PATH_MAX - 1) +
+           " bytes, and " + std::to_string(NAME_MAX) + " for each name in it";
+}
+
+std::string errorText() { return std::strerror(errno); }
 
 bool endsWithNoCase(const std::string& text, const std::string& tail) {
     if (text.size() < tail.size()) return false;
@@ -169,9 +178,12 @@ bool RingExporter::write(const ofVec3f* const* strips, const std::string& path, 
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
     struct stat info;
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        return fail(folder + ": no such folder");
+    if (::stat(folder.c_str(), &info) != 0) {
+        if (errno == ENAMETOOLONG || path.size() >= PATH_MAX) return fail(tooLong());
+        return fail(folder + (errno == ENOENT || errno == ENOTDIR ? ": no such folder" : ": " + errorText()));
     }
+    if (!S_ISDIR(info.st_mode)) return fail(folder + ": no such folder");
+    if (path.size() >= PATH_MAX) return fail(tooLong());
     if (::access(folder.c_str(), W_OK) != 0) return fail(folder + ": the folder cannot be written");
     if (!replace && ::lstat(path.c_str(), &info) == 0) {
         return fail(path + ": the file exists");

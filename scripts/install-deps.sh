@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick
   clang libclang-rt-14-dev
+  locales
 )
 
 missing=()

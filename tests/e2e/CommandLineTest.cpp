@@ -116,6 +116,18 @@ TEST_F(CommandLine, BadInvocationsSayWhatIsAcceptedExitWith2AndWriteNothing) {
         {{"--export", "ring.stl", "--scale", "0.1"}, "--scale: 0.1 is out of range (accepts 0.2 to 20)"},
         {{"--export", "ring.stl", "--scale", "inf"}, "--scale: not a number"},
         {{"--export", "ring.stl", "--cycle", "17"}, "--cycle: 17 is out of range (accepts 0 to 16)"},
+        // Outside by less than a float's rounding: refused, not clamped.
+        {{"--export", "ring.stl", "--radius", "50.000001"}, "--radius: 50.000001 is out of range (accepts 0 to 50)"},
+        {{"--export", "ring.stl", "--scale", "20.0000001"},
+         "--scale: 20.0000001 is out of range (accepts 0.2 to 20)"},
+        // Hex is no plain decimal.
+        {{"--info", "--size", "0x36"}, "--size: accepts an ISO size 41 to 76"},
+        {{"--export", "ring.stl", "--radius", "0x1p4"}, "--radius: not a number: \"0x1p4\""},
+        {{"--export", "ring.stl", "--radius", "25", "--radius", "26"}, "--radius: given twice"},
+        {{"--export", "ring.stl", "--force", "--force"}, "--force: given twice"},
+        {{"--export", "ring.stl", "--export", "other.stl"}, "--export: given twice"},
+        {{"--export", std::string(5000, 'a') + "/ring.stl"}, "the path is too long"},
+        {{"--export", "ring.stl", "--settings", std::string(5000, 's') + ".xml"}, "--settings: the path is too long"},
         {{"--export", "ring.stl", "--cycle", "2.5"}, "--cycle: accepts a whole number"},
         {{"--export", "ring.stl", "--parameter", "31"}, "--parameter: 31 is out of range (accepts 0 to 30)"},
         {{"--export", "ring.stl", "--mode", "wavy"}, "--mode: accepts normal, wave-all, twist, sun or scale"},
