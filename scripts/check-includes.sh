@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Checks the #include "..." lines of the program's code (app, views, ring, panel, ephemeris,
-# kit, files; tests, bench and fuzz may include anything):
+# Checks the #include lines of the program's code against its modules and its CMake targets
+# (tests, bench and fuzz may include anything):
 #   - no include cycle between files;
-#   - the modules' arrows point one way: app -> views, ring, panel, ephemeris -> kit, and app,
-#     panel -> files. kit includes only kit, files only files; ephemeris and ring include only
-#     themselves and kit; panel itself, kit and files; views only itself and kit, except the
-#     drawing operations of testApp (views/testApp*.cpp), which belong to app.
+#   - the modules' arrows point one way (the table `arrows` below): app -> views, ring, panel,
+#     ephemeris -> kit; design between app and ring, ephemeris; the settings file
+#     (panel/settings) below the panel, using only the kit and the file library (files), which
+#     uses nothing else; app and panel may use files too. The drawing operations of testApp (views/testApp*.cpp) belong to app. A directory the
+#     top-level CMakeLists.txt builds must have its row;
+#   - the libraries that must link no GL, those named in TRIVOLUTE_GL_FREE_LIBRARIES in the
+#     top-level CMakeLists.txt, link no GL or window system (directly or through the libraries
+#     they link), and none of their files (their sources and the headers beside them) includes a
+#     GL or X header, or a header that needs GL: one whose code is in a library that links GL, or
+#     that includes such a header.
+# The CMake facts are read from the CMakeLists.txt files themselves (add_library,
+# target_link_libraries, set, add_subdirectory), so the check needs no build.
 # Prints each fault as "file: ..." and exits 1 if there is any; run by ctest (include_check).
 #
 #   scripts/check-includes.sh [source-root]
@@ -14,46 +22,203 @@ set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 cd "$root"
 
-modules=(app views ring panel ephemeris kit files)
-files=$(find "${modules[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+# Each module and the modules its files may include.
+arrows='
+app       app design views ring panel settings ephemeris kit files
+design    design ring ephemeris kit
+views     views kit
+ring      ring kit
+panel     panel settings kit files
+settings  settings kit files
+ephemeris ephemeris kit
+kit       kit
+files     files
+'
+# What brings GL or the window system: link items, and system headers.
+gl_links='^(OpenGL::|X11::|GLUT::|PkgConfig::GLUT$|(GL|GLU|glut|X11)$)'
+gl_headers='^(GL|GLES[0-9]*|EGL|X11)/|glut'
 
-# One edge "from to" per quoted include; paths are from the root, as the code writes them.
-edges=$(for f in $files; do
-  sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$f" | while read -r to; do
-    echo "$f $to"
-  done
-done)
+# The directories the program is built from: those the top-level CMakeLists.txt adds, but for
+# the suite, the benchmarks and the fuzzer.
+cmake_files="CMakeLists.txt"
+dirs=$(sed -n 's/^[[:space:]]*add_subdirectory([[:space:]]*\([^ )]*\).*/\1/p' CMakeLists.txt |
+  grep -Ev '^(tests|bench|fuzz)(/|$)' || true)
+for d in $dirs; do
+  [[ -d "$d" ]] && cmake_files+=" $(find "$d" -name CMakeLists.txt | sort | tr '\n' ' ')"
+done
 
-awk '
-function module(path,    m) {
-    m = path
-    sub(/\/.*/, "", m)
-    if (path ~ /^views\/testApp[^\/]*\.cpp$/) m = "app"
-    return m
-}
-BEGIN {
-    allowed["app"] = " app views ring panel ephemeris kit files "
-    allowed["views"] = " views kit "
-    allowed["ring"] = " ring kit "
-    allowed["panel"] = " panel kit files "
-    allowed["ephemeris"] = " ephemeris kit "
-    allowed["kit"] = " kit "
-    allowed["files"] = " files "
-    faults = 0
-}
-{
-    from = $1; to = $2
-    n[from]++; out[from, n[from]] = to
-    node[from] = 1; node[to] = 1
-    mf = module(from); mt = module(to)
-    if (!(mt in allowed)) next
-    if (index(allowed[mf], " " mt " ") == 0) {
-        printf "%s: includes %s: %s may not use %s\n", from, to, mf, mt
-        faults++
+# CMake facts, one a line: "subdir DIR", "lib TARGET CMAKELISTS", "src TARGET PATH", "link TARGET ITEM",
+# "glfree TARGET". Paths from the root.
+cmake_facts=$(awk '
+function finish(    i, t, a, path) {
+    if (name == "add_library") {
+        t = args[1]; print "lib", t, (dir == "" ? "" : dir "/") "CMakeLists.txt"
+        for (i = 2; i <= nargs; i++) {
+            a = args[i]
+            if (a ~ /^(STATIC|SHARED|OBJECT|MODULE|INTERFACE|IMPORTED|ALIAS|GLOBAL|EXCLUDE_FROM_ALL)$/) continue
+            path = a
+            sub(/^\$\{CMAKE_SOURCE_DIR\}\//, "", path)
+            if (sub(/^\$\{CMAKE_CURRENT_SOURCE_DIR\}\//, "", path) || path == a) {
+                if (dir != "") path = dir "/" path
+            }
+            if (path ~ /\$/) continue  # a variable or generator expression: not a file
+            print "src", t, path
+        }
+    } else if (name == "target_link_libraries") {
+        for (i = 2; i <= nargs; i++)
+            if (args[i] !~ /^(PUBLIC|PRIVATE|INTERFACE)$/) print "link", args[1], args[i]
+    } else if (name == "set" && args[1] == "TRIVOLUTE_GL_FREE_LIBRARIES") {
+        for (i = 2; i <= nargs; i++) print "glfree", args[i]
+    } else if (name == "add_subdirectory" && dir == "") {
+        print "subdir", args[1]
     }
 }
+function word(w) {
+    if (depth == 0) {
+        if (w == "(") { depth = 1; name = tolower(last); nargs = 0 } else last = w
+        return
+    }
+    if (w == "(") { depth++; return }
+    if (w == ")") { if (--depth == 0) finish(); return }
+    if (depth == 1) args[++nargs] = w
+}
+FNR == 1 { dir = FILENAME; sub(/\/?CMakeLists\.txt$/, "", dir); depth = 0; last = "" }
+{
+    line = $0
+    sub(/#.*/, "", line)
+    gsub(/"/, "", line)
+    gsub(/\(/, " ( ", line)
+    gsub(/\)/, " ) ", line)
+    n = split(line, w)
+    for (i = 1; i <= n; i++) word(w[i])
+}
+' $cmake_files)
+
+files=$(for d in $dirs; do [[ -d "$d" ]] && find "$d" -type f \( -name '*.h' -o -name '*.cpp' \); done | sort)
+
+# Include facts: "file FILE" for every file, "inc FILE TO" per quoted include (paths from the
+# root, as the code writes them), "sys FILE HEADER" per system include of GL or X.
+include_facts=$(for f in $files; do
+  echo "file $f"
+  sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$f" | while read -r to; do
+    echo "inc $f $to"
+  done
+  sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' "$f" | grep -E "$gl_headers" |
+    while read -r h; do echo "sys $f $h"; done || true
+done)
+
+awk -v gl_links="$gl_links" '
+function module(path,    m) {
+    if (path ~ /^panel\/settings\//) return "settings"
+    if (path ~ /^views\/testApp[^\/]*\.cpp$/) return "app"
+    m = path
+    sub(/\/.*/, "", m)
+    return m
+}
+function stem(path) { sub(/\.[^.\/]*$/, "", path); return path }
+$1 == "arrow" { allowed[$2] = " "; for (i = 2; i <= NF; i++) allowed[$2] = allowed[$2] $i " "; next }
+$1 == "subdir" { subdirs[$2] = 1; next }
+$1 == "lib" { lib[$2] = $3; next }
+$1 == "src" { srcLib[$3] = $2; nsrc[$2]++; src[$2, nsrc[$2]] = $3; next }
+$1 == "link" { nlink[$2]++; linkTo[$2, nlink[$2]] = $3; next }
+$1 == "glfree" { glfree[$2] = 1; next }
+$1 == "file" { isFile[$2] = 1; node[$2] = 1; next }
+$1 == "sys" { nsys[$2]++; sys[$2, nsys[$2]] = $3; next }
+$1 == "inc" {
+    from = $2; to = $3
+    n[from]++; out[from, n[from]] = to
+    node[from] = 1; node[to] = 1
+    next
+}
 END {
-    # Depth-first search without recursion: colour 1 on the path, 2 done.
+    faults = 0
+
+    # Every built directory has a row of arrows.
+    for (d in subdirs) {
+        if (d ~ /^(tests|bench|fuzz)(\/|$)/) continue
+        if (!(module(d "/x") in allowed)) {
+            printf "%s: a module without a row in the arrows of scripts/check-includes.sh\n", d
+            faults++
+        }
+    }
+
+    # The modules arrows.
+    for (from in n) {
+        mf = module(from)
+        for (k = 1; k <= n[from]; k++) {
+            to = out[from, k]; mt = module(to)
+            if (!(mt in allowed)) continue
+            if (index(allowed[mf], " " mt " ") == 0) {
+                printf "%s: includes %s: %s may not use %s\n", from, to, mf, mt
+                faults++
+            }
+        }
+    }
+
+    # Which libraries link GL, and through what.
+    for (changed = 1; changed;) {
+        changed = 0
+        for (t in nlink) {
+            if (t in linksGl) continue
+            for (k = 1; k <= nlink[t]; k++) {
+                item = linkTo[t, k]
+                if (item ~ gl_links) { linksGl[t] = item; changed = 1; break }
+                if (item in linksGl) { linksGl[t] = item " -> " linksGl[item]; changed = 1; break }
+            }
+        }
+    }
+    # Which files need GL, and why: a GL or X header, code in a library that links GL, or an
+    # include of a file that needs GL.
+    for (f in isFile) {
+        for (k = 1; k <= nsys[f]; k++) { needsGl[f] = "it includes <" sys[f, k] ">"; break }
+        if (f in needsGl) continue
+        code = stem(f) ".cpp"
+        if ((code in srcLib) && (srcLib[code] in linksGl))
+            needsGl[f] = "its code is in " srcLib[code] ", which links " linksGl[srcLib[code]]
+    }
+    for (changed = 1; changed;) {
+        changed = 0
+        for (from in n) {
+            if (from in needsGl) continue
+            for (k = 1; k <= n[from]; k++) {
+                if (out[from, k] in needsGl) { needsGl[from] = "it includes " out[from, k]; changed = 1; break }
+            }
+        }
+    }
+
+    # The libraries that must link no GL.
+    for (t in glfree) {
+        if (!(t in lib)) {
+            printf "CMakeLists.txt: TRIVOLUTE_GL_FREE_LIBRARIES names %s, which is no library\n", t
+            faults++
+            continue
+        }
+        if (t in linksGl) {
+            printf "%s: %s must link no GL, but links %s\n", lib[t], t, linksGl[t]
+            faults++
+        }
+        for (k = 1; k <= nsrc[t]; k++) {
+            s = src[t, k]
+            fileOf[s] = t
+            header = stem(s) ".h"
+            if (header in isFile) fileOf[header] = t
+        }
+    }
+    for (f in fileOf) {
+        t = fileOf[f]
+        for (k = 1; k <= nsys[f]; k++) {
+            printf "%s: includes <%s>: %s must link no GL\n", f, sys[f, k], t
+            faults++
+        }
+        for (k = 1; k <= n[f]; k++) {
+            to = out[f, k]
+            if (!(to in needsGl) || fileOf[to] == t) continue
+            printf "%s: includes %s, which needs GL (%s): %s must link no GL\n", f, to, needsGl[to], t
+            faults++
+        }
+    }
+
+    # No include cycle. Depth-first search without recursion: colour 1 on the path, 2 done.
     for (start in node) {
         if (colour[start]) continue
         depth = 1; stack[1] = start; next_edge[1] = 1; colour[start] = 1
@@ -71,7 +236,8 @@ END {
             }
         }
     }
+
     if (faults) { printf "%d include fault(s)\n", faults; exit 1 }
-    printf "includes: no cycle, every module arrow points the allowed way (%d files)\n", length(node)
+    printf "includes: no cycle, every module arrow points the allowed way, %d libraries link no GL and include nothing that needs it (%d files)\n", length(glfree), length(isFile)
 }
-' <<<"$edges"
+' <(echo "$arrows" | awk 'NF { print "arrow", $0 }') <(echo "$cmake_facts") <(echo "$include_facts")
