@@ -169,7 +169,7 @@ void testApp::keyPressed(int key) {
         panel.showNotice("", 0);
         return;
     }
-    const std::vector<float> before = panel.getValues();
+    const PanelValues before = panel.getValues();
     // "ring size:" is not among the stored values, but a choice by key must fit the radius at
     // once, as a click on its item does.
     const float sizeBefore = ringSizeList != nullptr ? ringSizeList->getValueF(0) : 0;
@@ -250,7 +250,7 @@ void testApp::valueChangedByUser() {
     }
 }
 
-void testApp::recordChange(const std::vector<float>& before) {
+void testApp::recordChange(const PanelValues& before) {
     UndoStack::Step step;
     step.panel = panel.selectedPanel;
     step.before = before;
@@ -268,7 +268,7 @@ void testApp::redoChange() {
     if (step != nullptr && !applyStep(*step, step->after)) undoStack.cancelLast();
 }
 
-bool testApp::applyStep(const UndoStack::Step& step, const std::vector<float>& values) {
+bool testApp::applyStep(const UndoStack::Step& step, const PanelValues& values) {
     if (panel.getPanels()[static_cast<std::size_t>(step.panel)]->isLocked()) return false;
     panel.closeTextField();
     // The change's own panel is shown, so that the user sees what went back and the

@@ -86,14 +86,14 @@ public:
     // shown panel (calcTriangle for "planet settings", updateObject for the others).
     void valueChangedByUser();
     // A change from `before` to the panel's values now becomes one step of the history.
-    void recordChange(const std::vector<float>& before);
+    void recordChange(const PanelValues& before);
     // Ctrl+Z and Ctrl+Shift+Z / Ctrl+Y: the step's panel is shown, its values put back and
     // recomputed as the change was; nothing when that panel is locked or there is no step.
     void undoChange();
     void redoChange();
     // Puts a step's values back with its panel shown; false (and nothing done) when that
     // panel is locked.
-    bool applyStep(const UndoStack::Step& step, const std::vector<float>& values);
+    bool applyStep(const UndoStack::Step& step, const PanelValues& values);
     // Escape: quits at once with nothing unsaved or when pressed again within
     // quitConfirmSeconds; otherwise asks, and S then saves and quits.
     void escapePressed();
@@ -150,7 +150,7 @@ public:
     int* triangleOrder = nullptr;  // BodyIndex values, winding order
 
     UndoStack undoStack;
-    std::vector<float> gestureStart;         // the panel's values when the mouse button went down
+    PanelValues gestureStart;                // the panel's values when the mouse button went down
     int computedDate[3] = {2000, 1, 1};      // year, month, day of the positions
     std::vector<std::string> bodyItemNames;  // the body lists' items, by BodyIndex
     guiTypeLabel* dateLabel = nullptr;       // the empty label of "planet settings"

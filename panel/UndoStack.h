@@ -8,12 +8,14 @@
 #include <deque>
 #include <vector>
 
+#include "panel/ParameterValue.h"
+
 class UndoStack {
 public:
     struct Step {
         int panel = 0;              // the panel shown when the change was made
-        std::vector<float> before;  // every value, in the panel's association order
-        std::vector<float> after;
+        PanelValues before;  // every value (numbers, choices, texts), in the panel's association order
+        PanelValues after;
     };
 
     explicit UndoStack(std::size_t capacity = 200);

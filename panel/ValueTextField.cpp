@@ -3,17 +3,34 @@
 #include <cstdlib>
 
 #include "kit/ofKeys.h"
+#include "panel/Utf8Text.h"
 
 void ValueTextField::open(const std::string& shownText) {
     text = shownText;
     opened = true;
     selected = true;
+    textMode = false;
+}
+
+void ValueTextField::openText(const std::string& shown, std::size_t maxCharacters) {
+    text = shown;
+    opened = true;
+    selected = false;
+    textMode = true;
+    textLimit = maxCharacters;
 }
 
 void ValueTextField::close() {
     opened = false;
     selected = false;
+    textMode = false;
     text.clear();
+}
+
+bool ValueTextField::isCharacterKey(int key) {
+    if (key >= 32 && key <= 126) return true;
+    if (key < 160 || (key >= OF_KEY_MODIFIER && key <= 0x1FF)) return false;
+    return key <= 0x10FFFF && !(key >= 0xD800 && key <= 0xDFFF);
 }
 
 ValueTextField::Outcome ValueTextField::key(int key) {
@@ -24,10 +41,17 @@ ValueTextField::Outcome ValueTextField::key(int key) {
         // Backspace on the selected value clears it, as in any text field.
         if (selected) {
             text.clear();
+        } else if (textMode) {
+            Utf8Text::removeLastCharacter(text);
         } else if (!text.empty()) {
             text.pop_back();
         }
         selected = false;
+        return Outcome::edited;
+    }
+    if (textMode) {
+        if (!isCharacterKey(key) || Utf8Text::characterCount(text) >= textLimit) return Outcome::ignored;
+        Utf8Text::appendCharacter(text, static_cast<unsigned>(key));
         return Outcome::edited;
     }
     const bool digit = key >= '0' && key <= '9';

@@ -45,6 +45,23 @@ void guiBaseObject::render() const {}
 
 void guiBaseObject::setValue(float v, int index) { value.setValue(v, index); }
 
+ParameterValue guiBaseObject::getParameterValue(int index) const {
+    if (value.isText(index)) return ParameterValue::text(value.getText(index));
+    return ParameterValue(value.isValidIndex(index) ? value.getValueF(index) : 0.0f);
+}
+
+bool guiBaseObject::setParameterValue(const ParameterValue& v, int index) {
+    if (!value.isValidIndex(index)) return false;
+    if (value.isText(index)) {
+        if (v.kind() != ParameterValue::Kind::text) return false;
+        value.setText(v.str(), index);
+        return true;
+    }
+    if (!v.isNumber()) return false;
+    setValue(v.number(), index);
+    return true;
+}
+
 bool guiBaseObject::isInsideRect(float x, float y, const ofRectangle& r) {
     return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/ofRectangle.h"
+#include "panel/ParameterValue.h"
 #include "panel/guiColor.h"
 #include "panel/guiValue.h"
 
@@ -45,6 +46,12 @@ public:
     float getValueF(int index = 0) const { return value.getValueF(index); }
     float getValueI(int index = 0) const { return value.getValueI(index); }
     int getNumValues() const { return value.getNumValues(); }
+    // A value as a number, choice or text: a text index gives its text, any other its number
+    // (a list stored by name, guiTypeChoice, gives the chosen item's key).
+    virtual ParameterValue getParameterValue(int index = 0) const;
+    // Sets a value from getParameterValue's form: a number as setValue does, a text at a text
+    // index. Returns false, changing nothing, for a value of a kind this index does not hold.
+    virtual bool setParameterValue(const ParameterValue& v, int index = 0);
 
     const std::string& getName() const { return name; }
     const std::string& getXmlName() const { return xmlName; }

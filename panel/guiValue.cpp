@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "panel/Utf8Text.h"
+
 void guiValue::addValue(float v, float lo, float hi) {
     value.push_back(v);
     valueI.push_back(0.0f);
@@ -11,7 +13,37 @@ void guiValue::addValue(float v, float lo, float hi) {
     max.push_back(hi);
     pct.push_back(0.0f);
     changed.push_back(false);
+    text.emplace_back();
+    maxCharacters.push_back(0);
     updateDerived(getNumValues() - 1);
+}
+
+void guiValue::addText(const std::string& t, std::size_t maxChars) {
+    addValue(0.0f, 0.0f, 0.0f);
+    maxCharacters.back() = maxChars;
+    setText(t, getNumValues() - 1);
+    changed.back() = false;
+}
+
+void guiValue::setText(const std::string& t, int index) {
+    if (!isText(index)) return;
+    const std::size_t i = static_cast<std::size_t>(index);
+    std::string next = Utf8Text::firstCharacters(Utf8Text::valid(t), maxCharacters[i]);
+    if (next != text[i]) changed[i] = true;
+    text[i] = std::move(next);
+}
+
+bool guiValue::isText(int index) const {
+    return isValidIndex(index) && maxCharacters[static_cast<std::size_t>(index)] > 0;
+}
+
+const std::string& guiValue::getText(int index) const {
+    static const std::string none;
+    return isText(index) ? text[static_cast<std::size_t>(index)] : none;
+}
+
+std::size_t guiValue::getMaxCharacters(int index) const {
+    return isValidIndex(index) ? maxCharacters[static_cast<std::size_t>(index)] : 0;
 }
 
 void guiValue::setValue(float v, int index) {

@@ -1,6 +1,9 @@
 #include "panel/ofxControlPanel.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -77,6 +80,31 @@ std::vector<std::string> wrapText(const std::string& text, float width) {
 
 std::string valuePath(const std::string& key, int index) { return key + ":val_" + std::to_string(index); }
 
+// The design document keeps each value in this attribute of the element named by its key.
+constexpr const char* designAttribute = "value";
+
+// A float in the fewest digits that read back as the same float, the same in every locale.
+std::string numberText(float v) {
+    char text[64];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
+}
+
+// The whole text as a finite number in plain decimal notation, the same in every locale.
+bool readNumber(const std::string& text, float* out) {
+    double v = 0.0;
+    const char* end = text.data() + text.size();
+    const std::from_chars_result r = std::from_chars(text.data(), end, v, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v)) return false;
+    *out = static_cast<float>(v);
+    return true;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
 }  // namespace
 
 ofxControlPanel::ofxControlPanel() { layoutTopBar(); }
@@ -150,7 +178,7 @@ guiTypePanel* ofxControlPanel::targetPanel() const { return panelAt(currentPanel
 
 guiTypePanel* ofxControlPanel::shownPanel() const { return panelAt(selectedPanel); }
 
-void ofxControlPanel::adopt(guiBaseObject* object, bool keyed) {
+void ofxControlPanel::adopt(guiBaseObject* object, bool keyed, SettingsStore store) {
     targetPanel()->addElement(object);
     if (!keyed) return;
     const std::string& key = object->getXmlName();
@@ -160,35 +188,53 @@ void ofxControlPanel::adopt(guiBaseObject* object, bool keyed) {
             return;
         }
     }
-    xmlObjects.emplace_back(object, key, object->getNumValues());
+    xmlObjects.emplace_back(object, key, object->getNumValues(), store);
 }
 
 template <typename Control, typename... SetupArgs>
-Control* ofxControlPanel::addControl(bool keyed, SetupArgs&&... args) {
+Control* ofxControlPanel::addControl(bool keyed, SettingsStore store, SetupArgs&&... args) {
     if (targetPanel() == nullptr) return nullptr;
     auto control = std::make_unique<Control>();
     control->setup(std::forward<SetupArgs>(args)...);
     Control* c = control.get();
     owned.push_back(std::move(control));
-    adopt(c, keyed);
+    adopt(c, keyed, store);
     return c;
 }
 
 guiTypeSlider* ofxControlPanel::addSlider(std::string label, std::string key, float v, float lo, float hi,
                                           bool isInt) {
-    return addControl<guiTypeSlider>(true, label, key, v, lo, hi, isInt);
+    return addControl<guiTypeSlider>(true, SettingsStore::controlPanel, label, key, v, lo, hi, isInt);
 }
 
 guiTypeTextDropDown* ofxControlPanel::addTextDropDown(std::string label, std::string key, int defaultIndex,
                                                       std::vector<std::string> items) {
-    return addControl<guiTypeTextDropDown>(true, label, key, defaultIndex, items);
+    return addControl<guiTypeTextDropDown>(true, SettingsStore::controlPanel, label, key, defaultIndex, items);
 }
 
-guiTypeLabel* ofxControlPanel::addLabel(std::string text) { return addControl<guiTypeLabel>(false, text); }
+guiTypeLabel* ofxControlPanel::addLabel(std::string text) {
+    return addControl<guiTypeLabel>(false, SettingsStore::controlPanel, text);
+}
 
 guiTypeTextDropDown* ofxControlPanel::addUnstoredTextDropDown(std::string label, int defaultIndex,
                                                               std::vector<std::string> items) {
-    return addControl<guiTypeTextDropDown>(false, label, std::string(), defaultIndex, items);
+    return addControl<guiTypeTextDropDown>(false, SettingsStore::controlPanel, label, std::string(), defaultIndex,
+                                           items);
+}
+
+guiTypeTextField* ofxControlPanel::addTextField(std::string label, std::string key, std::string defaultText,
+                                                std::size_t maxCharacters) {
+    return addControl<guiTypeTextField>(true, SettingsStore::design, label, key, defaultText, maxCharacters);
+}
+
+guiTypeChoice* ofxControlPanel::addChoice(std::string label, std::string key, std::vector<ChoiceItem> items,
+                                          std::string defaultKey) {
+    return addControl<guiTypeChoice>(true, SettingsStore::design, label, key, items, defaultKey);
+}
+
+guiTypeSlider* ofxControlPanel::addDesignSlider(std::string label, std::string key, float v, float lo, float hi,
+                                                bool isInt) {
+    return addControl<guiTypeSlider>(true, SettingsStore::design, label, key, v, lo, hi, isInt);
 }
 
 // ---- values by key
@@ -220,6 +266,31 @@ guiBaseObject* ofxControlPanel::getControl(const std::string& key) const {
     return a == nullptr ? nullptr : a->guiObj;
 }
 
+std::string ofxControlPanel::getText(const std::string& key) const {
+    const xmlAssociation* a = findAssociation(key, 0);
+    const ParameterValue v = a == nullptr ? ParameterValue() : a->guiObj->getParameterValue(0);
+    if (v.isNumber()) {
+        ofLog(OF_LOG_WARNING, "ofxControlPanel - text requested %s is no text or choice - returning \"\"",
+              key.c_str());
+        return std::string();
+    }
+    return v.str();
+}
+
+ParameterValue ofxControlPanel::getParameterValue(const std::string& key) const {
+    const xmlAssociation* a = findAssociation(key, 0);
+    if (a == nullptr) {
+        warnMissing(key);
+        return ParameterValue();
+    }
+    return a->guiObj->getParameterValue(0);
+}
+
+bool ofxControlPanel::setParameterValue(const std::string& key, const ParameterValue& v) {
+    const xmlAssociation* a = findAssociation(key, 0);
+    return a != nullptr && a->guiObj->setParameterValue(v, 0);
+}
+
 float ofxControlPanel::getValueF(std::string key, int index) {
     const xmlAssociation* a = findAssociation(key, index);
     if (a == nullptr) {
@@ -240,13 +311,98 @@ void ofxControlPanel::loadSettings(std::string fileName) {
         (slash == std::string::npos || slash == 0) ? std::string() : settingsFilename.substr(0, slash + 1);
     // A missing or malformed file is not an error at start: whatever could be read applies
     // and the rest keeps its defaults.
+    const bool settingsPresent = fileExists(ofToDataPath(settingsFilename));
     settings.loadFile(settingsFilename);
-    takeSettings();
+    applySettings();
+    design.clear();
+    if (hasDesignControls()) {
+        const std::string designPath = ofToDataPath(getDesignFileName());
+        const bool designPresent = fileExists(designPath);
+        design.loadFile(getDesignFileName());
+        // Nothing to say on a first start, when neither file is there yet.
+        if (designPresent || settingsPresent) applyDesign(designPresent);
+    }
+    savedValues = getValues();
 }
 
 void ofxControlPanel::takeSettings() {
     applySettings();
-    savedValues = getValues();
+    markSaved(SettingsStore::controlPanel);
+}
+
+bool ofxControlPanel::hasDesignControls() const {
+    for (const xmlAssociation& a : xmlObjects)
+        if (a.guiObj != nullptr && a.store == SettingsStore::design) return true;
+    return false;
+}
+
+void ofxControlPanel::markSaved(SettingsStore store) {
+    const PanelValues now = getValues();
+    if (savedValues.size() != now.size()) savedValues = now;
+    std::size_t i = 0;
+    for (const xmlAssociation& a : xmlObjects) {
+        if (a.guiObj == nullptr) continue;
+        for (int j = 0; j < a.numValues; j++, i++)
+            if (a.store == store) savedValues[i] = now[i];
+    }
+}
+
+void ofxControlPanel::applyDesign(bool present) {
+    const std::string fileName = getDesignFileName();
+    std::string notGiven;
+    for (const xmlAssociation& a : xmlObjects) {
+        if (a.guiObj == nullptr || a.store != SettingsStore::design) continue;
+        std::string stored;
+        if (!design.getAttribute(a.xmlName, designAttribute, &stored)) {
+            notGiven += (notGiven.empty() ? "" : ", ") + a.xmlName;
+            continue;
+        }
+        const ParameterValue current = a.guiObj->getParameterValue(0);
+        switch (current.kind()) {
+            case ParameterValue::Kind::number: {
+                float number = 0.0f;
+                if (!readNumber(stored, &number)) {
+                    ofLog(OF_LOG_WARNING, "%s: %s of \"%s\" is not a number: kept at %s", fileName.c_str(),
+                          a.xmlName.c_str(), stored.c_str(), numberText(current.number()).c_str());
+                    break;
+                }
+                a.guiObj->setValue(number, 0);
+                const float taken = a.guiObj->getValueF(0);
+                if (taken != number) {
+                    ofLog(OF_LOG_WARNING, "%s: %s of %s is outside %g to %g: clamped to %s", fileName.c_str(),
+                          a.xmlName.c_str(), stored.c_str(), static_cast<double>(a.guiObj->value.getMin(0)),
+                          static_cast<double>(a.guiObj->value.getMax(0)), numberText(taken).c_str());
+                }
+                break;
+            }
+            case ParameterValue::Kind::choice:
+                if (!a.guiObj->setParameterValue(ParameterValue::choice(stored), 0)) {
+                    std::string keys;
+                    if (const auto* choice = dynamic_cast<const guiTypeChoice*>(a.guiObj)) {
+                        for (const std::string& k : choice->getKeys()) keys += (keys.empty() ? "" : ", ") + k;
+                    }
+                    ofLog(OF_LOG_WARNING, "%s: %s of \"%s\" is none of %s: kept at %s", fileName.c_str(),
+                          a.xmlName.c_str(), stored.c_str(), keys.c_str(), current.str().c_str());
+                }
+                break;
+            case ParameterValue::Kind::text:
+                a.guiObj->setParameterValue(ParameterValue::text(stored), 0);
+                if (a.guiObj->getParameterValue(0).str() != stored) {
+                    ofLog(OF_LOG_WARNING, "%s: %s is longer than %zu characters: cut to \"%s\"", fileName.c_str(),
+                          a.xmlName.c_str(), a.guiObj->value.getMaxCharacters(0),
+                          a.guiObj->getParameterValue(0).str().c_str());
+                }
+                break;
+        }
+    }
+    if (notGiven.empty()) return;
+    if (!present) {
+        ofLog(OF_LOG_WARNING, "%s is missing: %s keep their values", ofToDataPath(fileName).c_str(),
+              notGiven.c_str());
+    } else {
+        ofLog(OF_LOG_WARNING, "%s does not give %s: they keep their values", ofToDataPath(fileName).c_str(),
+              notGiven.c_str());
+    }
 }
 
 void ofxControlPanel::applySettings() {
@@ -275,22 +431,39 @@ void ofxControlPanel::applySettings() {
 
 bool ofxControlPanel::saveSettings() {
     for (const xmlAssociation& a : xmlObjects) {
-        if (a.guiObj == nullptr) continue;
+        if (a.guiObj == nullptr || a.store != SettingsStore::controlPanel) continue;
         for (int j = 0; j < a.numValues; j++) {
             settings.setValue(valuePath(a.xmlName, j), static_cast<double>(a.guiObj->getValueF(j)), 0);
         }
     }
     if (settingsFilename.empty()) settingsFilename = defaultSettingsFile;
+    failedSaves.clear();
     const bool written = settings.saveFile(settingsFilename);
-    if (written) savedValues = getValues();
-    return written;
+    if (written) {
+        markSaved(SettingsStore::controlPanel);
+    } else {
+        failedSaves = settingsFilename;
+    }
+    if (!hasDesignControls()) return written;
+    for (const xmlAssociation& a : xmlObjects) {
+        if (a.guiObj == nullptr || a.store != SettingsStore::design) continue;
+        const ParameterValue v = a.guiObj->getParameterValue(0);
+        design.setAttribute(a.xmlName, designAttribute, v.isNumber() ? numberText(v.number()) : v.str());
+    }
+    const bool designWritten = design.saveFile(getDesignFileName());
+    if (designWritten) {
+        markSaved(SettingsStore::design);
+    } else {
+        failedSaves += (failedSaves.empty() ? "" : " and ") + getDesignFileName();
+    }
+    return written && designWritten;
 }
 
 bool ofxControlPanel::saveAndReport() {
     const bool saved = saveSettings();
     std::printf("saving settings!\n");
     std::fflush(stdout);
-    if (!saved) ofLog(OF_LOG_ERROR, "Could not save %s.", settingsFilename.c_str());
+    if (!saved) ofLog(OF_LOG_ERROR, "Could not save %s.", failedSaves.c_str());
     showStatus(saved ? "saved" : "save failed", statusSeconds);
     return saved;
 }
@@ -299,29 +472,38 @@ void ofxControlPanel::reloadSettings() {
     if (settingsFilename.empty()) return;
     // A fresh document, so that a file that fails to load leaves the one in memory intact.
     ofxXmlSettings fresh;
-    if (!fresh.loadFile(settingsFilename)) {
+    if (fresh.loadFile(settingsFilename)) {
+        settings = std::move(fresh);
+        takeSettings();
+    } else {
         ofLog(OF_LOG_ERROR, "Could not load %s.", settingsFilename.c_str());
+    }
+    if (!hasDesignControls()) return;
+    ofxXmlSettings freshDesign;
+    if (!freshDesign.loadFile(getDesignFileName())) {
+        ofLog(OF_LOG_ERROR, "Could not load %s.", getDesignFileName().c_str());
         return;
     }
-    settings = std::move(fresh);
-    takeSettings();
+    design = std::move(freshDesign);
+    applyDesign(true);
+    markSaved(SettingsStore::design);
 }
 
-std::vector<float> ofxControlPanel::getValues() const {
-    std::vector<float> values;
+PanelValues ofxControlPanel::getValues() const {
+    PanelValues values;
     for (const xmlAssociation& a : xmlObjects) {
         if (a.guiObj == nullptr) continue;
-        for (int j = 0; j < a.numValues; j++) values.push_back(a.guiObj->getValueF(j));
+        for (int j = 0; j < a.numValues; j++) values.push_back(a.guiObj->getParameterValue(j));
     }
     return values;
 }
 
-void ofxControlPanel::setValues(const std::vector<float>& values) {
+void ofxControlPanel::setValues(const PanelValues& values) {
     if (values.size() != getValues().size()) return;
     std::size_t i = 0;
     for (const xmlAssociation& a : xmlObjects) {
         if (a.guiObj == nullptr) continue;
-        for (int j = 0; j < a.numValues; j++) a.guiObj->setValue(values[i++], j);
+        for (int j = 0; j < a.numValues; j++) a.guiObj->setParameterValue(values[i++], j);
     }
 }
 
@@ -350,11 +532,15 @@ bool ofxControlPanel::keyPressed(int key, int modifiers) {
     guiTypePanel* shown = shownPanel();
     if (minimized || shown == nullptr || shown->isLocked()) return false;
 
-    if (fieldSlider != nullptr) {
+    if (fieldControl != nullptr) {
         switch (textField.key(key)) {
             case ValueTextField::Outcome::take: {
                 double typed = 0.0;
-                if (textField.parse(&typed)) fieldSlider->setTypedValue(typed);
+                if (auto* field = dynamic_cast<guiTypeTextField*>(fieldControl)) {
+                    field->setText(textField.getText());
+                } else if (auto* slider = getFieldSlider(); slider != nullptr && textField.parse(&typed)) {
+                    slider->setTypedValue(typed);
+                }
                 closeTextField();
                 break;
             }
@@ -375,6 +561,10 @@ bool ofxControlPanel::keyPressed(int key, int modifiers) {
             openTextField(slider);
             return true;
         }
+        if (auto* field = dynamic_cast<guiTypeTextField*>(shown->getFocusedElement())) {
+            openTextField(field);
+            return true;
+        }
         return false;
     }
     return shown->keyPressed(key, modifiers);
@@ -382,12 +572,18 @@ bool ofxControlPanel::keyPressed(int key, int modifiers) {
 
 void ofxControlPanel::openTextField(guiTypeSlider* slider) {
     if (slider == nullptr) return;
-    fieldSlider = slider;
+    fieldControl = slider;
     textField.open(slider->formatValue(0));
 }
 
+void ofxControlPanel::openTextField(guiTypeTextField* field) {
+    if (field == nullptr) return;
+    fieldControl = field;
+    textField.openText(field->getText(), field->getMaxCharacters());
+}
+
 void ofxControlPanel::closeTextField() {
-    fieldSlider = nullptr;
+    fieldControl = nullptr;
     textField.close();
 }
 
@@ -444,7 +640,14 @@ bool ofxControlPanel::mousePressed(float x, float y, int button) {
     if (minimized) hitBox.height = topBar.height;
     const bool result = isInsideRect(x, y, hitBox);
 
-    // A press anywhere leaves the text field without change; a double click may open it
+    // A press in the box of the text being typed goes on typing it.
+    if (auto* typing = dynamic_cast<guiTypeTextField*>(fieldControl);
+        typing != nullptr && !minimized && isInsideRect(x - getAreaX(), y - getAreaY(), typing->getHitArea())) {
+        prevX = x;
+        prevY = y;
+        return true;
+    }
+    // A press anywhere else leaves the text field without change; a double click may open it
     // again below.
     closeTextField();
 
@@ -480,7 +683,11 @@ bool ofxControlPanel::mousePressed(float x, float y, int button) {
     if (!onTab && !minimized && isInsideRect(x, y, boundingBox) && shown != nullptr) {
         shown->checkHit(x - getAreaX(), y - getAreaY(), button != 0);
         const guiBaseObject* pressed = shown->getSelectedElement();
-        if (button == 0 && isDoubleClick(pressed, x, y)) {
+        if (auto* field = dynamic_cast<guiTypeTextField*>(shown->getSelectedElement());
+            field != nullptr && button == 0 && !shown->isLocked()) {
+            openTextField(field);
+            lastPressed = nullptr;
+        } else if (button == 0 && isDoubleClick(pressed, x, y)) {
             openTextField(dynamic_cast<guiTypeSlider*>(shown->getSelectedElement()));
             lastPressed = nullptr;  // a third press starts a new pair
         } else {
@@ -634,10 +841,14 @@ void ofxControlPanel::drawTabsAndPanel() const {
 }
 
 void ofxControlPanel::drawTextField() const {
-    if (fieldSlider == nullptr) return;
+    if (fieldControl == nullptr) return;
+    const ofRectangle& b = fieldControl->getBoundingBox();
+    if (const auto* field = dynamic_cast<const guiTypeTextField*>(fieldControl)) {
+        drawTextEntry(*field);
+        return;
+    }
     // Over the value, right of the label, on the slider's text line.
-    const ofRectangle& b = fieldSlider->getBoundingBox();
-    const float x = b.x + textWidth(fieldSlider->getName() + " ") - 3.0f;
+    const float x = b.x + textWidth(fieldControl->getName() + " ") - 3.0f;
     const float w = b.x + b.width - x;
     const float h = textLineHeight() + 2.0f;
     const float y = b.y - 1.0f;
@@ -691,4 +902,25 @@ void ofxControlPanel::drawMessages() const {
     guiSetColor(noticeColor);
     for (std::size_t i = 0; i < lines.size(); i++)
         guiDrawText(lines[i], b.x + nameInset, top + line * static_cast<float>(i));
+}
+
+void ofxControlPanel::drawTextEntry(const guiTypeTextField& field) const {
+    // In the field's own box, outlined as the slider's field is; the end of a long text shows,
+    // with the caret after it.
+    const ofRectangle box = field.getBox();
+    ofFill();
+    simpleColor back = bgColor.getColor();
+    back.a = 1.0f;
+    guiSetColor(back);
+    ofRect(box.x, box.y, box.width, box.height);
+    ofNoFill();
+    guiSetColor(fgColor.getSelectedColor());
+    ofRect(box.x, box.y, box.width, box.height);
+    const float textX = box.x + guiTypeTextField::textInset;
+    const std::string shown =
+        guiTypeTextField::fittedText(textField.getText(), box.width - 2.0f * guiTypeTextField::textInset - 2.0f, true);
+    guiSetColor(textColor.getColor());
+    guiDrawText(shown, textX, box.y + (box.height - textLineHeight()) * 0.5f);
+    const float caretX = textX + textWidth(shown) + 1.0f;
+    ofLine(caretX, box.y + 2.0f, caretX, box.y + box.height - 2.0f);
 }

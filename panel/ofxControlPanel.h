@@ -5,21 +5,30 @@
 // values, and keeps them in the settings document under their keys. Box and button
 // geometry is in window pixels; controls live in the coordinates of the area below the top
 // bar, so moving the box moves nothing else. It also keeps what the user needs to see about
-// their values: the keyboard focus and the text field of a slider, the values as last loaded
-// or saved (so it can tell unsaved changes), and short timed messages. Only draw() touches
-// OpenGL; times are the kit's elapsed seconds.
+// their values: the keyboard focus and the text field of a slider or a text, the values as
+// last loaded or saved (so it can tell unsaved changes), and short timed messages. Only draw()
+// touches OpenGL; times are the kit's elapsed seconds.
+//
+// Values live in two documents in one directory: the settings file (the name loadSettings is
+// given, "controlPanelxml") holds the numbers of addSlider and addTextDropDown in the form it
+// has always had; the design document "designxml" beside it holds the values of addTextField,
+// addChoice and addDesignSlider, each as <KEY value="..." />. Each is read and written on its
+// own, so that a missing or damaged one costs only its own values.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/ofRectangle.h"
+#include "panel/ParameterValue.h"
 #include "panel/ValueTextField.h"
 #include "panel/guiBaseObject.h"
+#include "panel/guiTypeChoice.h"
 #include "panel/guiTypeLabel.h"
 #include "panel/guiTypePanel.h"
 #include "panel/guiTypeSlider.h"
 #include "panel/guiTypeTextDropDown.h"
+#include "panel/guiTypeTextField.h"
 #include "panel/settings/ofxXmlSettings.h"
 #include "panel/xmlAssociation.h"
 
@@ -31,6 +40,8 @@ public:
     static inline float topSpacing = 20.0f;
     static constexpr float tabWidth = 25.0f;
     static constexpr float tabHeight = 10.0f;
+    // The design document's name, in the settings file's directory.
+    static constexpr const char* designFileName = "designxml";
 
     ofxControlPanel();
     ~ofxControlPanel() override;
@@ -57,17 +68,35 @@ public:
     guiTypeTextDropDown* addUnstoredTextDropDown(std::string label, int defaultIndex,
                                                  std::vector<std::string> items);
 
-    // Remembers the file name and applies the values stored in it; a missing or unreadable
-    // file leaves every value as it is, without a word.
+    // Controls whose values the design document holds (every control added from now on that has
+    // a key belongs here, the settings file keeps its eleven):
+    // A text of at most maxCharacters UTF-8 characters (at least 1), read with getText(key).
+    guiTypeTextField* addTextField(std::string label, std::string key, std::string defaultText,
+                                   std::size_t maxCharacters);
+    // A list kept by the key of its chosen item, read with getText(key); starts on the item
+    // whose key is defaultKey (else the first).
+    guiTypeChoice* addChoice(std::string label, std::string key, std::vector<ChoiceItem> items,
+                             std::string defaultKey);
+    // A slider as addSlider makes it, its number kept in the design document.
+    guiTypeSlider* addDesignSlider(std::string label, std::string key, float value, float min, float max,
+                                   bool isInt);
+
+    // Remembers the file name and applies the values stored in it, then those of the design
+    // document beside it; a missing or unreadable settings file leaves every value as it is,
+    // without a word. When there are design controls, a design document that is missing (while
+    // the settings file is there) or that does not give all of their values is named in a
+    // warning with the keys that keep their values, and so is each value it holds that its
+    // control cannot take.
     void loadSettings(std::string fileName);
-    // Stores every value into the document and writes it; returns whether the file was
-    // written. A written file is what counts as saved from then on.
+    // Stores every value into its document and writes the settings file, then the design
+    // document when there are design controls; returns whether all were written. Each written
+    // file is what counts as saved for its values from then on.
     bool saveSettings();
     // What the save button does: saves, says "saving settings!" on standard output, logs a
     // failure and shows "saved" or "save failed" beside the buttons.
     bool saveAndReport();
-    // Reads the file into a fresh document and, only if that succeeded, takes it and applies
-    // its values; otherwise logs and changes nothing.
+    // Reads each file into a fresh document and, only where that succeeded, takes it and
+    // applies its values; a file that fails is logged and its values stay as they are.
     void reloadSettings();
 
     // The value of the first control with this exact key and enough values; 0 and a
@@ -76,34 +105,47 @@ public:
     float getValueF(std::string key, int index = 0);
     // The control that holds this key (for its range or its items); nullptr when there is none.
     guiBaseObject* getControl(const std::string& key) const;
+    // The text of a text field, or the key of a choice's item; empty and a warning when the key
+    // names neither.
+    std::string getText(const std::string& key) const;
+    // Any control's first value as a number, choice or text; a number 0 and a warning when there
+    // is no such key.
+    ParameterValue getParameterValue(const std::string& key) const;
+    // Sets it (a number clamped as a drag would); false when there is no such key or the value
+    // is of a kind, or names a choice, the control does not have.
+    bool setParameterValue(const std::string& key, const ParameterValue& value);
 
     void update() override;
     void draw();
 
     // Nothing while minimized. With the text field open the key edits it (Return takes the
-    // number, clamped as a drag would, Escape leaves it); else Return on a focused slider opens
-    // the field and any other key goes to the shown panel (Tab, or its focused control). A
-    // locked panel takes no key. Returns whether the key was taken.
+    // number, clamped as a drag would, or the text; Escape leaves it); else Return on a focused
+    // slider or text field opens the field and any other key goes to the shown panel (Tab, or
+    // its focused control). A locked panel takes no key. Returns whether the key was taken.
     bool keyPressed(int key, int modifiers = 0) override;
-    // True when the press lies inside the box (its top bar alone while minimized).
+    // True when the press lies inside the box (its top bar alone while minimized). A left press
+    // on a text field's box opens the text field on it.
     bool mousePressed(float x, float y, int button);
     bool mouseDragged(float x, float y, int button);
     void mouseReleased();
 
     // Every value of every association, in association order: what the user can change.
-    std::vector<float> getValues() const;
-    // Puts values from getValues back (clamped by their controls); a list of another length
-    // is ignored.
-    void setValues(const std::vector<float>& values);
-    // The values differ from those last loaded, restored or saved.
+    PanelValues getValues() const;
+    // Puts values from getValues back (numbers clamped by their controls); a list of another
+    // length is ignored.
+    void setValues(const PanelValues& values);
+    // The values, of both documents, differ from those last loaded, restored or saved.
     bool hasUnsavedChanges() const { return getValues() != savedValues; }
 
-    // The text field on a slider: open from Return or a double click, closed by Return,
-    // Escape, or any press.
-    bool isEditing() const { return fieldSlider != nullptr; }
+    // The text field on a slider (open from Return or a double click) or on a text field (open
+    // from Return or a press on its box), closed by Return, Escape, or any press.
+    bool isEditing() const { return fieldControl != nullptr; }
     const ValueTextField& getTextField() const { return textField; }
-    guiTypeSlider* getFieldSlider() const { return fieldSlider; }
+    // The control the field is open on, or nullptr; as a slider, nullptr unless it is one.
+    guiBaseObject* getFieldControl() const { return fieldControl; }
+    guiTypeSlider* getFieldSlider() const { return dynamic_cast<guiTypeSlider*>(fieldControl); }
     void openTextField(guiTypeSlider* slider);
+    void openTextField(guiTypeTextField* field);
     void closeTextField();
     // The focused control of the shown panel, or nullptr.
     guiBaseObject* getFocusedElement() const;
@@ -151,7 +193,11 @@ public:
     const std::vector<guiTypePanel*>& getPanels() const { return panels; }
     const std::vector<xmlAssociation>& getAssociations() const { return xmlObjects; }
     const ofxXmlSettings& getSettings() const { return settings; }
+    const ofxXmlSettings& getDesignSettings() const { return design; }
     const std::string& getSettingsFileName() const { return settingsFilename; }
+    // The design document's name as the documents are read and written: designxml in the
+    // settings file's directory.
+    std::string getDesignFileName() const { return settingsDirectory + designFileName; }
     const std::string& getSettingsDirectory() const { return settingsDirectory; }
 
 private:
@@ -165,17 +211,24 @@ private:
     guiTypePanel* shownPanel() const;   // selectedPanel's
     // Creates a control in the target panel, set up with `args`; nullptr without a target.
     template <typename Control, typename... SetupArgs>
-    Control* addControl(bool keyed, SetupArgs&&... args);
+    Control* addControl(bool keyed, SettingsStore store, SetupArgs&&... args);
     // Keeps the object and, when it has a key not yet taken, associates it.
-    void adopt(guiBaseObject* object, bool keyed);
+    void adopt(guiBaseObject* object, bool keyed, SettingsStore store);
     const xmlAssociation* findAssociation(const std::string& key, int index) const;
-    // Every association's values from the document, clamped by their controls.
+    // Every settings file association's values from the document, clamped by their controls.
     void applySettings();
+    // Every design association's value from the design document, with a warning for what it
+    // cannot give; `present` tells whether the file was there.
+    void applyDesign(bool present);
+    bool hasDesignControls() const;
+    // The current values of one document's associations count as saved.
+    void markSaved(SettingsStore store);
     void warnMissing(const std::string& key) const;
     void drawTopBar() const;
     void drawTabsAndPanel() const;
     void drawMessages() const;
     void drawTextField() const;
+    void drawTextEntry(const guiTypeTextField& field) const;
     // Applies the document and counts its values as saved.
     void takeSettings();
     bool isDoubleClick(const guiBaseObject* pressed, float x, float y) const;
@@ -186,6 +239,7 @@ private:
     std::vector<xmlAssociation> xmlObjects;
 
     ofxXmlSettings settings;
+    ofxXmlSettings design;
     std::string settingsFilename;
     std::string settingsDirectory;
 
@@ -206,9 +260,10 @@ private:
     float pressOffsetX = 0.0f, pressOffsetY = 0.0f;  // press point relative to the box corner
     float prevX = 0.0f, prevY = 0.0f;                // the previous pointer position
 
-    std::vector<float> savedValues;
+    PanelValues savedValues;
+    std::string failedSaves;  // the files the last save could not write
     ValueTextField textField;
-    guiTypeSlider* fieldSlider = nullptr;
+    guiBaseObject* fieldControl = nullptr;
     // The last press on a control, for double clicks.
     const guiBaseObject* lastPressed = nullptr;
     unsigned long long lastPressMillis = 0;

@@ -377,3 +377,49 @@ void ofxXmlSettings::setValue(const std::string& path, double value, int which) 
     element->Clear();
     element->LinkEndChild(new TiXmlText(text.c_str()));
 }
+
+TiXmlElement* ofxXmlSettings::findElement(const std::string& path, int which) {
+    const std::vector<std::string> names = splitPath(path);
+    if (names.empty()) return nullptr;
+    TiXmlElement* element = topLevel(document, names[0], which);
+    for (size_t i = 1; element && i < names.size(); ++i)
+        element = element->FirstChildElement(names[i].c_str());
+    return element;
+}
+
+bool ofxXmlSettings::setAttribute(const std::string& path, const std::string& attribute, const std::string& text,
+                                  int which) {
+    const std::vector<std::string> names = splitPath(path);
+    if (names.empty() || names.size() > XmlInputGuard::maxDepth || which < 0 || !isElementName(attribute) ||
+        text.find('\0') != std::string::npos || !XmlInputGuard::isValidUtf8(text.data(), text.size())) {
+        return false;
+    }
+    for (const std::string& name : names) {
+        if (!isElementName(name)) return false;
+    }
+    TiXmlElement* element = topLevel(document, names[0], which);
+    if (!element) {
+        if (which != countTopLevel(document, names[0])) return false;
+        TiXmlNode* lastElement = document.LastChild();
+        while (lastElement && !lastElement->ToElement()) lastElement = lastElement->PreviousSibling();
+        TiXmlElement fresh(names[0].c_str());
+        element = (lastElement ? document.InsertAfterChild(lastElement, fresh) : document.InsertEndChild(fresh))
+                      ->ToElement();
+    }
+    for (size_t depth = 1; depth < names.size(); ++depth) {
+        TiXmlElement* child = element->FirstChildElement(names[depth].c_str());
+        if (!child) child = element->InsertEndChild(TiXmlElement(names[depth].c_str()))->ToElement();
+        element = child;
+    }
+    element->SetAttribute(attribute.c_str(), text.c_str());
+    return true;
+}
+
+bool ofxXmlSettings::getAttribute(const std::string& path, const std::string& attribute, std::string* out,
+                                  int which) {
+    const TiXmlElement* element = findElement(path, which);
+    const char* text = element ? element->Attribute(attribute.c_str()) : nullptr;
+    if (!text) return false;
+    *out = text;
+    return true;
+}

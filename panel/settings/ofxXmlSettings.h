@@ -50,6 +50,17 @@ public:
     // number (which it reads as 0); a missing element or text gives true.
     bool holdsNumber(const std::string& path, int which = 0);
 
+    // A text in an attribute of the element at the path (made as setValue makes it): an
+    // attribute keeps every character of a text, spaces at its ends and runs of them included,
+    // which an element's text does not. `text` must be UTF-8 without NUL. Returns whether it
+    // was set: false for what setValue refuses, or an attribute name that is not an XML name.
+    bool setAttribute(const std::string& path, const std::string& attribute, const std::string& text,
+                      int which = 0);
+    // The attribute's text into `out`; false, leaving `out`, when the element or the attribute
+    // is missing.
+    bool getAttribute(const std::string& path, const std::string& attribute, std::string* out,
+                      int which = 0);
+
     void clear();
     bool hadByteOrderMark() const { return byteOrderMark; }
 
@@ -64,6 +75,8 @@ private:
     static bool keepRefusedFile(const std::string& path, std::string& reason);
     // The text the last element of the path begins with, or nullptr when there is none.
     const char* valueText(const std::string& path, int which);
+    // The element at the path, or nullptr.
+    TiXmlElement* findElement(const std::string& path, int which);
 
     TiXmlDocument document;
     bool byteOrderMark = false;

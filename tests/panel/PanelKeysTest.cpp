@@ -151,7 +151,7 @@ TEST_F(PanelKeys, TabRunsThroughTheShownPanelsControls) {
 TEST_F(PanelKeys, AKeyNeverChangesAControlOfAPanelNotShown) {
     press("YEAR");
     showTab(1);
-    const std::vector<float> before = panel.getValues();
+    const PanelValues before = panel.getValues();
     for (int code : {OF_KEY_RIGHT, OF_KEY_END, OF_KEY_HOME, OF_KEY_PAGE_UP, OF_KEY_RETURN})
         panel.keyPressed(code);
     type("1969\r");
@@ -271,7 +271,7 @@ TEST_F(PanelKeys, LastPixelOfTheTrackGivesTheRightEnd) {
 TEST_F(PanelKeys, ValuesRoundTripAndUnsavedChangesShow) {
     // A file that is not there leaves the defaults, and they count as loaded.
     panel.loadSettings("/nonexistent-trivolute-dir/controlPanelxml");
-    const std::vector<float> start = panel.getValues();
+    const PanelValues start = panel.getValues();
     ASSERT_EQ(start.size(), 11u);
     EXPECT_FALSE(panel.hasUnsavedChanges()) << "nothing changed since loading";
     control("YEAR")->setValue(1969);

@@ -24,18 +24,18 @@ TEST(UndoStack, UndoGoesBackStepByStepAndRedoForward) {
     h.push(step(2, 3, 1));
     const UndoStack::Step* s = h.undo();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->before, std::vector<float>{2});
+    EXPECT_EQ(s->before, PanelValues{2});
     EXPECT_EQ(s->panel, 1);
     s = h.undo();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->before, std::vector<float>{1});
+    EXPECT_EQ(s->before, PanelValues{1});
     EXPECT_EQ(h.undo(), nullptr);
     s = h.redo();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->after, std::vector<float>{2});
+    EXPECT_EQ(s->after, PanelValues{2});
     s = h.redo();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->after, std::vector<float>{3});
+    EXPECT_EQ(s->after, PanelValues{3});
     EXPECT_EQ(h.redo(), nullptr);
 }
 
@@ -47,7 +47,7 @@ TEST(UndoStack, ANewChangeDropsWhatCouldBeRedone) {
     h.push(step(2, 7));
     EXPECT_FALSE(h.canRedo());
     EXPECT_EQ(h.size(), 2u);
-    EXPECT_EQ(h.undo()->after, std::vector<float>{7});
+    EXPECT_EQ(h.undo()->after, PanelValues{7});
 }
 
 TEST(UndoStack, AStepThatChangesNothingIsNoStep) {
@@ -68,7 +68,7 @@ TEST(UndoStack, KeepsTheLatestStepsUpToItsCapacity) {
     }
     EXPECT_EQ(undone, 200);
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->before, std::vector<float>{50}) << "the 50 oldest went";
+    EXPECT_EQ(last->before, PanelValues{50}) << "the 50 oldest went";
 }
 
 TEST(UndoStack, ACancelledMoveIsGivenBack) {
