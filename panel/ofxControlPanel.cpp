@@ -318,9 +318,9 @@ void ofxControlPanel::loadSettings(std::string fileName) {
     if (hasDesignControls()) {
         const std::string designPath = ofToDataPath(getDesignFileName());
         const bool designPresent = fileExists(designPath);
-        design.loadFile(getDesignFileName());
+        const bool readWhole = design.loadFile(getDesignFileName());
         // Nothing to say on a first start, when neither file is there yet.
-        if (designPresent || settingsPresent) applyDesign(designPresent);
+        if (designPresent || settingsPresent) applyDesign(designPresent, readWhole);
     }
     savedValues = getValues();
 }
@@ -347,8 +347,9 @@ void ofxControlPanel::markSaved(SettingsStore store) {
     }
 }
 
-void ofxControlPanel::applyDesign(bool present) {
-    const std::string fileName = getDesignFileName();
+void ofxControlPanel::applyDesign(bool present, bool readWhole) {
+    const std::string where = ofToDataPath(getDesignFileName());
+    const char* fileName = where.c_str();
     std::string notGiven;
     for (const xmlAssociation& a : xmlObjects) {
         if (a.guiObj == nullptr || a.store != SettingsStore::design) continue;
@@ -362,14 +363,14 @@ void ofxControlPanel::applyDesign(bool present) {
             case ParameterValue::Kind::number: {
                 float number = 0.0f;
                 if (!readNumber(stored, &number)) {
-                    ofLog(OF_LOG_WARNING, "%s: %s of \"%s\" is not a number: kept at %s", fileName.c_str(),
+                    ofLog(OF_LOG_WARNING, "%s: %s of \"%s\" is not a number: kept at %s", fileName,
                           a.xmlName.c_str(), stored.c_str(), numberText(current.number()).c_str());
                     break;
                 }
                 a.guiObj->setValue(number, 0);
                 const float taken = a.guiObj->getValueF(0);
                 if (taken != number) {
-                    ofLog(OF_LOG_WARNING, "%s: %s of %s is outside %g to %g: clamped to %s", fileName.c_str(),
+                    ofLog(OF_LOG_WARNING, "%s: %s of %s is outside %g to %g: clamped to %s", fileName,
                           a.xmlName.c_str(), stored.c_str(), static_cast<double>(a.guiObj->value.getMin(0)),
                           static_cast<double>(a.guiObj->value.getMax(0)), numberText(taken).c_str());
                 }
@@ -381,27 +382,31 @@ void ofxControlPanel::applyDesign(bool present) {
                     if (const auto* choice = dynamic_cast<const guiTypeChoice*>(a.guiObj)) {
                         for (const std::string& k : choice->getKeys()) keys += (keys.empty() ? "" : ", ") + k;
                     }
-                    ofLog(OF_LOG_WARNING, "%s: %s of \"%s\" is none of %s: kept at %s", fileName.c_str(),
+                    ofLog(OF_LOG_WARNING, "%s: %s of \"%s\" is none of %s: kept at %s", fileName,
                           a.xmlName.c_str(), stored.c_str(), keys.c_str(), current.str().c_str());
                 }
                 break;
             case ParameterValue::Kind::text:
                 a.guiObj->setParameterValue(ParameterValue::text(stored), 0);
                 if (a.guiObj->getParameterValue(0).str() != stored) {
-                    ofLog(OF_LOG_WARNING, "%s: %s is longer than %zu characters: cut to \"%s\"", fileName.c_str(),
+                    ofLog(OF_LOG_WARNING, "%s: %s is longer than %zu characters: cut to \"%s\"", fileName,
                           a.xmlName.c_str(), a.guiObj->value.getMaxCharacters(0),
                           a.guiObj->getParameterValue(0).str().c_str());
                 }
                 break;
         }
     }
-    if (notGiven.empty()) return;
+    const bool one = notGiven.find(',') == std::string::npos;
+    const char* keep = one ? "keeps its value" : "keep their values";
     if (!present) {
-        ofLog(OF_LOG_WARNING, "%s is missing: %s keep their values", ofToDataPath(fileName).c_str(),
-              notGiven.c_str());
-    } else {
-        ofLog(OF_LOG_WARNING, "%s does not give %s: they keep their values", ofToDataPath(fileName).c_str(),
-              notGiven.c_str());
+        if (!notGiven.empty())
+            ofLog(OF_LOG_WARNING, "%s is missing: %s %s", fileName, notGiven.c_str(), keep);
+    } else if (!readWhole) {
+        ofLog(OF_LOG_WARNING, "%s could not be read whole%s%s%s%s", fileName, notGiven.empty() ? "" : ": ",
+              notGiven.c_str(), notGiven.empty() ? "" : " ", notGiven.empty() ? "" : keep);
+    } else if (!notGiven.empty()) {
+        ofLog(OF_LOG_WARNING, "%s does not give %s: %s", fileName, notGiven.c_str(),
+              one ? "it keeps its value" : "they keep their values");
     }
 }
 
@@ -485,7 +490,7 @@ void ofxControlPanel::reloadSettings() {
         return;
     }
     design = std::move(freshDesign);
-    applyDesign(true);
+    applyDesign(true, true);
     markSaved(SettingsStore::design);
 }
 

@@ -218,8 +218,9 @@ private:
     // Every settings file association's values from the document, clamped by their controls.
     void applySettings();
     // Every design association's value from the design document, with a warning for what it
-    // cannot give; `present` tells whether the file was there.
-    void applyDesign(bool present);
+    // cannot give; `present` tells whether the file was there, `readWhole` whether it loaded
+    // without a fault.
+    void applyDesign(bool present, bool readWhole);
     bool hasDesignControls() const;
     // The current values of one document's associations count as saved.
     void markSaved(SettingsStore store);

@@ -1,0 +1,342 @@
+// The design document beside the settings file, through the panel: the values of texts, choices
+// kept by name and new numbers written to "designxml" and read back, the settings file's bytes
+// left as they were, each file's damage costing only its own values, save and restore of both,
+// and the unsaved-changes test over both. Each test has its own configuration directory; the
+// expected files are written out by hand in the printed form of the documents.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "panel/ParameterTable.h"
+#include "panel/guiColor.h"
+#include "panel/ofxControlPanel.h"
+#include "tests/support/TempConfigDir.h"
+
+namespace {
+
+std::string key(const std::string& name, const std::string& text) {
+    return "<" + name + ">\n    <val_0>" + text + "</val_0>\n</" + name + ">\n";
+}
+
+const std::string allDefaults =
+    "<YEAR>\n    <val_0>2000.000000</val_0>\n</YEAR>\n"
+    "<MONTH>\n    <val_0>1.000000</val_0>\n</MONTH>\n"
+    "<DATE>\n    <val_0>1.000000</val_0>\n</DATE>\n"
+    "<planet_0>\n    <val_0>1.000000</val_0>\n</planet_0>\n"
+    "<planet_1>\n    <val_0>2.000000</val_0>\n</planet_1>\n"
+    "<planet_2>\n    <val_0>3.000000</val_0>\n</planet_2>\n"
+    "<PLANET_SCALE>\n    <val_0>10.000000</val_0>\n</PLANET_SCALE>\n"
+    "<C_X>\n    <val_0>30.000000</val_0>\n</C_X>\n"
+    "<shape_mode>\n    <val_0>0.000000</val_0>\n</shape_mode>\n"
+    "<WAVE_CYCLE>\n    <val_0>3.000000</val_0>\n</WAVE_CYCLE>\n"
+    "<WAVE_WIDTH>\n    <val_0>3.000000</val_0>\n</WAVE_WIDTH>\n";
+
+const std::string designDefaults =
+    "<INSCRIPTION value=\"\" />\n<BORE value=\"as-drawn\" />\n<DEPTH value=\"0.3\" />\n";
+
+const std::string earth = "\xE2\x99\x81";  // U+2641
+
+std::string repeated(const std::string& part, int times) {
+    std::string all;
+    for (int i = 0; i < times; i++) all += part;
+    return all;
+}
+
+// The program's table and, on a page of their own, a text, a choice kept by name and a number
+// of the design document, as the next parameters are added.
+struct DesignPanel {
+    DesignPanel() {
+        setDefaultGuiColors();
+        const std::string labels[3];
+        buildParameterTable(panel, labels);
+        panel.addPanel("design", 1, false);
+        panel.setWhichPanel(4);
+        panel.addTextField("inscription:", "INSCRIPTION", "", 40);
+        panel.addChoice("bore:", "BORE", {{"as-drawn", "as drawn"}, {"flat", ""}, {"comfort", ""}}, "as-drawn");
+        panel.addDesignSlider("depth(mm):", "DEPTH", 0.3f, 0.1f, 0.5f, false);
+        panel.update();
+    }
+    ~DesignPanel() { setDefaultGuiColors(); }
+    ofxControlPanel panel;
+};
+
+class DesignDocument : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const { return dir.dataDir() + name; }
+    void writeFile(const std::string& name, const std::string& bytes) const {
+        dir.createDataDir();
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::string readFile(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Loads into a fresh panel, with what the load said on standard output.
+    std::string load(DesignPanel& p) const {
+        testing::internal::CaptureStdout();
+        p.panel.loadSettings("controlPanelxml");
+        return testing::internal::GetCapturedStdout();
+    }
+
+    TempConfigDir dir;
+};
+
+}  // namespace
+
+TEST_F(DesignDocument, SaveWritesBothFilesAndTheSettingsFileKeepsItsBytes) {
+    DesignPanel p;
+    load(p);
+    ASSERT_TRUE(p.panel.saveSettings());
+    EXPECT_EQ(readFile("controlPanelxml"), allDefaults) << "the eleven keys alone, as before";
+    EXPECT_EQ(readFile("designxml"), designDefaults);
+
+    p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("20 VII 1969"));
+    p.panel.setParameterValue("BORE", ParameterValue::choice("comfort"));
+    p.panel.setParameterValue("DEPTH", ParameterValue(0.25f));
+    p.panel.setParameterValue("YEAR", ParameterValue(1969.0f));
+    ASSERT_TRUE(p.panel.saveSettings());
+    EXPECT_EQ(readFile("controlPanelxml"), key("YEAR", "1969.000000") + allDefaults.substr(key("YEAR", "2000.000000").size()));
+    EXPECT_EQ(readFile("designxml"),
+              "<INSCRIPTION value=\"20 VII 1969\" />\n<BORE value=\"comfort\" />\n<DEPTH value=\"0.25\" />\n");
+
+    // A panel without design controls writes no design document.
+    TempConfigDir own;
+    ofxControlPanel plain;
+    const std::string labels[3];
+    buildParameterTable(plain, labels);
+    plain.loadSettings("controlPanelxml");
+    ASSERT_TRUE(plain.saveSettings());
+    EXPECT_FALSE(std::filesystem::exists(own.dataDir() + "designxml"));
+    setDefaultGuiColors();
+}
+
+TEST_F(DesignDocument, TextsComeBackAsTyped) {
+    const std::string texts[] = {
+        "",
+        "  spaces at both ends and  two inside  ",
+        "&#x41; is no A",
+        "<b> & \"quoted\" 'and' ]]>",
+        "20\xC2\xB7VII\xC2\xB7" "1969 " + earth + "\xE2\x99\x82\xE2\x99\x80",
+        "tab\there, line\nbreak",
+        repeated("\xE2\x98\x89", 40),  // forty suns: the most, in 120 bytes
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        TempConfigDir own;
+        std::string firstWrite;
+        {
+            DesignPanel p;
+            p.panel.loadSettings("controlPanelxml");
+            ASSERT_TRUE(p.panel.setParameterValue("INSCRIPTION", ParameterValue::text(text)));
+            ASSERT_TRUE(p.panel.saveSettings());
+            std::ifstream in(own.dataDir() + "designxml", std::ios::binary);
+            firstWrite.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        DesignPanel q;
+        testing::internal::CaptureStdout();
+        q.panel.loadSettings("controlPanelxml");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(q.panel.getText("INSCRIPTION"), text);
+        EXPECT_FALSE(q.panel.hasUnsavedChanges());
+        ASSERT_TRUE(q.panel.saveSettings());
+        std::ifstream in(own.dataDir() + "designxml", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), firstWrite)
+            << "written again as it was";
+    }
+}
+
+TEST_F(DesignDocument, ChoicesAndNumbersComeBack) {
+    {
+        DesignPanel p;
+        load(p);
+        p.panel.setParameterValue("BORE", ParameterValue::choice("flat"));
+        p.panel.setParameterValue("DEPTH", ParameterValue(0.1234567f));
+        ASSERT_TRUE(p.panel.saveSettings());
+    }
+    DesignPanel q;
+    EXPECT_EQ(load(q), "");
+    EXPECT_EQ(q.panel.getText("BORE"), "flat");
+    EXPECT_EQ(q.panel.getValueF("DEPTH"), 0.1234567f) << "the float itself, not a rounding of it";
+}
+
+// The items of a choice may be reordered or added to: the stored key finds its item.
+TEST_F(DesignDocument, AChoiceIsFoundByItsKeyInAnyOrder) {
+    writeFile("designxml", "<BORE value=\"comfort\" />\n");
+    ofxControlPanel p;
+    p.setup("control panel", 580, 20, 290, 600, true);
+    p.addPanel("design", 1, false);
+    p.setWhichPanel(0);
+    p.addChoice("bore:", "BORE", {{"comfort", ""}, {"knife-edge", ""}, {"as-drawn", ""}}, "as-drawn");
+    p.loadSettings("controlPanelxml");
+    EXPECT_EQ(p.getText("BORE"), "comfort");
+    EXPECT_EQ(p.getValueI("BORE"), 0);
+    setDefaultGuiColors();
+}
+
+TEST_F(DesignDocument, ValuesItsControlsCannotTakeAreNamed) {
+    const std::string file = path("designxml");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string warning;
+        std::string inscription, bore;
+        float depth;
+    } cases[] = {
+        {"a number that is none", "<DEPTH value=\"0,3\" />\n",
+         file + ": DEPTH of \"0,3\" is not a number: kept at 0.3", "", "as-drawn", 0.3f},
+        {"a number outside its range", "<DEPTH value=\"2\" />\n",
+         file + ": DEPTH of 2 is outside 0.1 to 0.5: clamped to 0.5", "", "as-drawn", 0.5f},
+        {"a choice of no item", "<BORE value=\"domed\" />\n",
+         file + ": BORE of \"domed\" is none of as-drawn, flat, comfort: kept at as-drawn", "", "as-drawn", 0.3f},
+        {"a text too long", "<INSCRIPTION value=\"" + repeated("ab", 25) + "\" />\n",
+         file + ": INSCRIPTION is longer than 40 characters: cut to \"" + repeated("ab", 20) + "\"",
+         repeated("ab", 20), "as-drawn", 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string whole =
+            "<INSCRIPTION value=\"\" />\n<BORE value=\"as-drawn\" />\n<DEPTH value=\"0.3\" />\n";
+        writeFile("designxml", c.bytes + whole);  // the first of each name is the one read
+        DesignPanel p;
+        EXPECT_EQ(load(p), "OF: OF_LOG_WARNING: " + c.warning + "\n");
+        EXPECT_EQ(p.panel.getText("INSCRIPTION"), c.inscription);
+        EXPECT_EQ(p.panel.getText("BORE"), c.bore);
+        EXPECT_FLOAT_EQ(p.panel.getValueF("DEPTH"), c.depth);
+    }
+}
+
+TEST_F(DesignDocument, AMissingDesignDocumentCostsOnlyItsOwnValues) {
+    writeFile("controlPanelxml", key("YEAR", "1969.000000"));
+    DesignPanel p;
+    EXPECT_EQ(load(p), "OF: OF_LOG_WARNING: " + path("designxml") +
+                           " is missing: INSCRIPTION, BORE, DEPTH keep their values\n");
+    EXPECT_EQ(p.panel.getValueI("YEAR"), 1969);
+    EXPECT_EQ(p.panel.getText("BORE"), "as-drawn");
+    EXPECT_FALSE(p.panel.hasUnsavedChanges());
+
+    // On a first start, with neither file there, nothing is said.
+    TempConfigDir fresh;
+    DesignPanel q;
+    testing::internal::CaptureStdout();
+    q.panel.loadSettings("controlPanelxml");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(DesignDocument, ADamagedDesignDocumentLeavesTheSettingsFileValues) {
+    const std::string year = key("YEAR", "1969.000000") + key("C_X", "12.000000");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string inscription, bore;  // what was read before the fault
+        bool refused;                   // not read at all, and kept aside by the next save
+    } cases[] = {
+        {"cut short", "<INSCRIPTION value=\"kept\" />\n<BORE value=\"fl", "kept", "as-drawn", false},
+        {"an unclosed element", "<INSCRIPTION value=\"kept\" />\n<BORE value=\"flat\">\n", "kept", "flat", false},
+        {"nested 100 deep", "<INSCRIPTION value=\"lost\" />\n" + repeated("<a>", 100) + repeated("</a>", 100), "",
+         "as-drawn", true},
+        {"a reference to no character", "<INSCRIPTION value=\"&#x110000;\" />\n", "", "as-drawn", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempConfigDir own;
+        own.createDataDir();
+        std::ofstream(own.dataDir() + "controlPanelxml", std::ios::binary) << year;
+        std::ofstream(own.dataDir() + "designxml", std::ios::binary) << c.bytes;
+        DesignPanel p;
+        testing::internal::CaptureStdout();
+        p.panel.loadSettings("controlPanelxml");
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(own.dataDir() + "designxml"), std::string::npos) << "the file is named: " << out;
+        EXPECT_EQ(out.find("controlPanelxml"), std::string::npos) << out;
+        EXPECT_EQ(p.panel.getValueI("YEAR"), 1969);
+        EXPECT_FLOAT_EQ(p.panel.getValueF("C_X"), 12.0f);
+        EXPECT_EQ(p.panel.getText("INSCRIPTION"), c.inscription);
+        EXPECT_EQ(p.panel.getText("BORE"), c.bore);
+
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(p.panel.saveSettings());
+        testing::internal::GetCapturedStdout();
+        std::ifstream first(own.dataDir() + "controlPanelxml", std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
+        EXPECT_NE(saved.find(key("YEAR", "1969.000000")), std::string::npos);
+        EXPECT_NE(saved.find(key("C_X", "12.000000")), std::string::npos);
+        if (c.refused) {
+            std::ifstream kept(own.dataDir() + "designxml.refused", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), c.bytes);
+        }
+    }
+}
+
+TEST_F(DesignDocument, ADamagedSettingsFileLeavesTheDesignValues) {
+    writeFile("controlPanelxml", key("YEAR", "1969.000000") + repeated("<a>", 100) + repeated("</a>", 100));
+    writeFile("designxml", "<BORE value=\"comfort\" />\n<INSCRIPTION value=\"ok\" />\n<DEPTH value=\"0.2\" />\n");
+    DesignPanel p;
+    const std::string out = load(p);
+    EXPECT_EQ(out.find("designxml"), std::string::npos) << out;
+    EXPECT_EQ(p.panel.getValueI("YEAR"), 2000);
+    EXPECT_EQ(p.panel.getText("BORE"), "comfort");
+    EXPECT_EQ(p.panel.getText("INSCRIPTION"), "ok");
+}
+
+TEST_F(DesignDocument, UnsavedChangesCoverBothDocuments) {
+    DesignPanel p;
+    load(p);
+    EXPECT_FALSE(p.panel.hasUnsavedChanges());
+    p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("a"));
+    EXPECT_TRUE(p.panel.hasUnsavedChanges()) << "a text";
+    ASSERT_TRUE(p.panel.saveSettings());
+    EXPECT_FALSE(p.panel.hasUnsavedChanges());
+    p.panel.setParameterValue("BORE", ParameterValue::choice("flat"));
+    EXPECT_TRUE(p.panel.hasUnsavedChanges()) << "a choice";
+    p.panel.setParameterValue("BORE", ParameterValue::choice("as-drawn"));
+    EXPECT_FALSE(p.panel.hasUnsavedChanges()) << "back as saved";
+
+    // The design document cannot be written (a directory holds its name): the settings file is
+    // saved, the design values stay unsaved, and the failure names the design document.
+    p.panel.setParameterValue("YEAR", ParameterValue(1969.0f));
+    p.panel.setParameterValue("DEPTH", ParameterValue(0.2f));
+    std::filesystem::remove(path("designxml"));
+    std::filesystem::create_directory(path("designxml"));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(p.panel.saveAndReport());
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find("saving settings!\n"), std::string::npos) << out;
+    EXPECT_EQ(err, "OF: OF_LOG_ERROR: Could not save designxml.\n");
+    EXPECT_EQ(p.panel.getStatusText(), "save failed");
+    EXPECT_NE(readFile("controlPanelxml").find(key("YEAR", "1969.000000")), std::string::npos);
+    EXPECT_TRUE(p.panel.hasUnsavedChanges());
+    p.panel.setParameterValue("DEPTH", ParameterValue(0.3f));
+    EXPECT_FALSE(p.panel.hasUnsavedChanges()) << "what stays unsaved is the design document's alone";
+}
+
+TEST_F(DesignDocument, RestoreReadsBothFilesEachOnItsOwn) {
+    DesignPanel p;
+    load(p);
+    p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("saved"));
+    p.panel.setParameterValue("YEAR", ParameterValue(1969.0f));
+    ASSERT_TRUE(p.panel.saveSettings());
+    p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("changed"));
+    p.panel.setParameterValue("YEAR", ParameterValue(1970.0f));
+    p.panel.reloadSettings();
+    EXPECT_EQ(p.panel.getText("INSCRIPTION"), "saved");
+    EXPECT_EQ(p.panel.getValueI("YEAR"), 1969);
+    EXPECT_FALSE(p.panel.hasUnsavedChanges());
+
+    // The design document gone: restore takes the settings file and leaves the design values.
+    p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("changed"));
+    p.panel.setParameterValue("YEAR", ParameterValue(1970.0f));
+    std::filesystem::remove(path("designxml"));
+    testing::internal::CaptureStderr();
+    p.panel.reloadSettings();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "OF: OF_LOG_ERROR: Could not load designxml.\n");
+    EXPECT_EQ(p.panel.getValueI("YEAR"), 1969);
+    EXPECT_EQ(p.panel.getText("INSCRIPTION"), "changed");
+    EXPECT_TRUE(p.panel.hasUnsavedChanges());
+}
