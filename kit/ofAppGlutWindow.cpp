@@ -17,9 +17,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "kit/ofEvents.h"
 #include "kit/ofKeys.h"
 #include "kit/ofLog.h"
+#include "kit/ofWindowListener.h"
 
 namespace {
 
@@ -66,20 +66,19 @@ void deliverShiftTab() {
 }
 
 // freeglut answers glutGetModifiers only inside its input callbacks, so they are read there.
-void takeModifiers() {
+void takeModifiers(ofWindowListener& listener) {
     const int m = glutGetModifiers();
-    ofNotifyKeyModifiers(((m & GLUT_ACTIVE_SHIFT) ? OF_KEY_MOD_SHIFT : 0) |
+    listener.keyModifiers(((m & GLUT_ACTIVE_SHIFT) ? OF_KEY_MOD_SHIFT : 0) |
                          ((m & GLUT_ACTIVE_CTRL) ? OF_KEY_MOD_CTRL : 0) |
                          ((m & GLUT_ACTIVE_ALT) ? OF_KEY_MOD_ALT : 0));
 }
 
 }  // namespace
 
-// Every freeglut callback becomes a kit event here and nowhere else.
+// Every freeglut callback goes to the window's listener here and nowhere else.
 struct ofAppGlutCallbacks {
-    static ofAppGlutWindow* events() {
-        return openWindow && openWindow->eventsStarted ? openWindow : nullptr;
-    }
+    // The listener once events are started, else nullptr.
+    static ofWindowListener* events() { return openWindow ? openWindow->listener : nullptr; }
 
     static void display() {
         if (!openWindow) return;
@@ -93,7 +92,7 @@ struct ofAppGlutCallbacks {
         openWindow->height = h;
         // Before set-up the application has not built what windowResized would touch; it
         // reads the size from ofGetWidth/ofGetHeight in set-up instead.
-        if (events()) ofNotifyWindowResized(w, h);
+        if (ofWindowListener* l = events()) l->windowResized(w, h);
     }
 
     static void close() {
@@ -101,53 +100,57 @@ struct ofAppGlutCallbacks {
     }
 
     static void keyboard(unsigned char key, int, int) {
-        if (!events()) return;
-        takeModifiers();
-        ofNotifyKeyPressed(key);
+        ofWindowListener* l = events();
+        if (!l) return;
+        takeModifiers(*l);
+        l->keyPressed(key);
     }
     static void keyboardUp(unsigned char key, int, int) {
-        if (!events()) return;
-        takeModifiers();
-        ofNotifyKeyReleased(key);
+        ofWindowListener* l = events();
+        if (!l) return;
+        takeModifiers(*l);
+        l->keyReleased(key);
     }
     static void special(int key, int, int) {
-        if (!events()) return;
-        takeModifiers();
-        ofNotifyKeyPressed(key + specialKeyOffset);
+        ofWindowListener* l = events();
+        if (!l) return;
+        takeModifiers(*l);
+        l->keyPressed(key + specialKeyOffset);
     }
     static void specialUp(int key, int, int) {
-        if (!events()) return;
-        takeModifiers();
-        ofNotifyKeyReleased(key + specialKeyOffset);
+        ofWindowListener* l = events();
+        if (!l) return;
+        takeModifiers(*l);
+        l->keyReleased(key + specialKeyOffset);
     }
 
     static void mouse(int button, int state, int x, int y) {
-        ofAppGlutWindow* window = events();
+        ofWindowListener* l = events();
         // Buttons above right are the wheel (3, 4) and side buttons: not presses of the kit.
-        if (!window || button < GLUT_LEFT_BUTTON || button > GLUT_RIGHT_BUTTON) return;
+        if (!l || button < GLUT_LEFT_BUTTON || button > GLUT_RIGHT_BUTTON) return;
         if (state == GLUT_DOWN) {
-            window->heldButton = button;
-            ofNotifyMousePressed(x, y, button);
+            openWindow->heldButton = button;
+            l->mousePressed(x, y, button);
         } else {
-            ofNotifyMouseReleased(x, y, button);
-            if (window->heldButton == button) window->heldButton = -1;
+            l->mouseReleased(x, y, button);
+            if (openWindow->heldButton == button) openWindow->heldButton = -1;
         }
     }
 
     static void motion(int x, int y) {
-        ofAppGlutWindow* window = events();
-        if (!window) return;
+        ofWindowListener* l = events();
+        if (!l) return;
         // freeglut reports motion with any button down, the wheel included; only a held real
         // button makes a drag.
-        if (window->heldButton < 0) {
-            ofNotifyMouseMoved(x, y);
+        if (openWindow->heldButton < 0) {
+            l->mouseMoved(x, y);
         } else {
-            ofNotifyMouseDragged(x, y, window->heldButton);
+            l->mouseDragged(x, y, openWindow->heldButton);
         }
     }
 
     static void passiveMotion(int x, int y) {
-        if (events()) ofNotifyMouseMoved(x, y);
+        if (ofWindowListener* l = events()) l->mouseMoved(x, y);
     }
 };
 
@@ -210,7 +213,7 @@ bool ofAppGlutWindow::waitForSize(int w, int h, bool anySize) {
     }
 }
 
-void ofAppGlutWindow::startEvents() { eventsStarted = true; }
+void ofAppGlutWindow::startEvents(ofWindowListener& to) { listener = &to; }
 
 bool ofAppGlutWindow::takeExposure() {
     const bool was = exposedSinceAsked;

@@ -1,8 +1,11 @@
 #pragma once
 // The kit's one window on freeglut: a double-buffered RGBA window with a depth buffer and its
 // OpenGL context. The only code that knows freeglut: it opens the window and waits for it, pumps
-// the window system, and turns freeglut's callbacks into the kit's events (ofEvents.h). It keeps
-// no application state and calls nothing of the run loop (ofAppRunner); one window at a time.
+// the window system, and hands freeglut's callbacks to the listener it was started with
+// (ofWindowListener.h). It keeps no application state and calls nothing of the run loop
+// (ofAppRunner) or of the events (ofEvents); one window at a time.
+
+class ofWindowListener;
 
 class ofAppGlutWindow {
 public:
@@ -15,8 +18,9 @@ public:
     void setupOpenGL(int w, int h, int screenMode, const char* title = "trivolute");
 
     // Until this is called the window only records its size changes and its close box; from
-    // then on input and size changes become the application's events (ofNotify*).
-    void startEvents();
+    // then on input and size changes go to `listener`, which must outlive the window's events
+    // (the run loop's makes them the application's events).
+    void startEvents(ofWindowListener& listener);
     // Handles everything the window system has sent so far, then returns.
     void processEvents();
     // Sleeps until `seconds` have passed or the window system has something for us.
@@ -55,6 +59,6 @@ private:
     bool exposed = false;
     bool exposedSinceAsked = false;
     bool closed = false;
-    bool eventsStarted = false;
+    ofWindowListener* listener = nullptr;  // set by startEvents
     int heldButton = -1;  // the button whose press began the current drag
 };

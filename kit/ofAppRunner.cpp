@@ -10,6 +10,7 @@
 #include "kit/ofGL.h"
 #include "kit/ofKitState.h"
 #include "kit/ofUtils.h"
+#include "kit/ofWindowListener.h"
 
 namespace {
 
@@ -70,13 +71,26 @@ Clock::duration framePeriod() {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
 }
 
+// The window's input and size changes become the application's events.
+struct KitEvents : ofWindowListener {
+    void keyModifiers(int modifiers) override { ofNotifyKeyModifiers(modifiers); }
+    void windowResized(int w, int h) override { ofNotifyWindowResized(w, h); }
+    void keyPressed(int key) override { ofNotifyKeyPressed(key); }
+    void keyReleased(int key) override { ofNotifyKeyReleased(key); }
+    void mousePressed(int x, int y, int button) override { ofNotifyMousePressed(x, y, button); }
+    void mouseReleased(int x, int y, int button) override { ofNotifyMouseReleased(x, y, button); }
+    void mouseDragged(int x, int y, int button) override { ofNotifyMouseDragged(x, y, button); }
+    void mouseMoved(int x, int y) override { ofNotifyMouseMoved(x, y); }
+};
+
 // Set-up once, then frames at the target rate until the program ends. Frame pacing lives here
 // and nowhere else: when the next frame is not yet due, the loop sleeps until it is or until
 // the window system has input for us.
 [[noreturn]] void runLoop(ofAppGlutWindow& window) {
     window.makeCurrent();
     ofNotifySetup();
-    window.startEvents();
+    static KitEvents events;  // the loop never returns: it lasts until the process ends
+    window.startEvents(events);
 
     Clock::time_point nextFrame = Clock::now();
     for (;;) {
