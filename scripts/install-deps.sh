@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   freeglut3-dev libx11-dev libgl1-mesa-dev libglu1-mesa-dev mesa-common-dev libgl1-mesa-dri
   libtinyxml-dev lib3mf-dev admesh
+  libnova-dev libcctz-dev libhowardhinnant-date-dev tzdata swetest swe-basic-data
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick
   clang libclang-rt-14-dev
