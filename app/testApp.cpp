@@ -163,7 +163,7 @@ void testApp::keyPressed(int key) {
         escapePressed();
         return;
     }
-    if (quitPending() && (key == 's' || key == 'S')) {
+    if (quitPending() && !panel.isEditing() && (key == 's' || key == 'S')) {
         if (panel.saveAndReport()) ofExit(0);
         quitAskedAt = -1.0;
         panel.showNotice("", 0);

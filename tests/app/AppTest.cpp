@@ -265,6 +265,39 @@ TEST_F(AppTest, UndoShowsThePanelOfTheChangeAndALockKeepsIt) {
     EXPECT_FLOAT_EQ(a.triangleX[0], static_cast<float>(a.bodyPositions[a.triangleOrder[0]][0] * 10.0));
 }
 
+// A text typed through the program's own handlers is one undo step, taken when Return takes it,
+// and a letter typed into it is the text's, not the program's (E would export).
+TEST_F(AppTest, ATypedTextIsOneUndoStep) {
+    testApp& a = start();
+    ofNotifyKeyModifiers(0);
+    a.panel.addPanel("design", 1, false);
+    a.panel.setWhichPanel(4);
+    guiTypeTextField* field = a.panel.addTextField("inscription:", "INSCRIPTION", "", 40);
+    ASSERT_NE(field, nullptr);
+    a.panel.selectedPanel = 4;
+    a.panel.update();
+    const ofRectangle box = field->getBox();
+    const int x = static_cast<int>(a.panel.getAreaX() + box.x + 20);
+    const int y = static_cast<int>(a.panel.getAreaY() + box.y + 5);
+    a.mousePressed(x, y, 0);
+    a.mouseReleased(x, y, 0);
+    ASSERT_TRUE(a.panel.isEditing());
+    for (int key : {'r', 'i', 'n', 'g', ' ', 'e'}) a.keyPressed(key);
+    EXPECT_EQ(a.panel.getTextField().getText(), "ring e");
+    EXPECT_EQ(field->getText(), "") << "not taken before Return";
+    a.keyPressed(OF_KEY_RETURN);
+    EXPECT_EQ(field->getText(), "ring e");
+    EXPECT_TRUE(a.panel.hasUnsavedChanges());
+
+    a.undoChange();
+    EXPECT_EQ(field->getText(), "") << "one step takes back the whole text";
+    a.redoChange();
+    EXPECT_EQ(field->getText(), "ring e");
+    a.undoChange();
+    a.undoChange();
+    EXPECT_EQ(field->getText(), "") << "nothing before it to undo";
+}
+
 TEST_F(AppTest, StateInViewNamesTheDateAndTheBodies) {
     writeSettings(
         "<YEAR><val_0>2001</val_0></YEAR><MONTH><val_0>2</val_0></MONTH><DATE><val_0>31</val_0></DATE>"

@@ -196,3 +196,47 @@ TEST_F(PanelDisplay, SaveButtonShowsItsPressedLookUntilTheRelease) {
     const std::vector<unsigned char> g = frame();
     EXPECT_EQ(pixel(g, 705, 25), fgNormal);
 }
+
+// A text box on a page of its own: the text in the bitmap font, "?" where the font has no
+// glyph (the text keeps the character), and the field's outline and caret while typing.
+TEST_F(PanelDisplay, TextBoxDrawsWhatTheFontHasAndAQuestionMarkForTheRest) {
+    panel.addPanel("design", 1, false);
+    panel.setWhichPanel(4);
+    guiTypeTextField* field = panel.addTextField("inscription:", "INSCRIPTION", "", 40);
+    ASSERT_NE(field, nullptr);
+    panel.selectedPanel = 4;
+    panel.update();
+    const ofRectangle box = field->getBox();
+    const int x0 = static_cast<int>(panel.getAreaX() + box.x), y0 = static_cast<int>(panel.getAreaY() + box.y);
+    const int x1 = x0 + static_cast<int>(box.width), y1 = y0 + static_cast<int>(box.height);
+    auto boxPixels = [&](const std::string& text) {
+        field->setText(text);
+        const std::vector<unsigned char> f = frame();
+        std::vector<ofColor> inside;
+        for (int y = y0; y <= y1; y++)
+            for (int x = x0; x <= x1; x++) inside.push_back(pixel(f, x, y));
+        return inside;
+    };
+    const std::vector<ofColor> symbol = boxPixels("A\xE2\x99\x81" "B");  // U+2641
+    EXPECT_EQ(field->getText(), "A\xE2\x99\x81" "B") << "kept as typed";
+    EXPECT_TRUE(symbol == boxPixels("A?B")) << "drawn as a question mark";
+    EXPECT_FALSE(symbol == boxPixels("AxB"));
+    EXPECT_TRUE(boxPixels("caf\xC3\xA9") == boxPixels("caf\xC3\xA9")) << "drawn the same each frame";
+    EXPECT_FALSE(boxPixels("caf\xC3\xA9") == boxPixels("caf?")) << "Latin-1 has its glyph";
+
+    field->setText("AB");
+    const std::vector<unsigned char> shown = frame();
+    EXPECT_TRUE(hasWhite(shown, x0 + 2, y0 + 1, x0 + 22, y1 - 1)) << "the text in the text colour";
+    EXPECT_FALSE(hasWhite(shown, x0 + 24, y0 + 1, x1 - 2, y1 - 1)) << "nothing after it";
+    EXPECT_NE(pixel(shown, x0, (y0 + y1) / 2), fgSelected);
+
+    panel.mousePressed(static_cast<float>(x0 + 40), static_cast<float>(y0 + 5), 0);
+    panel.mouseReleased();
+    ASSERT_TRUE(panel.isEditing());
+    const std::vector<unsigned char> typing = frame();
+    EXPECT_EQ(pixel(typing, x0, (y0 + y1) / 2), fgSelected) << "the field's outline";
+    // The caret: a line of the text colour one pixel after the two 8-pixel glyphs.
+    const int caretX = x0 + static_cast<int>(guiTypeTextField::textInset) + 16 + 1;
+    EXPECT_TRUE(hasWhite(typing, caretX, (y0 + y1) / 2, caretX, (y0 + y1) / 2)) << "the caret";
+    EXPECT_FALSE(hasWhite(shown, caretX, (y0 + y1) / 2, caretX, (y0 + y1) / 2));
+}
