@@ -443,7 +443,7 @@ bool draw(const PictureMesh& mesh, const MetalLook& metal, PictureView view, int
     if (groundProgram) {
         const Bounds b = boundsOf(mesh);
         const double aspect = double(width) / height;
-        const PictureCamera camera = RingPicture::camera(view, b.low, b.high, aspect);
+        const PictureCamera camera = RingPicture::camera(view, mesh, aspect);
         const Matrix matrix = viewProjection(camera, aspect);
         const double ringSize = std::max({b.high.x - b.low.x, b.high.y - b.low.y, b.high.z - b.low.z});
         const Shadow shadow = groundShadow(mesh, b.low, b.high);
@@ -556,8 +556,14 @@ bool RingPicture::parsePixels(const std::string& text, int& width, int& height) 
     return true;
 }
 
-PictureCamera RingPicture::camera(PictureView view, const ofVec3f& low, const ofVec3f& high, double aspect) {
-    const Vec lo = vec(low), hi = vec(high), centre = (lo + hi) * 0.5;
+PictureCamera RingPicture::camera(PictureView view, const PictureMesh& mesh, double aspect) {
+    ofVec3f l = mesh.vertexCount ? mesh.vertices[0] : ofVec3f(), h = l;
+    for (std::size_t i = 1; i < mesh.vertexCount; ++i) {
+        const ofVec3f& p = mesh.vertices[i];
+        l = ofVec3f(std::min(l.x, p.x), std::min(l.y, p.y), std::min(l.z, p.z));
+        h = ofVec3f(std::max(h.x, p.x), std::max(h.y, p.y), std::max(h.z, p.z));
+    }
+    const Vec lo = vec(l), hi = vec(h), centre = (lo + hi) * 0.5;
     const double size = std::sqrt(dot(hi - lo, hi - lo));
     PictureCamera camera;
     auto set = [&](Vec eye, Vec target, Vec up) {
@@ -565,29 +571,24 @@ PictureCamera RingPicture::camera(PictureView view, const ofVec3f& low, const of
         camera.target = ofVec3f(float(target.x), float(target.y), float(target.z));
         camera.up = ofVec3f(float(up.x), float(up.y), float(up.z));
     };
-    // The box's corners as seen along `forward` with `up`: how far right, up and forward of the
-    // centre each lies.
-    auto corners = [&](Vec forward, Vec up, double out[8][3]) {
+    // Each vertex as seen along `forward` with `up`: how far right, up and forward of the centre.
+    auto seen = [&](Vec forward, Vec up, auto&& use) {
         Vec right = normalized(cross(forward, up));
         Vec trueUp = cross(right, forward);
-        for (int i = 0; i < 8; ++i) {
-            Vec p{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
-            Vec d = p - centre;
-            out[i][0] = dot(d, right);
-            out[i][1] = dot(d, trueUp);
-            out[i][2] = dot(d, forward);
+        for (std::size_t i = 0; i < mesh.vertexCount; ++i) {
+            Vec d = vec(mesh.vertices[i]) - centre;
+            use(dot(d, right), dot(d, trueUp), dot(d, forward));
         }
     };
     const double margin = 1.06;
     if (view == PictureView::top || view == PictureView::front) {
         Vec forward = view == PictureView::top ? Vec{0, -1, 0} : Vec{0, 0, -1};
         Vec up = view == PictureView::top ? Vec{0, 0, -1} : Vec{0, 1, 0};
-        double c[8][3], halfRight = 0, halfUp = 0;
-        corners(forward, up, c);
-        for (auto& p : c) {
-            halfRight = std::max(halfRight, std::abs(p[0]));
-            halfUp = std::max(halfUp, std::abs(p[1]));
-        }
+        double halfRight = 0, halfUp = 0;
+        seen(forward, up, [&](double r, double u, double) {
+            halfRight = std::max(halfRight, std::abs(r));
+            halfUp = std::max(halfUp, std::abs(u));
+        });
         camera.fieldOfView = 0;
         camera.halfHeight = std::max({halfUp, halfRight / aspect, 1e-3}) * margin;
         set(centre - forward * (size + 1), centre, up);
@@ -599,17 +600,18 @@ PictureCamera RingPicture::camera(PictureView view, const ofVec3f& low, const of
         Vec forward = back * -1, up{0, 1, 0};
         camera.fieldOfView = 28;
         const double tanY = std::tan(camera.fieldOfView * ofDegToRad / 2), tanX = tanY * aspect;
-        double c[8][3], distance = 0;
-        corners(forward, up, c);
-        for (auto& p : c)
-            distance = std::max({distance, p[2] + std::abs(p[0]) * margin / tanX, p[2] + std::abs(p[1]) * margin / tanY});
-        distance = std::max(distance, 1e-3);
+        double distance = 1e-3;
+        seen(forward, up, [&](double r, double u, double f) {
+            distance = std::max({distance, f + std::abs(r) * margin / tanX, f + std::abs(u) * margin / tanY});
+        });
         set(centre + back * distance, centre, up);
         camera.nearPlane = std::max(1e-3, distance - size);
         camera.farPlane = distance + 2 * size;
     } else {
         // Down the axis from above the band: the band's top and its inner wall round the hole.
-        const double outer = std::max({hi.x - centre.x, centre.x - lo.x, hi.z - centre.z, centre.z - lo.z, 1e-3});
+        double outer = 1e-3;
+        for (std::size_t i = 0; i < mesh.vertexCount; ++i)
+            outer = std::max(outer, std::hypot(mesh.vertices[i].x - centre.x, mesh.vertices[i].z - centre.z));
         const double above = outer;
         Vec eye{centre.x, hi.y + above, centre.z};
         const double tanMin = outer * 1.04 / above;

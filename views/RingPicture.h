@@ -70,11 +70,10 @@ public:
     // "WxH", each from smallestSide to largestSide; false otherwise.
     static bool parsePixels(const std::string& text, int& width, int& height);
 
-    // The camera of a view for a ring within these bounds and a picture of this aspect
-    // (width / height): three-quarter looks down at 35 degrees from the front right; top looks
-    // down the axis; front looks level along -z; inside looks down the axis from just above the
-    // band, into it.
-    static PictureCamera camera(PictureView view, const ofVec3f& low, const ofVec3f& high, double aspect);
+    // The camera of a view that frames the mesh's vertices in a picture of this aspect (width /
+    // height): three-quarter looks down at 35 degrees from the front right; top looks down the
+    // axis; front looks level along -z; inside looks down the axis from above the band, into it.
+    static PictureCamera camera(PictureView view, const PictureMesh& mesh, double aspect);
 
     // Draws the mesh. False (error says why: no mesh, a size out of range, no off-screen context)
     // leaves the image empty.

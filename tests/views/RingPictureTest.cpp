@@ -92,17 +92,6 @@ PictureImage draw(const TestRing& ring, const MetalLook& metal, PictureView view
     return image;
 }
 
-ofVec3f low(const TestRing& ring) {
-    ofVec3f l = ring.vertices[0];
-    for (const ofVec3f& v : ring.vertices) l = ofVec3f(std::min(l.x, v.x), std::min(l.y, v.y), std::min(l.z, v.z));
-    return l;
-}
-ofVec3f high(const TestRing& ring) {
-    ofVec3f h = ring.vertices[0];
-    for (const ofVec3f& v : ring.vertices) h = ofVec3f(std::max(h.x, v.x), std::max(h.y, v.y), std::max(h.z, v.z));
-    return h;
-}
-
 struct SilhouetteCase {
     PictureView view;
     int width, height;
@@ -120,7 +109,7 @@ TEST_P(PictureSilhouette, MatchesTheProjectedTriangles) {
     ASSERT_EQ(image.width, c.width);
     ASSERT_EQ(image.height, c.height);
     const PictureCamera camera =
-        RingPicture::camera(c.view, low(ring), high(ring), double(c.width) / c.height);
+        RingPicture::camera(c.view, ring.mesh(), double(c.width) / c.height);
     const std::vector<bool> expected = projectedSilhouette(ring, camera, c.width, c.height);
 
     std::size_t inside = 0, differing = 0;
