@@ -3,7 +3,8 @@
 # (tests, bench and fuzz may include anything):
 #   - no include cycle between files;
 #   - the modules' arrows point one way (the table `arrows` below): app -> views, ring, panel,
-#     ephemeris -> kit; design between app and ring, ephemeris; the settings file
+#     ephemeris -> kit; design between app and ring, ephemeris; the picture and sheet (sheet)
+#     between app and views; the settings file
 #     (panel/settings) below the panel, using only the kit and the file library (files), which
 #     uses nothing else; app and panel may use files too. The drawing operations of testApp (views/testApp*.cpp) belong to app. A directory the
 #     top-level CMakeLists.txt builds must have its row;
@@ -24,7 +25,8 @@ cd "$root"
 
 # Each module and the modules its files may include.
 arrows='
-app       app design views ring panel settings ephemeris kit files
+app       app design sheet views ring panel settings ephemeris kit files
+sheet     sheet views kit files
 design    design ring ephemeris kit
 views     views kit
 ring      ring kit

@@ -169,7 +169,7 @@ public:
         y = block("design heading", "The design", sansBold, 11, left, y, width) + 4;
         y = block("values", valueLine(content.values), sans, 9, left, y, width) + 6;
         y = block("command heading", "Made again by", sansBold, 9, left, y, width) + 2;
-        y = block("command line", content.commandLine, mono, 8, left, y, width, ink, true);
+        y = block("command line", commandLines(content.commandLine, width), mono, 8, left, y, width, ink, true);
         return y;
     }
 
@@ -196,6 +196,28 @@ public:
 
 private:
     void add(const SheetBox& box) { boxes.push_back(box); }
+
+    // The command broken only between its words, so that its lines joined by spaces are the
+    // command again (pango would also break after the hyphens of an option).
+    std::string commandLines(const std::string& command, double width) const {
+        std::string lines, line;
+        std::size_t at = 0;
+        while (at < command.size()) {
+            std::size_t end = command.find(' ', at);
+            if (end == std::string::npos) end = command.size();
+            const std::string word = command.substr(at, end - at);
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && type.text(longer, mono, 8 * scale, 0, false).width > width) {
+                lines += (lines.empty() ? "" : "\n") + line;
+                line = word;
+            } else {
+                line = longer;
+            }
+            at = end + 1;
+        }
+        if (!line.empty()) lines += (lines.empty() ? "" : "\n") + line;
+        return lines;
+    }
 
     // A block of text at x, y wrapped to width; returns its bottom.
     double block(const std::string& what, const std::string& text, const char* family, double points, double x,

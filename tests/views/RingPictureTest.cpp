@@ -13,33 +13,12 @@
 #include <vector>
 
 #include "kit/ofConstants.h"
+#include "tests/support/TestRingMesh.h"
 #include "views/RingPicture.h"
 
 namespace {
 
-// A ring of triangular section (the sweep's kind of solid): an inner radius of 8.5 mm, corners
-// at sample i of n placed at angle 2 pi i / n about the y axis, triangles outward.
-struct TestRing {
-    std::vector<ofVec3f> vertices;
-    std::vector<std::array<std::uint32_t, 3>> triangles;
-    explicit TestRing(int samples = 96) {
-        const double radial[3] = {8.5, 11.5, 9.0}, height[3] = {-2.0, 0.5, 2.5};
-        for (int i = 0; i < samples; ++i) {
-            double a = 2 * ofPi * i / samples;
-            for (int c = 0; c < 3; ++c)
-                vertices.emplace_back(float(radial[c] * std::cos(a)), float(height[c]), float(-radial[c] * std::sin(a)));
-        }
-        for (int i = 0; i < samples; ++i) {
-            std::uint32_t j = std::uint32_t((i + 1) % samples);
-            for (std::uint32_t c = 0; c < 3; ++c) {
-                std::uint32_t d = (c + 1) % 3, a0 = i * 3 + c, a1 = i * 3 + d, b0 = j * 3 + c, b1 = j * 3 + d;
-                triangles.push_back({a0, b0, b1});
-                triangles.push_back({a0, b1, a1});
-            }
-        }
-    }
-    PictureMesh mesh() const { return {vertices.data(), vertices.size(), triangles.data(), triangles.size()}; }
-};
+using TestRing = TestRingMesh;
 
 struct Point {
     double x, y;

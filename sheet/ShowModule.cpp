@@ -1,0 +1,18 @@
+// The loadable library's entry points: the program opens it (dlopen) for --render, --sheet and
+// the window's sheet key only.
+
+#include "sheet/RingShow.h"
+
+extern "C" {
+
+__attribute__((visibility("default"))) bool trivoluteWriteRingPicture(const PictureMesh& mesh, const MetalLook& metal,
+                                                                       PictureView view, int width, int height,
+                                                                       const ShowTarget& target, std::string& error) {
+    return writeRingPicture(mesh, metal, view, width, height, target, error);
+}
+
+__attribute__((visibility("default"))) bool trivoluteWriteRingSheet(const SheetContent& content,
+                                                                     const ShowTarget& target, std::string& error) {
+    return writeRingSheet(content, target, error);
+}
+}
