@@ -10,6 +10,7 @@ packages=(
   libnova-dev libcctz-dev libhowardhinnant-date-dev tzdata swetest swe-basic-data
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick
+  libosmesa6-dev libpng-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils
   clang libclang-rt-14-dev
   locales
 )
