@@ -12,29 +12,24 @@
 #include <cstring>
 #include <sstream>
 
+#include "app/BatchOrders.h"
 #include "app/DecimalNumber.h"
-#include "app/PlanetTriangle.h"
 #include "app/RingExporter.h"
 #include "ephemeris/CalendarDate.h"
-#include "ephemeris/Planet.h"
 #include "kit/ofConstants.h"
-#include "panel/ParameterTable.h"
-#include "panel/guiBaseObject.h"
-#include "panel/ofxControlPanel.h"
-#include "ring/RingMeasure.h"
-#include "ring/RingMesh.h"
+#include "panel/settings/StoredNumber.h"
+#include "panel/settings/ofxXmlSettings.h"
 #include "ring/RingReadout.h"
 #include "ring/RingSize.h"
-#include "ring/RingSweep.h"
 
 namespace {
 
 // The window's settings file, in the data directory.
 const char* const storedSettingsFile = "controlPanelxml";
 
-const char* const bodyNames[] = {"sun",     "mercury", "venus",  "earth",  "mars",
-                                 "jupiter", "saturn",  "uranus", "neptune"};
-const char* const modeNames[] = {"normal", "wave-all", "twist", "sun", "scale"};
+// The options that are not parameters of the design; the design's come from the table.
+const char* const flagOptions[] = {"--info", "--force", "--help", "--version"};
+const char* const valueOptions[] = {"--export", "--settings", "--size", "--batch", "--out"};
 
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -44,16 +39,38 @@ std::string lower(std::string text) {
 // A number in plain decimal notation, the whole text of it, finite, in every locale.
 bool parseNumber(const std::string& text, double& number) { return DecimalNumber::parse(text, number); }
 
-// The lists offer bodies 0 to 8, and loading clamps a stored value into them; the window
-// clamps once more before using one, and so does this.
-int bodyOf(ofxControlPanel& panel, const char* key) {
-    return std::min(std::max(panel.getValueI(key, 0), 0), 8);
-}
-
-std::string formatRange(float min, float max) {
+std::string formatRange(double min, double max) {
     std::ostringstream out;
     out << min << " to " << max;
     return out.str();
+}
+
+// The rows an option sets, in the table's order.
+std::vector<const ParameterTable::Parameter*> rowsOf(const std::string& option) {
+    std::vector<const ParameterTable::Parameter*> rows;
+    for (const ParameterTable::Parameter& p : ParameterTable::parameters())
+        if (p.option != nullptr && option == p.option) rows.push_back(&p);
+    if (option == ParameterTable::tolerance().option) rows.push_back(&ParameterTable::tolerance());
+    return rows;
+}
+
+bool isFlag(const std::string& option) {
+    return std::find(std::begin(flagOptions), std::end(flagOptions), option) != std::end(flagOptions);
+}
+
+bool isKnown(const std::string& option) {
+    return isFlag(option) ||
+           std::find(std::begin(valueOptions), std::end(valueOptions), option) != std::end(valueOptions) ||
+           !rowsOf(option).empty();
+}
+
+std::string joined(const std::vector<std::string>& names, const char* last) {
+    std::string text;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (k > 0) text += (k + 1 == names.size()) ? last : ", ";
+        text += names[k];
+    }
+    return text;
 }
 
 }  // namespace
@@ -69,63 +86,73 @@ bool CommandLine::parse(int argc, const char* const* argv) {
     return parse(arguments);
 }
 
-bool CommandLine::takeNumber(const std::string& option, const std::string& text, double& number) {
+bool CommandLine::takeNumber(const ParameterTable::Parameter& row, const std::string& option,
+                             const std::string& text) {
+    double number = 0;
     if (!parseNumber(text, number)) return fail(option + ": not a number: \"" + text + "\"");
+    if (row.whole && number != std::floor(number))
+        return fail(option + ": accepts a whole number, not \"" + text + "\"");
+    overrides.push_back({&row, number, option, text});
     return true;
 }
 
+bool CommandLine::takeChoice(const ParameterTable::Parameter& row, const std::string& option,
+                             const std::string& text) {
+    const std::string name = lower(text);
+    for (std::size_t k = 0; k < row.optionNames.size(); ++k) {
+        if (name == row.optionNames[k]) {
+            overrides.push_back({&row, static_cast<double>(k), option, text});
+            return true;
+        }
+    }
+    return fail(option + ": accepts " + joined(row.optionNames, " or ") + ", not \"" + text + "\"");
+}
+
 bool CommandLine::takeDate(const std::string& text) {
-    const char* accepts = "--date: accepts a calendar day YYYY-MM-DD from 1900-01-01 to 2030-12-31";
+    const std::vector<const ParameterTable::Parameter*> rows = rowsOf("--date");  // year, month, day
+    const std::string accepts = "--date: accepts a calendar day YYYY-MM-DD from " +
+                                std::to_string(static_cast<int>(rows[0]->min)) + "-01-01 to " +
+                                std::to_string(static_cast<int>(rows[0]->max)) + "-12-31";
     bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-';
     for (size_t i = 0; shaped && i < text.size(); ++i) {
         if (i != 4 && i != 7 && !std::isdigit(static_cast<unsigned char>(text[i]))) shaped = false;
     }
-    if (!shaped) return fail(std::string(accepts) + ", not \"" + text + "\"");
+    if (!shaped) return fail(accepts + ", not \"" + text + "\"");
     const int year = std::stoi(text.substr(0, 4)), month = std::stoi(text.substr(5, 2)),
               day = std::stoi(text.substr(8, 2));
-    if (year < 1900 || year > 2030 || month < 1 || month > 12 || day < 1 ||
+    if (year < rows[0]->min || year > rows[0]->max || month < 1 || month > 12 || day < 1 ||
         day > CalendarDate::daysInMonth(year, month)) {
-        return fail(std::string(accepts) + ", not \"" + text + "\"");
+        return fail(accepts + ", not \"" + text + "\"");
     }
-    overrides.push_back({"--date", "YEAR", static_cast<float>(year), text});
-    overrides.push_back({"--date", "MONTH", static_cast<float>(month), text});
-    overrides.push_back({"--date", "DATE", static_cast<float>(day), text});
+    const int parts[3] = {year, month, day};
+    for (int k = 0; k < 3; ++k) overrides.push_back({rows[k], static_cast<double>(parts[k]), "--date", text});
     return true;
 }
 
 bool CommandLine::takeBodies(const std::string& text) {
-    const char* accepts =
-        "--bodies: accepts three bodies A,B,C, each sun, mercury (or marcury), venus, earth, mars, jupiter, "
-        "saturn, uranus, neptune or an index 0 to 8";
+    const std::vector<const ParameterTable::Parameter*> rows = rowsOf("--bodies");
+    const std::vector<std::string>& names = ParameterTable::bodyOptionNames();
+    const std::string accepts = "--bodies: accepts three bodies A,B,C, each " + joined(names, ", ") +
+                                " (mercury also as marcury) or an index 0 to " + std::to_string(names.size() - 1);
     std::vector<std::string> parts;
     std::string part;
     std::istringstream in(text + ",");
     while (std::getline(in, part, ',')) parts.push_back(part);
-    if (parts.size() != 3) return fail(std::string(accepts) + ", not \"" + text + "\"");
-    const char* keys[] = {"planet_0", "planet_1", "planet_2"};
-    for (int k = 0; k < 3; ++k) {
+    if (parts.size() != rows.size()) return fail(accepts + ", not \"" + text + "\"");
+    for (std::size_t k = 0; k < rows.size(); ++k) {
         const std::string name = lower(parts[k]);
         int body = -1;
-        for (int b = 0; b < 9; ++b) {
-            if (name == bodyNames[b]) body = b;
+        for (std::size_t b = 0; b < names.size(); ++b) {
+            if (name == names[b]) body = static_cast<int>(b);
         }
-        if (name == "marcury") body = 1;
-        if (name.size() == 1 && name[0] >= '0' && name[0] <= '8') body = name[0] - '0';
-        if (body < 0) return fail(std::string(accepts) + ", not \"" + parts[k] + "\"");
-        overrides.push_back({"--bodies", keys[k], static_cast<float>(body), parts[k]});
+        // The panel's own spelling of Mercury.
+        if (name == lower(ParameterTable::bodyItems()[1])) body = 1;
+        if (name.size() == 1 && name[0] >= '0' && name[0] < static_cast<char>('0' + names.size()))
+            body = name[0] - '0';
+        if (body < 0) return fail(accepts + ", not \"" + parts[k] + "\"");
+        overrides.push_back({rows[k], static_cast<double>(body), "--bodies", parts[k]});
     }
     return true;
-}
-
-bool CommandLine::takeMode(const std::string& text) {
-    const std::string name = lower(text);
-    for (int m = 0; m < 5; ++m) {
-        if (name == modeNames[m]) {
-            overrides.push_back({"--mode", "shape_mode", static_cast<float>(m), text});
-            return true;
-        }
-    }
-    return fail("--mode: accepts normal, wave-all, twist, sun or scale, not \"" + text + "\"");
 }
 
 bool CommandLine::takeSize(const std::string& text) {
@@ -148,103 +175,69 @@ bool CommandLine::takeSize(const std::string& text) {
     return true;
 }
 
-bool CommandLine::fitSize(ofxControlPanel& panel) {
-    RingSweep sweep;
-    buildRing(panel, sweep);
-    const float radius = panel.getValueF("C_X", 0);
-    const double wanted = RingSize::radiusForInnerDiameter(sweep.vertices, radius, sizeInnerDiameter);
-    guiBaseObject* control = panel.getControl("C_X");
-    const float min = control->value.getMin(0), max = control->value.getMax(0);
-    const float fitted = static_cast<float>(wanted);
-    if (!(fitted >= min && fitted <= max)) {
-        std::ostringstream reason;
-        reason.setf(std::ios::fixed);
-        reason.precision(1);
-        reason << "--size: " << sizeText << " needs a radius of " << wanted
-               << " mm, outside the radius range " << formatRange(min, max);
-        return fail(reason.str());
+bool CommandLine::takeOption(const std::string& option, const std::string& value) {
+    if (option == "--info" || option == "--help" || option == "--version") return true;
+    if (option == "--force") {
+        force = true;
+    } else if (option == "--export") {
+        if (value.empty()) return fail("--export: missing file name");
+        if (RingExporter::formatOf(value) == RingExporter::Format::Unknown)
+            return fail("--export: accepts a file name ending in .stl or .3mf, not \"" + value + "\"");
+        exportTo = value;
+    } else if (option == "--settings") {
+        if (value.empty()) return fail("--settings: missing file name");
+        settingsPath = value;
+    } else if (option == "--batch") {
+        if (value.empty()) return fail("--batch: missing file name");
+        batchPath = value;
+    } else if (option == "--out") {
+        if (value.empty()) return fail("--out: missing folder name");
+        batchFolder = value;
+    } else if (option == "--size") {
+        return takeSize(value);
+    } else if (option == "--date") {
+        return takeDate(value);
+    } else if (option == "--bodies") {
+        return takeBodies(value);
+    } else {
+        const ParameterTable::Parameter& row = *rowsOf(option).front();
+        return row.kind == ParameterTable::Kind::Choice ? takeChoice(row, option, value)
+                                                        : takeNumber(row, option, value);
     }
-    control->setValue(fitted, 0);
     return true;
 }
 
 bool CommandLine::parse(const std::vector<std::string>& arguments) {
     *this = CommandLine();
-    bool exporting = false, informing = false, helping = false, versioning = false;
-    std::vector<std::string> given;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
-        // Every option but the four flags takes the next argument as its value.
-        const bool flag =
-            option == "--info" || option == "--force" || option == "--help" || option == "--version";
-        const bool known = flag || option == "--export" || option == "--settings" || option == "--date" ||
-                           option == "--bodies" || option == "--scale" || option == "--radius" ||
-                           option == "--mode" || option == "--cycle" || option == "--parameter" ||
-                           option == "--size";
-        if (!known) {
-            return fail("unknown option \"" + option + "\" (trivolute --help lists the options)");
+        if (!isKnown(option)) return fail("unknown option \"" + option + "\" (trivolute --help lists the options)");
+        // Every option but the flags takes the next argument as its value.
+        std::string value;
+        if (!isFlag(option)) {
+            if (i + 1 >= arguments.size()) return fail(option + ": missing value");
+            value = arguments[++i];
         }
         if (std::find(given.begin(), given.end(), option) != given.end())
             return fail(option + ": given twice (give each option once)");
         given.push_back(option);
-        std::string value;
-        if (!flag) {
-            if (i + 1 >= arguments.size()) return fail(option + ": missing value");
-            value = arguments[++i];
-        }
-        double number = 0;
-        if (option == "--info") {
-            informing = true;
-        } else if (option == "--force") {
-            force = true;
-        } else if (option == "--help") {
-            helping = true;
-        } else if (option == "--version") {
-            versioning = true;
-        } else if (option == "--export") {
-            if (value.empty()) return fail("--export: missing file name");
-            if (RingExporter::formatOf(value) == RingExporter::Format::Unknown) {
-                return fail("--export: accepts a file name ending in .stl or .3mf, not \"" + value + "\"");
-            }
-            exportPath = value;
-            exporting = true;
-        } else if (option == "--settings") {
-            if (value.empty()) return fail("--settings: missing file name");
-            settingsPath = value;
-        } else if (option == "--date") {
-            if (!takeDate(value)) return false;
-        } else if (option == "--bodies") {
-            if (!takeBodies(value)) return false;
-        } else if (option == "--mode") {
-            if (!takeMode(value)) return false;
-        } else if (option == "--scale") {
-            if (!takeNumber(option, value, number)) return false;
-            overrides.push_back({option, "PLANET_SCALE", number, value});
-        } else if (option == "--size") {
-            if (!takeSize(value)) return false;
-        } else if (option == "--radius") {
-            radiusGiven = true;
-            if (!takeNumber(option, value, number)) return false;
-            overrides.push_back({option, "C_X", number, value});
-        } else if (option == "--cycle") {
-            // The "cycle:" control holds whole numbers of waves.
-            if (!takeNumber(option, value, number)) return false;
-            if (number != std::floor(number))
-                return fail("--cycle: accepts a whole number, not \"" + value + "\"");
-            overrides.push_back({option, "WAVE_CYCLE", number, value});
-        } else if (option == "--parameter") {
-            if (!takeNumber(option, value, number)) return false;
-            overrides.push_back({option, "WAVE_WIDTH", number, value});
-        }
+        if (!takeOption(option, value)) return false;
     }
-    if (sizeGiven && radiusGiven)
-        return fail("--size and --radius: give one of them, the size sets the radius");
-    if (helping) {
+    auto has = [&](const char* option) { return std::find(given.begin(), given.end(), option) != given.end(); };
+    if (sizeGiven && has("--radius")) return fail("--size and --radius: give one of them, the size sets the radius");
+    const bool exporting = has("--export"), informing = has("--info"), batching = has("--batch");
+    if (has("--help")) {
         chosen = Action::Help;
-    } else if (versioning) {
+    } else if (has("--version")) {
         chosen = Action::Version;
-    } else if (exporting && informing) {
-        return fail("--export and --info: give one of them");
+    } else if (exporting + informing + batching > 1) {
+        return fail(exporting && informing ? "--export and --info: give one of them"
+                                           : "--batch: give it alone, without --export or --info");
+    } else if (has("--out") && !batching) {
+        return fail("--out: goes with --batch ORDERS.csv");
+    } else if (batching) {
+        if (!has("--out")) return fail("--batch: needs --out DIR, the folder the rings go to");
+        chosen = Action::Batch;
     } else if (exporting) {
         chosen = Action::Export;
     } else if (informing) {
@@ -255,42 +248,62 @@ bool CommandLine::parse(const std::vector<std::string>& arguments) {
     return true;
 }
 
-bool CommandLine::applyOverrides(ofxControlPanel& panel) {
-    for (const Override& o : overrides) {
-        guiBaseObject* control = panel.getControl(o.key);
-        if (control == nullptr) return fail(o.option + ": no control " + o.key);
-        const float min = control->value.getMin(0), max = control->value.getMax(0);
-        if (!DecimalNumber::within(o.value, min, max)) {
-            return fail(o.option + ": " + o.text + " is out of range (accepts " + formatRange(min, max) +
-                        ")");
+bool CommandLine::storedDesign(RingDesign& design) {
+    ofxXmlSettings settings;
+    std::string fileName = storedSettingsFile;
+    if (!settingsPath.empty()) {
+        // The settings layer takes a relative name as one inside the data directory; this one is
+        // the caller's, relative to where they are.
+        fileName = settingsPath;
+        if (fileName[0] != '/') {
+            char here[4096];
+            if (::getcwd(here, sizeof here) == nullptr) return fail("--settings: the current folder cannot be named");
+            fileName = std::string(here) + "/" + fileName;
         }
-        control->setValue(static_cast<float>(o.value), 0);
+        if (::access(fileName.c_str(), R_OK) != 0) {
+            if (errno == ENAMETOOLONG) return fail(std::string("--settings: the path is too long: ") + std::strerror(errno));
+            return fail("--settings: cannot read \"" + settingsPath + "\": " + std::strerror(errno));
+        }
+    }
+    settings.loadFile(fileName);
+    design = RingDesign::defaults();
+    for (const ParameterTable::Parameter& p : ParameterTable::parameters()) {
+        if (p.key == nullptr) continue;
+        p.set(design, StoredNumber::take(settings, StoredNumber::path(p.key, 0), p.key, static_cast<float>(p.defaultValue),
+                                         static_cast<float>(p.min), static_cast<float>(p.max), fileName));
     }
     return true;
 }
 
-// The window's chain for the values in the panel: positions for the date, the three bodies
-// wound and scaled, the ring swept with the stored shape at height 0.
-void CommandLine::buildRing(ofxControlPanel& panel, RingSweep& sweep) const {
-    const int day = panel.getValueI("DATE", 0);
-    const int month = panel.getValueI("MONTH", 0);
-    const int year = panel.getValueI("YEAR", 0);
-    double positions[PlanetTriangle::bodyRowCount][3] = {};
-    Planet().getCoordinates(year, month, day, 0, 0, positions);
-    const int bodies[3] = {bodyOf(panel, "planet_0"), bodyOf(panel, "planet_1"), bodyOf(panel, "planet_2")};
-    int order[3];
-    float triangleX[3], triangleY[3];
-    PlanetTriangle(positions).build(bodies, panel.getValueF("PLANET_SCALE", 0), order, triangleX, triangleY);
-    const float radius = panel.getValueF("C_X", 0);
-    const int shapeMode = panel.getValueI("shape_mode", 0);
-    const int waveCycle = panel.getValueI("WAVE_CYCLE", 0);
-    const float waveWidth = panel.getValueF("WAVE_WIDTH", 0);
-    sweep.rebuild(shapeMode, radius, 0.0f, triangleX, triangleY, static_cast<float>(waveCycle), waveWidth);
+bool CommandLine::designFrom(const RingDesign& stored, RingDesign& design) {
+    design = stored;
+    for (const Override& o : overrides) {
+        // Compared before any rounding: a value outside by less than a float's step is outside.
+        if (!DecimalNumber::within(o.value, static_cast<float>(o.row->min), static_cast<float>(o.row->max))) {
+            return fail(o.option + ": " + o.text + " is out of range (accepts " + formatRange(o.row->min, o.row->max) +
+                        ")");
+        }
+        o.row->set(design, o.value);
+    }
+    if (!sizeGiven) return true;
+    const ParameterTable::Parameter& radius = *rowsOf("--radius").front();
+    const RingTriangle triangle = RingPipeline::triangle(design, RingPipeline::positions(design));
+    const double wanted = RingPipeline::radiusForInnerDiameter(design, triangle, sizeInnerDiameter);
+    const float fitted = static_cast<float>(wanted);
+    if (!(fitted >= radius.min && fitted <= radius.max)) {
+        std::ostringstream reason;
+        reason.setf(std::ios::fixed);
+        reason.precision(1);
+        reason << "--size: " << sizeText << " needs a radius of " << wanted << " mm, outside the radius range "
+               << formatRange(radius.min, radius.max);
+        return fail(reason.str());
+    }
+    radius.set(design, fitted);
+    return true;
 }
 
-std::string CommandLine::sheet(const ofVec3f* const* strips) {
-    RingMeasure measure;
-    measure.measure(strips);
+std::string CommandLine::sheet(const RingBuild& build) {
+    const RingMeasure& measure = build.measure;
     std::ostringstream out;
     out.setf(std::ios::fixed);
     out.precision(2);
@@ -307,9 +320,7 @@ std::string CommandLine::sheet(const ofVec3f* const* strips) {
     if (measure.noTriangle() || measure.throughAxis()) {
         out << "volume: none, the ring is no solid\n";
     } else {
-        RingMesh mesh;
-        mesh.build(strips);
-        const double volume = mesh.signedVolume();
+        const double volume = build.solid.signedVolume();
         out << "volume: " << volume << " mm^3\n";
         out << "weight (an estimate):";
         for (int m = 0; m < RingSize::metalCount; ++m) {
@@ -318,41 +329,95 @@ std::string CommandLine::sheet(const ofVec3f* const* strips) {
         }
         out << "\n";
     }
+    {
+        std::ostringstream file;
+        file << "file: " << build.solid.samples << " samples, " << build.solid.triangles.size()
+             << " triangles, within ";
+        file.precision(4);
+        file.setf(std::ios::fixed);
+        file << build.solid.deviation << " mm of the design (tolerance " << build.solid.tolerance << " mm)\n";
+        out << file.str();
+    }
     std::string warnings;
     auto warn = [&](const std::string& text) { warnings += (warnings.empty() ? "" : "; ") + text; };
     if (measure.noTriangle())
-        warn(measure.equalCorners() ? "no triangle: two bodies are the same"
-                                    : "no triangle: the bodies are in a line");
+        warn(measure.equalCorners() ? "no triangle: two bodies are the same" : "no triangle: the bodies are in a line");
     if (measure.throughAxis()) warn("the band touches or crosses the ring's axis");
     if (!measure.noTriangle() && measure.wallTooThin()) {
         std::ostringstream wall;
-        wall << "walls under " << RingMeasure::thinnestMetalWall
-             << " mm are too thin to cast or print in metal";
+        wall << "walls under " << RingMeasure::thinnestMetalWall << " mm are too thin to cast or print in metal";
         warn(wall.str());
+    }
+    if (build.solid.deviation > build.solid.tolerance) {
+        std::ostringstream fine;
+        fine << "the file strays more than the tolerance: the design needs more than " << SweptSolid::mostSamples
+             << " samples";
+        warn(fine.str());
     }
     out << "warnings: " << (warnings.empty() ? "none, ready to print" : warnings) << "\n";
     return out.str();
 }
 
 std::string CommandLine::usage() {
-    return "usage:\n"
-           "  trivolute                      opens the window\n"
-           "  trivolute --export FILE        writes the ring from the stored settings as FILE (.stl or "
-           ".3mf)\n"
-           "  trivolute --info               prints the ring's sheet\n"
-           "options, each overriding one stored value:\n"
-           "  --settings FILE                read this settings file instead of the user's (never written)\n"
-           "  --date YYYY-MM-DD              a day from 1900-01-01 to 2030-12-31\n"
-           "  --bodies A,B,C                 sun, mercury (marcury), venus, earth, mars, jupiter, saturn,\n"
-           "                                 uranus, neptune, in any case, or an index 0 to 8\n"
-           "  --scale MM_PER_AU              triangle scale, 0.2 to 20\n"
-           "  --radius MM                    ring radius, 0 to 50\n"
-           "  --size ISO|us:N                the radius for this inner size: ISO 41 to 76, US 0 to 16\n"
-           "  --mode normal|wave-all|twist|sun|scale\n"
-           "  --cycle N                      waves or turns, 0 to 16\n"
-           "  --parameter W                  wave amplitude in mm, 0 to 30\n"
-           "  --force                        replace FILE if it exists\n"
-           "  --help, --version\n";
+    std::ostringstream out;
+    auto line = [&out](const std::string& left, const std::string& right) {
+        out << "  " << left;
+        if (left.size() < 31) {
+            out << std::string(31 - left.size(), ' ');
+        } else {
+            out << "\n" << std::string(33, ' ');
+        }
+        out << right << "\n";
+    };
+    out << "usage:\n";
+    line("trivolute", "opens the window");
+    line("trivolute --export FILE", "writes the ring from the stored settings as FILE (.stl or .3mf)");
+    line("trivolute --info", "prints the ring's sheet");
+    line("trivolute --batch ORDERS.csv --out DIR", "makes a ring for each row of ORDERS.csv, in DIR");
+    out << "options, each overriding one stored value:\n";
+    line("--settings FILE", "read this settings file instead of the user's (never written)");
+    std::vector<std::string> shown;
+    auto describe = [&](const ParameterTable::Parameter& p) {
+        if (p.option == nullptr || std::find(shown.begin(), shown.end(), p.option) != shown.end()) return;
+        shown.emplace_back(p.option);
+        const std::string option = p.option;
+        if (option == "--date") {
+            const std::vector<const ParameterTable::Parameter*> rows = rowsOf(option);
+            line("--date YYYY-MM-DD", "a day from " + std::to_string(static_cast<int>(rows[0]->min)) + "-01-01 to " +
+                                          std::to_string(static_cast<int>(rows[0]->max)) + "-12-31");
+        } else if (option == "--bodies") {
+            line("--bodies A,B,C", joined(ParameterTable::bodyOptionNames(), ", ") + " (marcury),");
+            line("", "in any case, or an index 0 to " + std::to_string(ParameterTable::bodyOptionNames().size() - 1));
+        } else if (p.kind == ParameterTable::Kind::Choice) {
+            std::string names;
+            for (const std::string& n : p.optionNames) names += (names.empty() ? "" : "|") + n;
+            line(option + " " + names, p.help);
+        } else {
+            line(option + " " + p.optionValue, std::string(p.help) + ", " + formatRange(p.min, p.max) +
+                                                   (p.unit[0] != '\0' ? std::string(" ") + p.unit : ""));
+        }
+        if (option == "--radius")
+            line("--size ISO|us:N", "the radius for this inner size: ISO 41 to 76, US 0 to 16");
+    };
+    for (const ParameterTable::Parameter& p : ParameterTable::parameters()) describe(p);
+    describe(ParameterTable::tolerance());
+    line("--force", "replace FILE if it exists");
+    line("--help, --version", "");
+    out << "A batch's first row names the options of its columns, without \"--\" (date,bodies,size,...),\n"
+           "and its column \"file\" the ring's file name inside DIR.\n";
+    return out.str();
+}
+
+std::vector<std::string> CommandLine::designOptions() {
+    std::vector<std::string> options;
+    auto add = [&options](const char* option) {
+        if (option != nullptr && std::find(options.begin(), options.end(), option) == options.end())
+            options.emplace_back(option);
+    };
+    for (const ParameterTable::Parameter& p : ParameterTable::parameters()) add(p.option);
+    add("--size");
+    add(ParameterTable::tolerance().option);
+    return options;
 }
 
 std::string CommandLine::version() { return "trivolute 1.0\n"; }
@@ -366,71 +431,39 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
         out << version();
         return 0;
     }
-
-    ofxControlPanel panel;
-    const std::string labels[3];
-    buildParameterTable(panel, labels);
-    if (settingsPath.empty()) {
-        panel.loadSettings(storedSettingsFile);
-    } else {
-        // The panel takes a relative name as one inside the data directory; this one is the
-        // caller's, relative to where they are.
-        std::string path = settingsPath;
-        if (path[0] != '/') {
-            char here[4096];
-            if (::getcwd(here, sizeof here) == nullptr) {
-                err << "trivolute: --settings: the current folder cannot be named\n";
-                return badInputStatus;
-            }
-            path = std::string(here) + "/" + path;
-        }
-        if (::access(path.c_str(), R_OK) != 0) {
-            if (errno == ENAMETOOLONG) {
-                err << "trivolute: --settings: the path is too long: " << std::strerror(errno) << "\n";
-                return badInputStatus;
-            }
-            err << "trivolute: --settings: cannot read \"" << settingsPath << "\": " << std::strerror(errno)
-                << "\n";
-            return badInputStatus;
-        }
-        panel.loadSettings(path);
-    }
-    if (!applyOverrides(panel) || (sizeGiven && !fitSize(panel))) {
+    RingDesign stored, design;
+    if (!storedDesign(stored)) {
         err << why << "\n";
         return badInputStatus;
     }
-
-    RingSweep sweep;
-    buildRing(panel, sweep);
-    RingMesh mesh;
-    mesh.build(sweep.vertices);
-    RingMeasure measure;
-    measure.measure(sweep.vertices);
-    const std::string refusal = RingExporter::refusalOf(measure, mesh);
-
+    if (chosen == Action::Batch) return BatchOrders::run(batchPath, batchFolder, force, stored, out, err);
+    if (!designFrom(stored, design)) {
+        err << why << "\n";
+        return badInputStatus;
+    }
+    const RingBuild build = RingPipeline::build(design);
     if (chosen == Action::Info) {
-        out << sheet(sweep.vertices);
+        out << sheet(build);
         return 0;
     }
-
-    if (!refusal.empty()) {
-        err << "trivolute: --export: not exported: " << refusal << "\n";
+    if (!build.refusal.empty()) {
+        err << "trivolute: --export: not exported: " << build.refusal << "\n";
         return badInputStatus;
     }
     struct stat info;
-    if (!force && ::lstat(exportPath.c_str(), &info) == 0) {
-        err << "trivolute: --export: \"" << exportPath << "\" exists (give --force to replace it)\n";
+    if (!force && ::lstat(exportTo.c_str(), &info) == 0) {
+        err << "trivolute: --export: \"" << exportTo << "\" exists (give --force to replace it)\n";
         return badInputStatus;
     }
     RingExporter exporter;
-    if (!exporter.write(sweep.vertices, exportPath, force)) {
+    if (!exporter.write(build.solid, build.measure, exportTo, force)) {
         err << "trivolute: --export: " << exporter.failure() << "\n";
         return badInputStatus;
     }
     // The file, then the readout as the "triangle settings" panel shows it.
     RingReadout readout;
-    readout.update(sweep.vertices);
-    out << exportPath << "\n";
+    readout.update(build.solid);
+    out << exportTo << "\n";
     for (int k = 0; k < RingReadout::lineCount; ++k) out << readout.line(k) << "\n";
     return 0;
 }

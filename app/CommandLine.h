@@ -1,20 +1,21 @@
 #pragma once
 // The program without a window: parses the arguments, reads the stored settings (or the file
-// --settings names, never written) into the parameter table, overrides them option by option,
-// builds the ring the window would build for those values and exports it or prints its sheet.
-// Opens no display and no GL context; writes nothing but the --export file.
+// --settings names, never written) into a RingDesign through the table of parameters, overrides
+// them option by option, builds the ring through the one pipeline and exports it, prints its
+// sheet, or makes a whole batch of orders. Opens no display and no GL context; writes nothing
+// but the --export file or the batch's files.
 
 #include <ostream>
 #include <string>
 #include <vector>
 
-class ofVec3f;
-class ofxControlPanel;
-class RingSweep;
+#include "design/ParameterTable.h"
+#include "design/RingDesign.h"
+#include "design/RingPipeline.h"
 
 class CommandLine {
 public:
-    enum class Action { Window, Export, Info, Help, Version };
+    enum class Action { Window, Export, Info, Batch, Help, Version };
     static constexpr int badInputStatus = 2;
 
     // False when the arguments are not understood; error() then names the option and what it
@@ -24,46 +25,53 @@ public:
     Action action() const { return chosen; }
     const std::string& error() const { return why; }
 
-    // Carries out a parsed Export, Info, Help or Version; the exit status: 0 when done, 2 when
-    // refused or not written, with one line on err.
+    // Carries out a parsed Export, Info, Batch, Help or Version; the exit status: 0 when done,
+    // 2 when refused or not written (for a batch: when any row was), with one line on err.
     int run(std::ostream& out, std::ostream& err);
 
-    // The ring's sheet: sizes, band, wall, volume, weights and what stands in the way of
-    // making it; from the strips of RingSweep's layout.
-    static std::string sheet(const ofVec3f* const* strips);
+    // The design the options make of `stored` (the settings' design): false, with error()
+    // saying why, when an option's value is outside its range or a size cannot be reached.
+    bool designFrom(const RingDesign& stored, RingDesign& design);
+    // The stored design: the user's settings file, or the one --settings names. False, with
+    // error() saying why, when a named file cannot be read.
+    bool storedDesign(RingDesign& design);
 
+    const std::string& exportPath() const { return exportTo; }
+    bool replaces() const { return force; }
+
+    // The ring's sheet: sizes, band, wall, volume, weights, the file's sampling and what stands in
+    // the way of making it.
+    static std::string sheet(const RingBuild& build);
     static std::string usage();
+    // The options that set a value of the ring's design (what a batch's columns may name).
+    static std::vector<std::string> designOptions();
     static std::string version();
 
 private:
     struct Override {
+        const ParameterTable::Parameter* row;
+        double value;
         std::string option;
-        std::string key;
-        double value;      // as read, before any rounding to the control's float
         std::string text;  // as given
     };
 
     bool fail(std::string reason);
-    bool takeNumber(const std::string& option, const std::string& text, double& number);
+    bool takeOption(const std::string& option, const std::string& value);
+    bool takeNumber(const ParameterTable::Parameter& row, const std::string& option, const std::string& text);
+    bool takeChoice(const ParameterTable::Parameter& row, const std::string& option, const std::string& text);
     bool takeDate(const std::string& text);
     bool takeBodies(const std::string& text);
-    bool takeMode(const std::string& text);
     bool takeSize(const std::string& text);
-    // The radius that gives the --size, from the ring built at the panel's values; false
-    // (error() says why) when the radius range cannot reach it.
-    bool fitSize(ofxControlPanel& panel);
-    // Applies the overrides to the panel after loading, refusing any outside its control's range.
-    bool applyOverrides(ofxControlPanel& panel);
-    void buildRing(ofxControlPanel& panel, RingSweep& sweep) const;
 
     Action chosen = Action::Window;
     std::string why;
-    std::string exportPath;
+    std::string exportTo;
     std::string settingsPath;
+    std::string batchPath, batchFolder;
     bool force = false;
     std::vector<Override> overrides;
+    std::vector<std::string> given;  // the options given, to refuse one given twice
     bool sizeGiven = false;
-    bool radiusGiven = false;
     std::string sizeText;          // as given
     double sizeInnerDiameter = 0;  // mm
 };

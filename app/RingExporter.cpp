@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "Model/COM/NMR_DLLInterfaces.h"
+#include "design/RingPipeline.h"
 #include "files/AtomicFileWriter.h"
-#include "ring/RingReadout.h"
+#include "ring/RingStl.h"
 
 namespace {
 
@@ -36,21 +37,6 @@ bool endsWithNoCase(const std::string& text, const std::string& tail) {
     return std::equal(
         tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
         [](char want, char got) { return std::tolower(static_cast<unsigned char>(got)) == want; });
-}
-
-// Little-endian whatever the machine, written in place.
-char* putU32(char* out, std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) *out++ = static_cast<char>((v >> shift) & 0xff);
-    return out;
-}
-
-char* putVec(char* out, const ofVec3f& v) {
-    for (float f : {v.x, v.y, v.z}) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        out = putU32(out, bits);
-    }
-    return out;
 }
 
 // Every handle lib3mf gives out is released when this goes, whatever failed on the way.
@@ -86,31 +72,7 @@ RingExporter::Format RingExporter::formatOf(const std::string& path) {
     return Format::Unknown;
 }
 
-std::string RingExporter::refusalOf(const RingMeasure& measure, const RingMesh& mesh) {
-    // In the words of the readout's third line.
-    if (measure.noTriangle() || measure.throughAxis()) return RingReadout::obstacle(measure);
-    const RingMesh::Closedness closedness = mesh.checkClosedness();
-    if (!closedness.closed() || closedness.degenerateTriangles > 0) return "the ring's surface is not closed";
-    if (mesh.signedVolume() <= 0.0) return "the ring's surface faces inward";
-    return std::string();
-}
-
-std::string RingExporter::stlBytes(const RingMesh& mesh) {
-    const auto& triangles = RingMesh::triangles();
-    std::string out(84 + 50 * triangles.size(), '\0');
-    const std::string header = "trivolute ring, binary STL, millimetres";
-    std::fill(out.begin(), out.begin() + 80, ' ');
-    std::copy(header.begin(), header.end(), out.begin());
-    char* at = putU32(&out[80], static_cast<std::uint32_t>(triangles.size()));
-    for (int t = 0; t < RingMesh::triangleCount; ++t) {
-        at = putVec(at, mesh.facetNormal(t));
-        for (std::uint32_t v : triangles[t]) at = putVec(at, mesh.vertices()[v]);
-        at += 2;  // attribute 0
-    }
-    return out;
-}
-
-bool RingExporter::threeMfBytes(const RingMesh& mesh, std::string& bytes, std::string& why) {
+bool RingExporter::threeMfBytes(const RingSolid& mesh, std::string& bytes, std::string& why) {
     Lib3mfHandles handles;
     NMR::PLib3MFModel* model = nullptr;
     LIB3MFRESULT result = NMR::lib3mf_createmodel(&model);
@@ -124,19 +86,19 @@ bool RingExporter::threeMfBytes(const RingMesh& mesh, std::string& bytes, std::s
     handles.keep(object);
     if (result != LIB3MF_OK) return why = lib3mfFailure("addmeshobject", result, model), false;
 
-    std::vector<NMR::MODELMESHVERTEX> vertices(RingMesh::weldedVertexCount);
-    for (int v = 0; v < RingMesh::weldedVertexCount; ++v) {
-        const ofVec3f& p = mesh.vertices()[v];
+    std::vector<NMR::MODELMESHVERTEX> vertices(mesh.vertices.size());
+    for (std::size_t v = 0; v < vertices.size(); ++v) {
+        const ofVec3f& p = mesh.vertices[v];
         vertices[v].m_fPosition[0] = p.x;
         vertices[v].m_fPosition[1] = p.y;
         vertices[v].m_fPosition[2] = p.z;
     }
-    std::vector<NMR::MODELMESHTRIANGLE> triangles(RingMesh::triangleCount);
-    for (int t = 0; t < RingMesh::triangleCount; ++t) {
-        for (int k = 0; k < 3; ++k) triangles[t].m_nIndices[k] = RingMesh::triangles()[t][k];
+    std::vector<NMR::MODELMESHTRIANGLE> triangles(mesh.triangles.size());
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        for (int k = 0; k < 3; ++k) triangles[t].m_nIndices[k] = mesh.triangles[t][k];
     }
-    result = NMR::lib3mf_meshobject_setgeometry(object, vertices.data(), RingMesh::weldedVertexCount,
-                                                triangles.data(), RingMesh::triangleCount);
+    result = NMR::lib3mf_meshobject_setgeometry(object, vertices.data(), static_cast<DWORD>(vertices.size()),
+                                                triangles.data(), static_cast<DWORD>(triangles.size()));
     if (result != LIB3MF_OK) return why = lib3mfFailure("setgeometry", result, object), false;
 
     // Without a build item the package holds no part to print.
@@ -164,15 +126,12 @@ bool RingExporter::fail(std::string reason) {
     return false;
 }
 
-bool RingExporter::write(const ofVec3f* const* strips, const std::string& path, bool replace) {
+bool RingExporter::write(const RingSolid& mesh, const RingMeasure& measure, const std::string& path,
+                         bool replace) {
     why.clear();
     const Format format = formatOf(path);
     if (format == Format::Unknown) return fail(path + ": the file name must end in .stl or .3mf");
-    RingMeasure measure;
-    measure.measure(strips);
-    RingMesh mesh;
-    mesh.build(strips);
-    const std::string refusal = refusalOf(measure, mesh);
+    const std::string refusal = RingPipeline::refusalOf(measure, mesh);
     if (!refusal.empty()) return fail(refusal);
 
     const size_t slash = path.rfind('/');
@@ -191,7 +150,7 @@ bool RingExporter::write(const ofVec3f* const* strips, const std::string& path, 
 
     std::string bytes;
     if (format == Format::Stl) {
-        bytes = stlBytes(mesh);
+        bytes = RingStl::bytes(mesh);
     } else {
         std::string libraryFailure;
         if (!threeMfBytes(mesh, bytes, libraryFailure)) return fail(path + ": " + libraryFailure);

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "app/ExportLocation.h"
-#include "app/PlanetTriangle.h"
+#include "design/ParameterTable.h"
+#include "design/PlanetTriangle.h"
 #include "app/RingExporter.h"
 #include "ephemeris/CalendarDate.h"
 #include "panel/ParameterTable.h"
@@ -18,10 +19,6 @@
 #include "ring/RingSize.h"
 
 namespace {
-
-// The lists offer bodies 0 to 8; only a damaged settings file could hold anything else, and
-// loading clamps it already. Row 9 exists but is never a corner.
-int clampBody(int body) { return std::min(std::max(body, 0), 8); }
 
 // Long enough to read a path.
 constexpr double exportNoticeSeconds = 6.0;
@@ -107,18 +104,12 @@ void testApp::setup() {
     ofSetEscapeQuitsApp(false);
 
     // The first ring follows the stored shape, so that after a restart it agrees with the panel.
-    shapeMode = panel.getValueI("shape_mode", 0);
-    waveCycle = panel.getValueI("WAVE_CYCLE", 0);
-    waveWidth = panel.getValueF("WAVE_WIDTH", 0);
+    readRingParameters();
 
     for (auto& row : bodyPositions) row[0] = row[1] = row[2] = 0;
 
     triangleOrder = new int[3];
-    triangleOrder[0] = clampBody(panel.getValueI("planet_0", 0));
-    triangleOrder[1] = clampBody(panel.getValueI("planet_1", 0));
-    triangleOrder[2] = clampBody(panel.getValueI("planet_2", 0));
-
-    ringRadius = panel.getValueF("C_X", 0);
+    RingPipeline::bodiesOf(designFromPanel(), triangleOrder);
     ringOffsetY = 0;
 
     calcTriangle();
@@ -314,22 +305,45 @@ void testApp::dragEvent(ofDragInfo dragInfo) { (void)dragInfo; }
 
 void testApp::gotMessage(ofMessage msg) { (void)msg; }
 
+RingDesign testApp::designFromPanel() {
+    RingDesign design = RingDesign::defaults();
+    for (const ParameterTable::Parameter& p : ParameterTable::parameters())
+        if (p.key != nullptr) p.set(design, panel.getValueF(p.key, 0));
+    return design;
+}
+
+RingDesign testApp::shownDesign() {
+    RingDesign design = designFromPanel();
+    design.radius = ringRadius;
+    design.shapeMode = shapeMode;
+    design.cycle = waveCycle;
+    design.parameter = waveWidth;
+    return design;
+}
+
+RingTriangle testApp::shownTriangle() const {
+    RingTriangle triangle;
+    for (int k = 0; k < 3; ++k) {
+        triangle.order[k] = triangleOrder[k];
+        triangle.x[k] = triangleX[k];
+        triangle.y[k] = triangleY[k];
+    }
+    return triangle;
+}
+
 void testApp::calcTriangle() {
-    const int day = panel.getValueI("DATE", 0);
-    const int month = panel.getValueI("MONTH", 0);
-    const int year = panel.getValueI("YEAR", 0);
-    planet.getCoordinates(year, month, day, 0, 0, bodyPositions);
-    computedDate[0] = year;
-    computedDate[1] = month;
-    computedDate[2] = day;
+    const RingDesign design = designFromPanel();
+    const BodyPositions positions = RingPipeline::positions(design);
+    std::copy(&positions.rows[0][0], &positions.rows[0][0] + 3 * PlanetTriangle::bodyRowCount, &bodyPositions[0][0]);
+    computedDate[0] = design.year;
+    computedDate[1] = design.month;
+    computedDate[2] = design.day;
     updateDtaFromPlanetPanel();
 }
 
 void testApp::updateDtaFromPlanetPanel() {
-    const int b0 = clampBody(panel.getValueI("planet_0", 0));
-    const int b1 = clampBody(panel.getValueI("planet_1", 0));
-    const int b2 = clampBody(panel.getValueI("planet_2", 0));
-    const int bodies[3] = {b0, b1, b2};
+    int bodies[3];
+    RingPipeline::bodiesOf(designFromPanel(), bodies);
     assert(triangleVertexCount == 3 && "the winding rule is for three corners");
 
     // The ring wants the corners clockwise; a degenerate triangle takes (b0, b2, b1).
@@ -341,8 +355,7 @@ void testApp::updateDtaFromPlanetPanel() {
 }
 
 void testApp::setVXY() {
-    const float scale = panel.getValueF("PLANET_SCALE", 0);
-    PlanetTriangle(bodyPositions).scaledCorners(triangleOrder, scale, triangleX, triangleY);
+    PlanetTriangle(bodyPositions).scaledCorners(triangleOrder, designFromPanel().scale, triangleX, triangleY);
 }
 
 void testApp::updateObject() {
@@ -358,10 +371,11 @@ void testApp::updateAll() {
 }
 
 void testApp::readRingParameters() {
-    ringRadius = panel.getValueF("C_X", 0);
-    shapeMode = panel.getValueI("shape_mode", 0);
-    waveCycle = panel.getValueI("WAVE_CYCLE", 0);
-    waveWidth = panel.getValueF("WAVE_WIDTH", 0);
+    const RingDesign design = designFromPanel();
+    ringRadius = design.radius;
+    shapeMode = design.shapeMode;
+    waveCycle = design.cycle;
+    waveWidth = design.parameter;
 }
 
 std::string testApp::exportRing() {
@@ -375,12 +389,14 @@ std::string testApp::exportRing() {
         const std::string base = ExportLocation::baseName(
             panel.getValueI("YEAR", 0), panel.getValueI("MONTH", 0), panel.getValueI("DATE", 0), bodies);
         RingExporter exporter;
+        // The file's solid is the readout's: what the panel says is what the file is.
+        if (readoutStale) updateReadout();
         // The writer never replaces: a name taken between the look and the write takes the next.
         std::string path;
         bool written = false;
         for (int attempt = 0; attempt < 100 && !written; ++attempt) {
             path = ExportLocation::freePath(folder, base, ".stl");
-            written = exporter.write(ring.vertices, path, false);
+            written = exporter.write(fileSolid, readout.measure(), path, false);
             if (!written && ExportLocation::freePath(folder, base, ".stl") == path) break;
         }
         message = written ? "exported " + path : "not exported: " + exporter.failure();
@@ -433,7 +449,8 @@ testApp::RingInputs testApp::currentRingInputs() const {
 }
 
 void testApp::updateReadout() {
-    readout.update(ring.vertices);
+    fileSolid = RingPipeline::solid(shownDesign(), shownTriangle());
+    readout.update(fileSolid);
     for (int k = 0; k < 3; ++k) {
         labelTexts[k] = (k == 2 && !readoutNotice.empty()) ? readoutNotice : readout.line(k);
         if (readoutLabels[k] != nullptr) readoutLabels[k]->setText(labelTexts[k]);
@@ -450,8 +467,8 @@ void testApp::fitToChosenSize() {
         return;
     }
     const int iso = RingSize::smallestIso + choice - 1;
-    const float radius = static_cast<float>(
-        RingSize::radiusForInnerDiameter(ring.vertices, ringRadius, RingSize::innerDiameterOfIso(iso)));
+    const float radius = static_cast<float>(RingPipeline::radiusForInnerDiameter(
+        shownDesign(), shownTriangle(), RingSize::innerDiameterOfIso(iso)));
     guiBaseObject* radiusSlider = panel.getControl("C_X");
     assert(radiusSlider != nullptr && "the parameter table has a radius");
     const float lowest = radiusSlider->value.getMin(0), highest = radiusSlider->value.getMax(0);

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "app/Singleton.h"
-#include "ephemeris/Planet.h"
+#include "design/RingDesign.h"
+#include "design/RingPipeline.h"
 #include "kit/ofMain.h"
 #include "panel/UndoStack.h"
 #include "panel/guiTypeLabel.h"
@@ -57,6 +58,12 @@ public:
     void updateAll();
     // "C_X", "shape_mode", "WAVE_CYCLE" and "WAVE_WIDTH" from the panel into their members.
     void readRingParameters();
+    // The panel's values as a design: the one place the window turns its controls into one.
+    RingDesign designFromPanel();
+    // The design and triangle of the ring on screen: the panel's, with the members the last
+    // recomputation read.
+    RingDesign shownDesign();
+    RingTriangle shownTriangle() const;
     // The ring as drawn, as an STL in the documents folder under a name of the date and the
     // bodies that no file has yet; says where it went, or why not, on standard output and at
     // the foot of the panel. Returns the message.
@@ -64,8 +71,9 @@ public:
     // My3DObject::init with the members, the readout marked stale, the size list and a notice
     // kept only while the ring is what they were for: every rebuild of the ring goes here.
     void rebuildRing();
-    // The ring measured again into labelTexts and the three labels of "triangle settings"; update
-    // does it before a frame when a rebuild made the readout stale.
+    // The file's solid made again for the ring on screen, measured into labelTexts and the three
+    // labels of "triangle settings"; update does it before a frame when a rebuild made the
+    // readout stale.
     void updateReadout();
     // A size newly chosen in "ring size:" sets "radius(mm):" and rebuilds the ring, or is
     // refused with the reason on the readout's last line.
@@ -108,7 +116,6 @@ public:
     static constexpr double quitConfirmSeconds = 4.0;
 
     Singleton* singleton = nullptr;
-    Planet planet;
     ofLight light;
     ofXYZ axes;
     My3DObject ring;
@@ -137,6 +144,7 @@ public:
     };
     RingInputs currentRingInputs() const;
     RingReadout readout;
+    RingSolid fileSolid;  // what an export writes: the readout's solid
     bool readoutStale = true;
     bool stateInViewStale = true;  // the date label and title wait for the next frame too
     guiTypeLabel* readoutLabels[3] = {nullptr, nullptr, nullptr};

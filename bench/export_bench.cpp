@@ -1,5 +1,5 @@
-// The ring's export: encoding the welded solid as binary STL and as 3MF, the safe write of the
-// STL, and `trivolute --export` as a whole process (fork, exec, settings, ephemeris, sweep,
+// The ring's export: the file's solid and its measure, encoding it as binary STL and as 3MF, the
+// safe write of the STL, and `trivolute --export` as a whole process (fork, exec, settings, ephemeris, sweep,
 // write, exit), which opens no display. Run from the build tree: the program's path is built in.
 
 #include <benchmark/benchmark.h>
@@ -15,8 +15,9 @@
 #include "app/RingExporter.h"
 #include "files/AtomicFileWriter.h"
 #include "files/FileOps.h"
-#include "ring/RingMesh.h"
-#include "ring/RingSweep.h"
+#include "ring/RingMeasure.h"
+#include "ring/RingStl.h"
+#include "ring/SweptSolid.h"
 
 extern char** environ;
 
@@ -26,13 +27,24 @@ namespace {
 float triangleX[3] = {4.42135f, 0.13804f, -9.70721f};
 float triangleY[3] = {-1.46210f, -7.18861f, -1.56803f};
 
+SweepInput defaultInput() {
+    SweepInput in;
+    in.ringRadius = 30.0f;
+    in.waveCycle = 3.0f;
+    in.waveWidth = 3.0f;
+    in.cornerCount = 3;
+    in.cornerX = triangleX;
+    in.cornerY = triangleY;
+    return in;
+}
+
+// The default ring's file: mode 0 at the default tolerance.
 struct DefaultRing {
-    DefaultRing() {
-        sweep.rebuild(0, 30.0f, 0.0f, triangleX, triangleY, 3.0f, 3.0f);
-        mesh.build(sweep.vertices);
+    DefaultRing() : mesh(SweptSolid::sweepWithin(defaultInput(), SweptSolid::defaultTolerance)) {
+        measure.measure(mesh);
     }
-    RingSweep sweep;
-    RingMesh mesh;
+    RingSolid mesh;
+    RingMeasure measure;
 };
 
 std::string temporaryFolder() {
@@ -40,19 +52,19 @@ std::string temporaryFolder() {
     return ::mkdtemp(pattern) != nullptr ? pattern : "";
 }
 
-void BM_WeldAndMeasure(benchmark::State& state) {
+void BM_MeasureAndVolume(benchmark::State& state) {
     DefaultRing ring;
+    RingMeasure measure;
     for (auto _ : state) {
-        RingMesh mesh;
-        mesh.build(ring.sweep.vertices);
-        benchmark::DoNotOptimize(mesh.signedVolume());
+        measure.measure(ring.mesh);
+        benchmark::DoNotOptimize(ring.mesh.signedVolume());
     }
 }
-BENCHMARK(BM_WeldAndMeasure)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeasureAndVolume)->Unit(benchmark::kMicrosecond);
 
 void BM_StlBytes(benchmark::State& state) {
     DefaultRing ring;
-    for (auto _ : state) benchmark::DoNotOptimize(RingExporter::stlBytes(ring.mesh));
+    for (auto _ : state) benchmark::DoNotOptimize(RingStl::bytes(ring.mesh));
 }
 BENCHMARK(BM_StlBytes)->Unit(benchmark::kMicrosecond);
 
@@ -66,13 +78,13 @@ void BM_ThreeMfBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ThreeMfBytes)->Unit(benchmark::kMicrosecond);
 
-// Refusal checks, the weld, the bytes, and the synced write beside the target with its rename.
+// Refusal checks, the bytes, and the synced write beside the target with its rename.
 void BM_WriteStl(benchmark::State& state) {
     DefaultRing ring;
     const std::string folder = temporaryFolder();
     RingExporter exporter;
     for (auto _ : state) {
-        if (!exporter.write(ring.sweep.vertices, folder + "/ring.stl", true)) {
+        if (!exporter.write(ring.mesh, ring.measure, folder + "/ring.stl", true)) {
             state.SkipWithError(exporter.failure().c_str());
         }
     }
@@ -89,7 +101,7 @@ void BM_WriteInFolderOf(benchmark::State& state) {
         int fsync(int) override { return 0; }
     } calls;
     DefaultRing ring;
-    const std::string bytes = RingExporter::stlBytes(ring.mesh);
+    const std::string bytes = RingStl::bytes(ring.mesh);
     const std::string folder = temporaryFolder();
     for (int64_t i = 0; i < state.range(0); ++i) {
         const int fd = ::open((folder + "/ring-" + std::to_string(i) + ".stl").c_str(),

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
@@ -17,6 +18,7 @@
 #include "ring/RingReadout.h"
 #include "ring/RingSize.h"
 #include "ring/RingSweep.h"
+#include "ring/SweptSolid.h"
 #include "tests/support/ofStandaloneWindow.h"
 
 namespace {
@@ -47,10 +49,10 @@ BENCHMARK(BM_RingSweepAndNormals)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
 
-// The trigonometric floor of a rebuild from scratch, per mode: the sines and cosines the sweep's
-// formulas call for, on the same arguments, with none of the arithmetic around them. The 129 sample
-// angles' cosine and sine (every mode) are among them, although the sweep now takes them once per
-// process (mode 0 needs no other). Arg: shape mode.
+// The trigonometric floor of a rebuild, per mode: the sines and cosines a rebuild must take, on the
+// same arguments, with none of the arithmetic around them. The sample angles' cosines and sines
+// are the same for every rebuild and taken once per process, so they are not counted: mode 0 takes
+// none. Arg: shape mode.
 void BM_RingTrigonometricFloor(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     const float cycle = 3.0f;
@@ -59,10 +61,6 @@ void BM_RingTrigonometricFloor(benchmark::State& state) {
     for (int c = 0; c < 3; ++c) r[c] = std::sqrt(triangleX[c] * triangleX[c] + triangleY[c] * triangleY[c]);
     for (auto _ : state) {
         double sum = 0;
-        for (int i = 0; i < RingSweep::samplesPerStrip; ++i) {
-            const float theta = RingSweep::sampleAngle(i);
-            sum += std::cos(theta) + std::sin(theta);
-        }
         for (int c = 0; c < 3 && (mode == 2 || mode == 4); ++c) {
             a[c] = std::atan2(triangleY[c], triangleX[c]);
             benchmark::DoNotOptimize(a[c]);
@@ -98,21 +96,30 @@ BENCHMARK(BM_RingTrigonometricFloor)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
 
-// The readout that every recomputation adds (measure, solid and weight, three lines), on the
-// ring the sweep above builds. Arg: shape mode.
+SweepInput inputFor(int mode, float cycle, float width) {
+    SweepInput in;
+    in.shapeMode = mode;
+    in.ringRadius = 30.0f;
+    in.waveCycle = cycle;
+    in.waveWidth = width;
+    in.cornerCount = 3;
+    in.cornerX = triangleX;
+    in.cornerY = triangleY;
+    return in;
+}
+
+// The readout that a frame after a rebuild adds: the file's solid at the default tolerance, its
+// measure, volume and weight, three lines. Arg: shape mode (cycle 3, parameter 2).
 void BM_RingReadout(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
-    auto ring = std::make_unique<RingSweep>();
-    ring->rebuild(mode, 30.0f, 0.0f, triangleX, triangleY, 3.0f, 2.0f);
     auto readout = std::make_unique<RingReadout>();
-    readout->update(ring->vertices);  // the lines take their length
-    AllocationCount count;
+    const SweepInput in = inputFor(mode, 3.0f, 2.0f);
     for (auto _ : state) {
-        count.around([&] { readout->update(ring->vertices); });
+        const RingSolid solid = SweptSolid::sweepWithin(in, SweptSolid::defaultTolerance);
+        readout->update(solid);
         benchmark::DoNotOptimize(readout->line(2).data());
         benchmark::ClobberMemory();
     }
-    count.report(state, "readout");
 }
 BENCHMARK(BM_RingReadout)
     ->DenseRange(0, 4)
@@ -120,12 +127,27 @@ BENCHMARK(BM_RingReadout)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
 
-// The radius for a size, solved from the strips (once per choice in "ring size:").
+// The export solid at the default tolerance: the sample count's search and the sweep. The plain
+// ring (mode 0), a wave of 12 (wave all, parameter 2), and the finest the sliders allow for this
+// triangle: 16 turns of twist (the parameter does not matter to it) and 16 waves of 30 mm.
+void BM_ExportSolid(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    const SweepInput inputs[] = {inputFor(0, 3, 3), inputFor(1, 12, 2), inputFor(2, 16, 30), inputFor(1, 16, 30)};
+    const char* names[] = {"plain ring", "wave all 12 x 2", "twist 16", "wave all 16 x 30"};
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        const RingSolid solid = SweptSolid::sweepWithin(inputs[which], SweptSolid::defaultTolerance);
+        triangles = solid.triangles.size();
+        benchmark::DoNotOptimize(solid.vertices.data());
+    }
+    state.SetLabel(std::string(names[which]) + ", " + std::to_string(triangles) + " triangles");
+}
+BENCHMARK(BM_ExportSolid)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The radius for a size, solved on the file's solid (once per choice in "ring size:").
 void BM_RadiusForSize(benchmark::State& state) {
-    auto ring = std::make_unique<RingSweep>();
-    ring->rebuild(3, 30.0f, 0.0f, triangleX, triangleY, 3.0f, 2.0f);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(RingSize::radiusForInnerDiameter(ring->vertices, 30.0f, 17.2));
+    const RingSolid solid = SweptSolid::sweepWithin(inputFor(3, 3.0f, 2.0f), SweptSolid::defaultTolerance);
+    for (auto _ : state) benchmark::DoNotOptimize(RingSize::radiusForInnerDiameter(solid, 30.0f, 17.2));
 }
 BENCHMARK(BM_RadiusForSize)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,9 @@
 #include "panel/ParameterTable.h"
 
+#include <string>
 #include <vector>
 
+#include "design/ParameterTable.h"
 #include "panel/guiColor.h"
 #include "panel/guiTypePanel.h"
 #include "panel/guiTypeTextDropDown.h"
@@ -16,36 +18,44 @@ void paleBlueOutlines() {
     gOutlineColor.setSelectedColor(simpleColor(200, 200, 255, 255));
 }
 
+// The row's control on the panel being built, with the row's label, key, default and range.
+void addControl(ofxControlPanel& panel, const ParameterTable::Parameter& p) {
+    if (p.kind == ParameterTable::Kind::Choice) {
+        panel.addTextDropDown(p.label, p.key, static_cast<int>(p.defaultValue), p.items);
+    } else {
+        panel.addSlider(p.label, p.key, static_cast<float>(p.defaultValue), static_cast<float>(p.min),
+                        static_cast<float>(p.max), p.whole);
+    }
+}
+
+// Every row of panel `panelIndex`, in the table's order; after the row of `labelAfterKey`, an
+// empty label.
+void addRows(ofxControlPanel& panel, int panelIndex, const char* labelAfterKey = nullptr) {
+    for (const ParameterTable::Parameter& p : ParameterTable::parameters()) {
+        if (p.panel != panelIndex || p.key == nullptr) continue;
+        addControl(panel, p);
+        if (labelAfterKey != nullptr && std::string(p.key) == labelAfterKey) panel.addLabel("");
+    }
+}
+
 }  // namespace
 
 ParameterTableControls buildParameterTable(ofxControlPanel& panel, const std::string labelTexts[3],
                                            const std::vector<std::string>& ringSizes) {
     ParameterTableControls controls{};
+    const std::vector<std::string>& names = ParameterTable::panelNames();
     panel.setup("control panel", 580, 20, 290, 600, true);
 
-    panel.addPanel("planet settings", 1, false);
+    panel.addPanel(names[0], 1, false);
     paleBlueOutlines();
     panel.setWhichPanel(0);
+    // After the day, the label that shows the date the positions are for.
+    addRows(panel, 0, "DATE");
 
-    panel.addSlider("year:", "YEAR", 2000, 1900, 2030, true);
-    panel.addSlider("month:", "MONTH", 1, 1, 12, true);
-    panel.addSlider("date:", "DATE", 1, 1, 31, true);  // day of the month
-    panel.addLabel("");
-
-    // The item index is the body index of the ephemeris; "Marcury" is the program's own
-    // spelling and is kept.
-    const std::vector<std::string> bodies = {"Sun",     "Marcury", "Venus",  "Earth",  "Mars",
-                                             "Jupiter", "Saturn",  "Uranus", "Neptune"};
-    panel.addTextDropDown("planet 1:", "planet_0", 1, bodies);
-    panel.addTextDropDown("planet 2:", "planet_1", 2, bodies);
-    panel.addTextDropDown("planet 3:", "planet_2", 3, bodies);
-
-    const guiTypePanel* trianglePanel = panel.addPanel("triangle settings", 1, false);
+    const guiTypePanel* trianglePanel = panel.addPanel(names[1], 1, false);
     paleBlueOutlines();
     panel.setWhichPanel(1);
-
-    panel.addSlider("triangle scale:", "PLANET_SCALE", 10, 0.2f, 20, false);
-    panel.addSlider("radius(mm):", "C_X", 30, 0, 50, false);  // millimetres
+    addRows(panel, 1);
     // A choice that sets "radius(mm):"; the radius is stored, the choice is not.
     std::vector<std::string> sizes = {"free"};
     sizes.insert(sizes.end(), ringSizes.begin(), ringSizes.end());
@@ -55,15 +65,11 @@ ParameterTableControls buildParameterTable(ofxControlPanel& panel, const std::st
     if (controls.ringSizeList != nullptr) controls.ringSizeList->setColumnBottomLimit(area.y + area.height);
     for (int k = 0; k < 3; ++k) controls.readoutLabels[k] = panel.addLabel(labelTexts[k]);
 
-    panel.addPanel("shape settings", 1, false);
+    panel.addPanel(names[2], 1, false);
     panel.setWhichPanel(2);
+    addRows(panel, 2);
 
-    const std::vector<std::string> shapes = {"normal", "wave all", "twist", "sun", "scale"};
-    panel.addTextDropDown("shape mode:", "shape_mode", 0, shapes);
-    panel.addSlider("cycle:", "WAVE_CYCLE", 3, 0, 16, true);
-    panel.addSlider("parameter:", "WAVE_WIDTH", 3, 0, 30, true);
-
-    panel.addPanel("about trivolute.app", 1, false);
+    panel.addPanel(names[3], 1, false);
     panel.setWhichPanel(3);
     panel.addLabel("icon design: trivolute");
     panel.addLabel("developper: trivolute project");

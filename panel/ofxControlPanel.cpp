@@ -14,6 +14,7 @@
 #include "kit/ofKeys.h"
 #include "kit/ofLog.h"
 #include "kit/ofUtils.h"
+#include "panel/settings/StoredNumber.h"
 
 namespace {
 
@@ -78,7 +79,6 @@ std::vector<std::string> wrapText(const std::string& text, float width) {
     return cut;
 }
 
-std::string valuePath(const std::string& key, int index) { return key + ":val_" + std::to_string(index); }
 
 // The design document keeps each value in this attribute of the element named by its key.
 constexpr const char* designAttribute = "value";
@@ -414,22 +414,10 @@ void ofxControlPanel::applySettings() {
     for (const xmlAssociation& a : xmlObjects) {
         if (a.guiObj == nullptr) continue;
         for (int j = 0; j < a.numValues; j++) {
-            const std::string path = valuePath(a.xmlName, j);
-            const double current = a.guiObj->getValueF(j);
-            const double stored = settings.getValue(path, current, 0);
-            a.guiObj->setValue(static_cast<float>(stored), j);
-            // What the file asked for and what it got, when they differ, so that a damaged or
-            // hand-edited file does not change a value without a word.
-            const float taken = a.guiObj->getValueF(j);
-            if (!settings.holdsNumber(path, 0)) {
-                ofLog(OF_LOG_WARNING, "%s: %s is not a number: read as 0, which gives %g",
-                      settingsFilename.c_str(), a.xmlName.c_str(), static_cast<double>(taken));
-            } else if (static_cast<float>(stored) != taken) {
-                ofLog(OF_LOG_WARNING, "%s: %s of %g is outside %g to %g: clamped to %g",
-                      settingsFilename.c_str(), a.xmlName.c_str(), stored,
-                      static_cast<double>(a.guiObj->value.getMin(j)),
-                      static_cast<double>(a.guiObj->value.getMax(j)), static_cast<double>(taken));
-            }
+            const float taken =
+                StoredNumber::take(settings, StoredNumber::path(a.xmlName, j), a.xmlName, a.guiObj->getValueF(j),
+                                   a.guiObj->value.getMin(j), a.guiObj->value.getMax(j), settingsFilename);
+            a.guiObj->setValue(taken, j);
         }
     }
 }
@@ -438,7 +426,7 @@ bool ofxControlPanel::saveSettings() {
     for (const xmlAssociation& a : xmlObjects) {
         if (a.guiObj == nullptr || a.store != SettingsStore::controlPanel) continue;
         for (int j = 0; j < a.numValues; j++) {
-            settings.setValue(valuePath(a.xmlName, j), static_cast<double>(a.guiObj->getValueF(j)), 0);
+            settings.setValue(StoredNumber::path(a.xmlName, j), static_cast<double>(a.guiObj->getValueF(j)), 0);
         }
     }
     if (settingsFilename.empty()) settingsFilename = defaultSettingsFile;

@@ -7,27 +7,8 @@
 #include <limits>
 
 #include "kit/ofConstants.h"
-#include "ring/RingSweep.h"
 
 namespace {
-
-static_assert(RingMeasure::samplesPerStrip == RingSweep::samplesPerStrip, "one sample table for both");
-
-struct SampleTable {
-    std::array<double, RingMeasure::samplesPerStrip> cosTheta, sinTheta;
-    SampleTable() {
-        for (int i = 0; i < RingMeasure::samplesPerStrip; ++i) {
-            const float theta = RingSweep::sampleAngle(i);
-            cosTheta[i] = std::cos(theta);
-            sinTheta[i] = std::sin(theta);
-        }
-    }
-};
-
-const SampleTable& samples() {
-    static const SampleTable table;
-    return table;
-}
 
 struct Point {
     double x, z;  // the vertex seen along the axis
@@ -59,104 +40,110 @@ bool containsAxis(const Point& a, const Point& b, const Point& c) {
     return (u >= 0 && v >= 0 && w >= 0) || (u <= 0 && v <= 0 && w <= 0);
 }
 
-// Two neighbouring samples are pi/64 apart; a segment between points that far apart in angle
-// comes no nearer the axis than cos(pi/64) times its farther end (its foot is inside it only
-// when both of its angles at the ends are acute). Taken for a slightly wider angle, so the
+// Two neighbouring samples are 2 pi / N apart; a segment between points that far apart in angle
+// comes no nearer the axis than cos(2 pi / N) times its farther end (its foot is inside it only
+// when both of its angles at the ends are acute). Taken for an angle a sixteenth wider, so the
 // float placement of the vertices cannot slip under the bound.
-const double segmentBound2 = [] {
-    const double c = std::cos(ofPi / 60.0);
+double segmentBound2(int samples) {
+    const double c = std::cos(2.0 * ofPi / samples * (64.0 / 60.0));
     return c * c;
-}();
+}
 
 }  // namespace
 
-void RingMeasure::measure(const ofVec3f* const* strips) {
-    const SampleTable& table = samples();
+void RingMeasure::measure(const RingSolid& solid) {
+    assert(solid.corners >= 3 && solid.samples >= 3 && "the measure reads a swept solid");
+    const std::size_t count = solid.vertices.size();
+    const int corners = solid.corners;
+    rho_.resize(count);
+    height_.resize(count);
+    axisDistance2_.resize(count);
     double minY = std::numeric_limits<double>::infinity(), maxY = -minY;
     double minRho = minY, maxRho = maxY, nearest2 = minY;
-    for (int c = 0; c < 3; ++c) {
-        const ofVec3f* v = strips[c];
-        for (int i = 0; i < samplesPerStrip; ++i) {
-            const ofVec3f& p = v[2 * i];
+    for (int i = 0; i < solid.samples; ++i) {
+        const double cosTheta = std::cos(solid.sampleAngles[i]);
+        const double sinTheta = std::sin(solid.sampleAngles[i]);
+        for (int c = 0; c < corners; ++c) {
+            const std::size_t v = static_cast<std::size_t>(i) * corners + c;
+            const ofVec3f& p = solid.vertices[v];
             const double x = p.x, z = p.z, y = p.y;
             // The vertex is (rho cos, h, rho sin): its dot with the sample's direction gives rho
             // back with its sign, which x^2 + z^2 would lose.
-            const double rho = x * table.cosTheta[i] + z * table.sinTheta[i];
-            rho_[c][i] = rho;
-            height_[c][i] = y;
-            axisDistance2_[c][i] = x * x + z * z;
+            const double rho = x * cosTheta + z * sinTheta;
+            rho_[v] = rho;
+            height_[v] = y;
+            axisDistance2_[v] = x * x + z * z;
             minRho = std::min(minRho, rho);
             maxRho = std::max(maxRho, rho);
             minY = std::min(minY, y);
             maxY = std::max(maxY, y);
-            nearest2 = std::min(nearest2, axisDistance2_[c][i]);
+            nearest2 = std::min(nearest2, axisDistance2_[v]);
         }
     }
     throughAxis_ = minRho <= 0.0;
     bandHeight_ = maxY - minY;
     radialThickness_ = maxRho - minRho;
 
-    // The least altitude 2A / longest side, compared as the fraction (2A)^2 / longest^2 without
-    // a division or root per sample.
+    // A section's width: over its edges, the farthest corner from the edge's line; the least of
+    // those. Compared as squares, (cross product)^2 / edge^2, without a root per edge.
     double thinnestNum = std::numeric_limits<double>::infinity(), thinnestDen = 1.0;
     double shortest2 = thinnestNum;
-    for (int i = 0; i < samplesPerStrip; ++i) {
-        const double r0 = rho_[0][i], r1 = rho_[1][i], r2 = rho_[2][i];
-        const double h0 = height_[0][i], h1 = height_[1][i], h2 = height_[2][i];
-        const double twiceArea = (r1 - r0) * (h2 - h0) - (r2 - r0) * (h1 - h0);
-        const double a2 = (r1 - r0) * (r1 - r0) + (h1 - h0) * (h1 - h0);
-        const double b2 = (r2 - r1) * (r2 - r1) + (h2 - h1) * (h2 - h1);
-        const double c2 = (r0 - r2) * (r0 - r2) + (h0 - h2) * (h0 - h2);
-        const double longest2 = std::max(a2, std::max(b2, c2));
-        shortest2 = std::min(shortest2, std::min(a2, std::min(b2, c2)));
-        const double num = longest2 > 0.0 ? twiceArea * twiceArea : 0.0;
-        const double den = longest2 > 0.0 ? longest2 : 1.0;
-        if (num * thinnestDen < thinnestNum * den) {
-            thinnestNum = num;
-            thinnestDen = den;
+    for (int i = 0; i < solid.samples; ++i) {
+        const double* r = &rho_[static_cast<std::size_t>(i) * corners];
+        const double* h = &height_[static_cast<std::size_t>(i) * corners];
+        for (int e = 0; e < corners; ++e) {
+            const int f = (e + 1) % corners;
+            const double dr = r[f] - r[e], dh = h[f] - h[e];
+            const double edge2 = dr * dr + dh * dh;
+            shortest2 = std::min(shortest2, edge2);
+            // An edge of no length says nothing of the width.
+            if (edge2 == 0.0) continue;
+            double farthest2 = 0.0;
+            for (int k = 0; k < corners; ++k) {
+                const double crossed = dr * (h[k] - h[e]) - (r[k] - r[e]) * dh;
+                farthest2 = std::max(farthest2, crossed * crossed);
+            }
+            if (farthest2 * thinnestDen < thinnestNum * edge2) {
+                thinnestNum = farthest2;
+                thinnestDen = edge2;
+            }
         }
     }
+    if (!std::isfinite(thinnestNum)) thinnestNum = 0.0;  // every edge of no length: a point
     thinnestWall_ = std::sqrt(thinnestNum / thinnestDen);
     equalCorners_ = shortest2 < noTriangleAltitude * noTriangleAltitude;
     innerDiameter_ =
-        2.0 * std::sqrt(throughAxis_ ? distanceThroughTheAxis(strips) : nearestEdge(strips, nearest2));
+        2.0 * std::sqrt(throughAxis_ ? distanceThroughTheAxis(solid) : nearestEdge(solid, nearest2));
 }
 
-// Squared, as the functions below. Strip s's triangles are (a_i, b_i, a_i+1) and
-// (b_i, a_i+1, b_i+1), a its first corner (even vertices) and b its second (odd).
-//
-// The band reaches the axis or crosses it: the axis may pass through a face, so every triangle
-// is looked at whole.
-double RingMeasure::distanceThroughTheAxis(const ofVec3f* const* strips) const {
+// Squared, as the functions below. The band reaches the axis or crosses it: the axis may pass
+// through a face, so every triangle is looked at whole.
+double RingMeasure::distanceThroughTheAxis(const RingSolid& solid) const {
     double best = std::numeric_limits<double>::infinity();
-    for (int s = 0; s < 3; ++s) {
-        const ofVec3f* v = strips[s];
-        for (int j = 0; j + 2 < 2 * samplesPerStrip; ++j) {
-            const Point a = along(v[j]), b = along(v[j + 1]), c = along(v[j + 2]);
-            if (containsAxis(a, b, c)) return 0.0;
-            best = std::min({best, squaredDistanceToSegment(a, b), squaredDistanceToSegment(b, c),
-                             squaredDistanceToSegment(c, a)});
-        }
+    for (const RingSolid::Triangle& t : solid.triangles) {
+        const Point a = along(solid.vertices[t[0]]), b = along(solid.vertices[t[1]]),
+                    c = along(solid.vertices[t[2]]);
+        if (containsAxis(a, b, c)) return 0.0;
+        best = std::min({best, squaredDistanceToSegment(a, b), squaredDistanceToSegment(b, c),
+                         squaredDistanceToSegment(c, a)});
     }
     return best;
 }
 
-// Every corner on the near side of the axis: no face can hold the axis and each radial edge
-// comes nearest at its nearer end, so the vertices (nearest2 the closest of them) and the
-// edges between samples decide.
-double RingMeasure::nearestEdge(const ofVec3f* const* strips, double nearest2) const {
+// Every corner on the near side of the axis: no face can hold the axis, so the vertices (nearest2
+// the closest of them) and the edges decide.
+double RingMeasure::nearestEdge(const RingSolid& solid, double nearest2) const {
     double best = nearest2;
+    const double bound2 = segmentBound2(solid.samples);
     const auto& d2 = axisDistance2_;
-    for (int s = 0; s < 3; ++s) {
-        const int second = (s + 1) % 3;
-        const ofVec3f* v = strips[s];
-        for (int i = 0; i + 1 < samplesPerStrip; ++i) {
-            assert(v[2 * i + 1] == strips[second][2 * i] && "neighbouring strips share their corners");
-            // The chord of corner s, and the diagonal from corner `second` to the next sample of s.
-            if (std::max(d2[s][i], d2[s][i + 1]) * segmentBound2 < best)
-                best = std::min(best, squaredDistanceToSegment(along(v[2 * i]), along(v[2 * i + 2])));
-            if (std::max(d2[second][i], d2[s][i + 1]) * segmentBound2 < best)
-                best = std::min(best, squaredDistanceToSegment(along(v[2 * i + 1]), along(v[2 * i + 2])));
+    const std::uint32_t corners = static_cast<std::uint32_t>(solid.corners);
+    for (const RingSolid::Triangle& t : solid.triangles) {
+        for (int e = 0; e < 3; ++e) {
+            const std::uint32_t p = t[e], q = t[(e + 1) % 3];
+            // An edge within a section lies along one ray up to the float rounding of its ends,
+            // which the bound does not allow for: it is measured whole.
+            if (p / corners == q / corners || std::max(d2[p], d2[q]) * bound2 < best)
+                best = std::min(best, squaredDistanceToSegment(along(solid.vertices[p]), along(solid.vertices[q])));
         }
     }
     return best;

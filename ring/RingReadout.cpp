@@ -17,8 +17,8 @@ const char* RingReadout::obstacle(const RingMeasure& measure) {
     return "";
 }
 
-void RingReadout::update(const ofVec3f* const* strips) {
-    measure_.measure(strips);
+void RingReadout::update(const RingSolid& solid) {
+    measure_.measure(solid);
     const double inner = measure_.innerDiameter();
     // Written into fixed buffers and assigned: the lines keep their storage from one drag to
     // the next.
@@ -48,8 +48,7 @@ void RingReadout::update(const ofVec3f* const* strips) {
         lines_[2] = what;
         return;
     }
-    mesh_.build(strips);
-    volume_ = mesh_.signedVolume();
+    volume_ = solid.signedVolume();
     const RingSize::Metal& silver = RingSize::metals[0];
     const double grams = RingSize::weight(volume_, silver.density);
     // "~": the weight is an estimate (alloys vary); the line has no room for more.

@@ -1,13 +1,12 @@
 #pragma once
 // The ring's sheet in three short lines, as the "triangle settings" panel shows it and the
 // command line prints it: sizes, band and wall, and what stands in the way of making it or the
-// weight in silver. Owns its measure, its welded solid and its texts; reads the strips only.
+// weight in silver. Owns its measure and its texts; reads the solid only.
 
 #include <string>
 
-#include "kit/ofVec3f.h"
 #include "ring/RingMeasure.h"
-#include "ring/RingMesh.h"
+#include "ring/RingSolid.h"
 
 class RingReadout {
 public:
@@ -17,13 +16,13 @@ public:
 
     RingReadout();
 
-    // Measures the strips (RingSweep's layout) and rewrites the three lines. Allocates nothing
-    // once the lines have their full length.
-    void update(const ofVec3f* const* strips);
+    // Measures the solid and rewrites the three lines. Allocates nothing once the lines have
+    // their full length and the measure its arrays.
+    void update(const RingSolid& solid);
 
     const RingMeasure& measure() const { return measure_; }
-    // The welded solid's volume, mm^3: worked out by update only when the ring can be made (it
-    // is not a solid otherwise), else 0.
+    // The solid's volume, mm^3: worked out by update only when the ring can be made (it is not
+    // a solid otherwise), else 0.
     double volume() const { return volume_; }
 
     // Line 0: inner diameter, ISO and US sizes (or "bangle"); line 1: band height x radial
@@ -35,7 +34,6 @@ public:
 
 private:
     RingMeasure measure_;
-    RingMesh mesh_;
     double volume_ = 0;
     std::string lines_[lineCount];
 };

@@ -4,10 +4,11 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <vector>
 
 #include "kit/ofConstants.h"
 #include "ring/RingMeasure.h"
-#include "ring/RingSweep.h"
 
 namespace {
 
@@ -93,31 +94,27 @@ std::string RingSize::isoItem(int iso) {
     return "ISO " + std::to_string(iso) + "  US " + usText(us(innerDiameterOfIso(iso)));
 }
 
-double RingSize::radiusForInnerDiameter(const ofVec3f* const* strips, float ringRadius,
-                                        double innerDiameter) {
-    constexpr int n = RingMeasure::samplesPerStrip;
+double RingSize::radiusForInnerDiameter(const RingSolid& solid, float ringRadius, double innerDiameter) {
     const double t = 0.5 * innerDiameter;
-    // f of every corner at every sample: its signed radial distance less the radius.
+    // f of every vertex: its signed radial distance less the radius.
     RingMeasure measure;
-    measure.measure(strips);
-    double f[3][n];
-    double smallest = measure.radialDistance(0, 0) - ringRadius;
-    for (int c = 0; c < 3; ++c) {
-        for (int i = 0; i < n; ++i) {
-            f[c][i] = measure.radialDistance(c, i) - ringRadius;
-            smallest = std::min(smallest, f[c][i]);
-        }
+    measure.measure(solid);
+    std::vector<double> f(solid.vertices.size());
+    double smallest = std::numeric_limits<double>::infinity();
+    for (std::size_t v = 0; v < f.size(); ++v) {
+        f[v] = measure.radialDistance(v) - ringRadius;
+        smallest = std::min(smallest, f[v]);
     }
-    // Every vertex at least t from the axis; then every edge between neighbouring samples (the
-    // chords of each corner and the diagonals of each strip) at least t.
+    // Every vertex at least t from the axis; then every edge (the chords of each corner and the
+    // diagonals of each strip; an edge within a section lies along one ray and has no inner foot).
     double radius = t - smallest;
-    for (int s = 0; s < 3; ++s) {
-        const int second = (s + 1) % 3;
-        for (int i = 0; i + 1 < n; ++i) {
-            const double theta1 = RingSweep::sampleAngle(i), theta2 = RingSweep::sampleAngle(i + 1);
+    const std::size_t corners = static_cast<std::size_t>(solid.corners);
+    for (const RingSolid::Triangle& tri : solid.triangles) {
+        for (int e = 0; e < 3; ++e) {
+            const std::uint32_t p = tri[e], q = tri[(e + 1) % 3];
+            const double theta1 = solid.sampleAngles[p / corners], theta2 = solid.sampleAngles[q / corners];
             double r;
-            if (edgeRadius(f[s][i], f[s][i + 1], theta1, theta2, t, r)) radius = std::max(radius, r);
-            if (edgeRadius(f[second][i], f[s][i + 1], theta1, theta2, t, r)) radius = std::max(radius, r);
+            if (edgeRadius(f[p], f[q], theta1, theta2, t, r)) radius = std::max(radius, r);
         }
     }
     return radius;

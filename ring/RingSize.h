@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "kit/ofVec3f.h"
+#include "ring/RingSolid.h"
 
 class RingSize {
 public:
@@ -35,12 +35,11 @@ public:
     // The list item of ISO size n: "ISO 54  US 7".
     static std::string isoItem(int iso);
 
-    // The radius ("radius(mm):") that gives the ring innerDiameter, for the strips that the
+    // The radius ("radius(mm):") that gives the ring innerDiameter, for the solid that the
     // sweep made at ringRadius. In every shape mode the sweep places a corner at the radial
     // distance ringRadius + f, f depending on the corner, the sample and the shape but not on
-    // the radius; so f is read off these strips and the radius solved in closed form: the
-    // largest of the radii at which each vertex, and each edge between neighbouring samples,
-    // comes to innerDiameter / 2 from the axis. Assumes a known shape mode (0 to 4).
-    static double radiusForInnerDiameter(const ofVec3f* const* strips, float ringRadius,
-                                         double innerDiameter);
+    // the radius; so f is read off the solid and the radius solved in closed form: the largest
+    // of the radii at which each vertex, and each edge of its triangles, comes to
+    // innerDiameter / 2 from the axis.
+    static double radiusForInnerDiameter(const RingSolid& solid, float ringRadius, double innerDiameter);
 };

@@ -5,11 +5,9 @@
 #include <cmath>
 
 #include "kit/ofConstants.h"
+#include "ring/ShapeModes.h"
 
 namespace {
-
-// Shape modes, in the order of the "shape mode:" list.
-enum ShapeMode { normalMode = 0, waveAllMode = 1, twistMode = 2, sunMode = 3, scaleMode = 4 };
 
 // Given to a degenerate pair when no pair before it in the same rebuild had a normal (a collapsed
 // first strip, or a ring that is still all zeros): straight up, so lighting stays finite and calm.
@@ -22,6 +20,7 @@ float sampleStep() { return static_cast<float>(RingSweep::sampleAngleStep / -ofR
 
 // The sample angles' cosines and sines: the same for every rebuild, every strip and every corner.
 struct SampleTable {
+    float index[RingSweep::samplesPerStrip];  // the sample numbers, as floats
     float cosTheta[RingSweep::samplesPerStrip];
     float sinTheta[RingSweep::samplesPerStrip];
 };
@@ -31,6 +30,7 @@ const SampleTable& sampleTable() {
         SampleTable t;
         for (int i = 0; i < RingSweep::samplesPerStrip; ++i) {
             const float theta = RingSweep::sampleAngle(i);
+            t.index[i] = static_cast<float>(i);
             t.cosTheta[i] = std::cos(theta);
             t.sinTheta[i] = std::sin(theta);
         }
@@ -67,33 +67,15 @@ float RingSweep::sampleAngle(int sample) { return static_cast<float>(sample) * s
 void RingSweep::rebuild(int shapeMode, float ringRadius, float ringOffsetY, const float* triangleX,
                         const float* triangleY, float waveCycle, float waveWidth) {
     assert(triangleX != nullptr && triangleY != nullptr && "the sweep needs three corners");
-    const float step = sampleStep();
-    const float stepC = step * waveCycle;
-    float sampleTerm[samplesPerStrip] = {};
-    switch (shapeMode) {
-        case waveAllMode:
-        case sunMode:
-            for (int i = 0; i < samplesPerStrip; ++i) {
-                const float theta = static_cast<float>(i) * step;
-                sampleTerm[i] = waveWidth * std::cos(waveCycle * theta);
-            }
-            break;
-        case twistMode:
-            for (int i = 0; i < samplesPerStrip; ++i) {
-                const float theta = static_cast<float>(i) * step;
-                sampleTerm[i] = waveCycle * theta;
-            }
-            break;
-        case scaleMode:
-            // The phase is i * stepC, not theta * C: the two differ in the last bits.
-            for (int i = 0; i < samplesPerStrip; ++i) sampleTerm[i] = std::sin(static_cast<float>(i) * stepC);
-            break;
-        default:
-            break;
-    }
-    const Sweep sweep = {shapeMode, ringRadius, ringOffsetY, waveCycle, waveWidth, sampleTerm};
-    if (shapeMode >= normalMode && shapeMode <= scaleMode) {
-        for (int c = 0; c < stripsPerRing; ++c) placeCorner(c, triangleX[c], triangleY[c], sweep);
+    const SampleTable& table = sampleTable();
+    const ShapeSamples samples = {samplesPerStrip, table.index, sampleStep(), table.cosTheta, table.sinTheta,
+                                  ringRadius,      ringOffsetY, waveCycle,    waveWidth};
+    if (isShapeMode(shapeMode)) {
+        const ShapeMode& mode = shapeModes()[shapeMode];
+        float sampleTerm[samplesPerStrip] = {};
+        if (mode.sampleTerms != nullptr) mode.sampleTerms(samples, sampleTerm);
+        for (int c = 0; c < stripsPerRing; ++c)
+            mode.placeCorner(samples, sampleTerm, triangleX[c], triangleY[c], cornerX[c], cornerY[c], cornerZ[c]);
     } else {
         readCornersFromStrips();
     }
@@ -113,77 +95,6 @@ void RingSweep::readCornersFromStrips() {
             cornerY[c][i] = v[2 * i].y;
             cornerZ[c][i] = v[2 * i].z;
         }
-    }
-}
-
-void RingSweep::placeCorner(int c, float x, float y, const Sweep& sweep) {
-    const float R = sweep.ringRadius, H = sweep.ringOffsetY;
-    const float* cosT = sampleTable().cosTheta;
-    const float* sinT = sampleTable().sinTheta;
-    const float* term = sweep.sampleTerm;
-    float* X = cornerX[c];
-    float* Y = cornerY[c];
-    float* Z = cornerZ[c];
-    // Polar form of the corner for the twist and scale modes, in float: the section turns and
-    // scales about its origin.
-    const float r = std::sqrt(x * x + y * y);
-    const float a = std::atan2(y, x);
-    // Twist and scale place the turned or scaled corner in double and round only the stored
-    // coordinates, so that the seam's lighting does not hang on float error in the trigonometry.
-    auto placeInDouble = [&](int i, double rho, double h) {
-        X[i] = static_cast<float>(rho * static_cast<double>(cosT[i]));
-        Y[i] = static_cast<float>(h);
-        Z[i] = static_cast<float>(rho * static_cast<double>(sinT[i]));
-    };
-
-    switch (sweep.shapeMode) {
-        case normalMode:
-            for (int i = 0; i < samplesPerStrip; ++i) {
-                const float rho = x + R;
-                X[i] = rho * cosT[i];
-                Y[i] = y + H;
-                Z[i] = rho * sinT[i];
-            }
-            break;
-        case waveAllMode:
-            for (int i = 0; i < samplesPerStrip; ++i) {
-                const float rho = x + R;
-                X[i] = rho * cosT[i];
-                Y[i] = y + H + term[i];  // the same lift for the whole section
-                Z[i] = rho * sinT[i];
-            }
-            break;
-        case sunMode:
-            for (int i = 0; i < samplesPerStrip; ++i) {
-                const float rho = x + R + term[i];
-                X[i] = rho * cosT[i];
-                Y[i] = y + H;
-                Z[i] = rho * sinT[i];
-            }
-            break;
-        case twistMode:
-            for (int i = 0; i < samplesPerStrip; ++i) {
-                const double angle = static_cast<double>(a) + static_cast<double>(term[i]);
-                const double rho = static_cast<double>(R) + static_cast<double>(r) * std::cos(angle);
-                const double h = static_cast<double>(H) + static_cast<double>(r) * std::sin(angle);
-                placeInDouble(i, rho, h);
-            }
-            break;
-        case scaleMode: {
-            const double cosA = std::cos(static_cast<double>(a));
-            const double sinA = std::sin(static_cast<double>(a));
-            const double rd = r;
-            for (int i = 0; i < samplesPerStrip; ++i) {
-                const double sinPhase = term[i];
-                // The scaled radius is kept as a float, as the corner arrays are.
-                const double scaledR = static_cast<float>(rd + rd * 0.5 * sinPhase);
-                placeInDouble(i, static_cast<double>(R) + scaledR * cosA,
-                              static_cast<double>(H) + scaledR * sinA);
-            }
-            break;
-        }
-        default:
-            assert(false && "placeCorner is only called for a known shape mode");
     }
 }
 

@@ -38,18 +38,6 @@ public:
     ofVec3f* normals[stripsPerRing];
 
 private:
-    // One rebuild's arguments, with what every corner shares at each sample.
-    struct Sweep {
-        int shapeMode;
-        float ringRadius, ringOffsetY;
-        float waveCycle, waveWidth;
-        // Per sample: the wave (modes 1 and 3), the turn (2) or the sine of the scale phase (4);
-        // the same for the three corners, so taken once.
-        const float* sampleTerm;
-    };
-
-    // Places corner c of the triangle at every sample, into cornerX/Y/Z[c].
-    void placeCorner(int c, float x, float y, const Sweep& sweep);
     // An unknown mode keeps the strips' positions: the corners are read back from them.
     void readCornersFromStrips();
     // Strip s is corner s in its even vertices and the next corner in its odd ones.

@@ -30,7 +30,7 @@ sheet     sheet views kit files
 design    design ring ephemeris kit
 views     views kit
 ring      ring kit
-panel     panel settings kit files
+panel     panel design settings kit files
 settings  settings kit files
 ephemeris ephemeris kit
 kit       kit

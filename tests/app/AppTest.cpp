@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/testApp.h"
+#include "ephemeris/Planet.h"
 #include "kit/ofConstants.h"
 #include "panel/guiTypeLabel.h"
 #include "panel/guiTypeTextDropDown.h"
@@ -528,10 +529,14 @@ TEST_F(SizeReadout, ReadoutFollowsADragOfTheRadius) {
 
 TEST_F(SizeReadout, ChoosingASizeSetsTheRadiusAndTheReadoutSaysThatSize) {
     testApp& a = startOnTrianglePanel();
-    // Item 14 is ISO 54: 54 / pi = 17.189 mm, on the chords of the inner edge at x = -9.70721.
+    // Item 14 is ISO 54: 54 / pi = 17.189 mm, on the chords of the inner edge at x = -9.70721
+    // between the samples of the file's solid.
     chooseSize(14);
     EXPECT_EQ(a.ringSizeList->getSelectedText(), "ISO 54  US 6.75");
-    EXPECT_NEAR(a.panel.getValueF("C_X"), 54 / ofPi / (2 * std::cos(ofPi / 128)) + 9.70721, 2e-5);
+    a.update();
+    const int samples = a.fileSolid.samples;
+    EXPECT_GT(samples, 128);
+    EXPECT_NEAR(a.panel.getValueF("C_X"), 54 / ofPi / (2 * std::cos(ofPi / samples)) + 9.70721, 2e-5);
     EXPECT_EQ(a.ringRadius, a.panel.getValueF("C_X"));
     EXPECT_EQ(shown(0), "inner 17.2 mm  ISO 54  US 6.75");
     // Still chosen after the frames and events that follow without a change.

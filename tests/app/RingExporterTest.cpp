@@ -13,7 +13,7 @@
 
 #include "app/RingExporter.h"
 #include "kit/ofConstants.h"
-#include "ring/RingSweep.h"
+#include "ring/SweptSolid.h"
 #include "tests/support/DirectoryListing.h"
 #include "tests/support/MeshFiles.h"
 
@@ -27,12 +27,27 @@ struct Shape {
     float cycle, width;
 };
 
-// The swept strips, which is what the exporter is given.
+// The swept solid at the screen's 128 samples and its measure, which is what the exporter is given.
 struct Swept {
-    explicit Swept(const Shape& s) { sweep.rebuild(s.mode, s.radius, 0.0f, s.x, s.y, s.cycle, s.width); }
-    operator const ofVec3f* const*() const { return sweep.vertices; }
-    RingSweep sweep;
+    explicit Swept(const Shape& s) {
+        SweepInput in;
+        in.shapeMode = s.mode;
+        in.ringRadius = s.radius;
+        in.waveCycle = s.cycle;
+        in.waveWidth = s.width;
+        in.cornerCount = 3;
+        in.cornerX = s.x;
+        in.cornerY = s.y;
+        solid = SweptSolid::sweep(in, 128);
+        measure.measure(solid);
+    }
+    RingSolid solid;
+    RingMeasure measure;
 };
+
+bool writeSwept(RingExporter& exporter, const Swept& swept, const std::string& path, bool replace) {
+    return exporter.write(swept.solid, swept.measure, path, replace);
+}
 
 const Shape rightTriangle = {"right triangle", 0, 30, {0, 0, 10}, {0, 10, 0}, 3, 3};
 
@@ -62,7 +77,7 @@ TEST_F(RingExporterTest, FormatFollowsTheExtensionInAnyCase) {
 TEST_F(RingExporterTest, BinaryStlHoldsEveryTriangleOutwardAndCounterClockwise) {
     const std::string path = dir + "/ring.stl";
     RingExporter exporter;
-    ASSERT_TRUE(exporter.write(Swept(rightTriangle), path, false)) << exporter.failure();
+    ASSERT_TRUE(writeSwept(exporter, Swept(rightTriangle), path, false)) << exporter.failure();
     StlFile stl;
     ASSERT_TRUE(readStl(path, stl));
     EXPECT_NE(stl.header.compare(0, 5, "solid"), 0);
@@ -106,7 +121,7 @@ TEST_F(RingExporterTest, AdmeshFindsOneClosedPartInEveryShapeMode) {
         SCOPED_TRACE(s.name);
         const std::string path = dir + "/" + std::string(s.name) + ".stl";
         RingExporter exporter;
-        ASSERT_TRUE(exporter.write(Swept(s), path, false)) << exporter.failure();
+        ASSERT_TRUE(writeSwept(exporter, Swept(s), path, false)) << exporter.failure();
         EXPECT_EQ(runAdmesh(path).defects(768), "");
     }
     // Mode 0: A * 128 * sin(2 pi / 128) * rhoBar with A = 50 and rhoBar = 30 + 10/3.
@@ -119,8 +134,8 @@ TEST_F(RingExporterTest, AdmeshFindsOneClosedPartInEveryShapeMode) {
 TEST_F(RingExporterTest, ThreeMfReadsBackAsTheStlsVerticesAndTriangles) {
     const Shape s = {"twist", 2, 22, {2, 0, 8}, {4, 10, -2}, 3, 0};
     RingExporter exporter;
-    ASSERT_TRUE(exporter.write(Swept(s), dir + "/ring.3MF", false)) << exporter.failure();
-    ASSERT_TRUE(exporter.write(Swept(s), dir + "/ring.stl", false)) << exporter.failure();
+    ASSERT_TRUE(writeSwept(exporter, Swept(s), dir + "/ring.3MF", false)) << exporter.failure();
+    ASSERT_TRUE(writeSwept(exporter, Swept(s), dir + "/ring.stl", false)) << exporter.failure();
     ThreeMfMesh three;
     std::string why;
     ASSERT_TRUE(readThreeMf(dir + "/ring.3MF", three, why)) << why;
@@ -166,7 +181,7 @@ TEST_F(RingExporterTest, RefusalsSayWhyAndLeaveTheFolderAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RingExporter exporter;
-        EXPECT_FALSE(exporter.write(Swept(c.shape), dir + "/" + c.file, false));
+        EXPECT_FALSE(writeSwept(exporter, Swept(c.shape), dir + "/" + c.file, false));
         EXPECT_NE(exporter.failure().find(c.reason), std::string::npos) << exporter.failure();
         EXPECT_TRUE(listDirectory(dir).empty());
     }
@@ -176,14 +191,14 @@ TEST_F(RingExporterTest, AnExistingFileIsKeptUnlessReplacingIsAsked) {
     const std::string path = dir + "/ring.stl";
     std::ofstream(path) << "keep me";
     RingExporter exporter;
-    EXPECT_FALSE(exporter.write(Swept(rightTriangle), path, false));
+    EXPECT_FALSE(writeSwept(exporter, Swept(rightTriangle), path, false));
     EXPECT_NE(exporter.failure().find("exists"), std::string::npos) << exporter.failure();
     std::ifstream in(path);
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "keep me");
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"ring.stl"});
 
-    ASSERT_TRUE(exporter.write(Swept(rightTriangle), path, true)) << exporter.failure();
+    ASSERT_TRUE(writeSwept(exporter, Swept(rightTriangle), path, true)) << exporter.failure();
     StlFile stl;
     EXPECT_TRUE(readStl(path, stl));
     EXPECT_EQ(listDirectory(dir), std::vector<std::string>{"ring.stl"});
@@ -193,7 +208,7 @@ TEST_F(RingExporterTest, AFolderThatCannotBeWrittenIsRefused) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     ASSERT_EQ(::chmod(dir.c_str(), 0500), 0);
     RingExporter exporter;
-    EXPECT_FALSE(exporter.write(Swept(rightTriangle), dir + "/ring.stl", false));
+    EXPECT_FALSE(writeSwept(exporter, Swept(rightTriangle), dir + "/ring.stl", false));
     EXPECT_NE(exporter.failure().find("cannot be written"), std::string::npos) << exporter.failure();
     ::chmod(dir.c_str(), 0700);
     EXPECT_TRUE(listDirectory(dir).empty());

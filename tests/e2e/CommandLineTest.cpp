@@ -217,7 +217,19 @@ TEST_F(CommandLine, ExportsAreOneClosedPartInEveryModeForSeveralDatesAndBodies) 
         const Outcome o = run(arguments);
         ASSERT_EQ(o.status, 0) << o.err;
         EXPECT_EQ(o.out.substr(0, o.out.find('\n')), file);
-        EXPECT_EQ(runAdmesh(work + "/" + file).defects(768), "");
+        // The sheet says how many triangles the file has: six a sample, two for each side of the
+        // section.
+        std::vector<std::string> info = arguments;
+        info[0] = "--info";
+        info.erase(info.begin() + 1);
+        const Outcome sheet = run(info);
+        const size_t at = sheet.out.find("file: ");
+        ASSERT_NE(at, std::string::npos) << sheet.out;
+        int samples = 0, triangles = 0;
+        ASSERT_EQ(std::sscanf(sheet.out.c_str() + at, "file: %d samples, %d triangles", &samples, &triangles), 2);
+        EXPECT_EQ(triangles, 6 * samples);
+        EXPECT_GE(samples, 128);
+        EXPECT_EQ(runAdmesh(work + "/" + file).defects(triangles), "");
     }
 }
 
@@ -315,21 +327,29 @@ TEST_F(CommandLine, ThreeMfHoldsTheStlsTriangles) {
 }
 
 // The ring of TheRingSitsWhereTheBodiesAre at radius 12: its innermost corner, Jupiter, lies at
-// 12 - 2.897374 = 9.102626 mm from the axis, and the facets between samples come nearest at their
-// chords' middles, cos(pi / 128) of that. So the inner diameter is 18.19977 mm, its circumference
-// 57.175 mm (ISO 57), 0.716526 in (US (0.716526 - 0.458) / 0.032 = 8.08, a quarter size 8),
-// Japan 3 x 18.2 - 38 = 16.6 (17), Switzerland 57 - 40. The volume is the triangle's area
-// times 128 sin(2 pi / 128) times the mean radial distance of its corners.
+// 12 - 2.897374 = 9.102626 mm from the axis, and the facets between the file's N samples come
+// nearest at their chords' middles, cos(pi / N) of that. So the inner diameter is about 18.20 mm,
+// its circumference 57.19 mm (ISO 57), 0.7167 in (US (0.7167 - 0.458) / 0.032 = 8.08, a quarter
+// size 8), Japan 3 x 18.2 - 38 = 16.6 (17), Switzerland 57 - 40. The volume is the triangle's
+// area times N sin(2 pi / N) times the mean radial distance of its corners.
 TEST_F(CommandLine, InfoPrintsTheSheetOfSizesVolumeAndWeights) {
     const Outcome o = run({"--info", "--bodies", "mercury,earth,jupiter", "--scale", "1", "--radius", "12"});
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.out.find("inner diameter: 18.20 mm, circumference 57.18 mm\n"), std::string::npos) << o.out;
+    const size_t file = o.out.find("file: ");
+    ASSERT_NE(file, std::string::npos) << o.out;
+    const int samples = std::atoi(o.out.c_str() + file + 6);
+    ASSERT_GE(samples, 128);
+    const double inner = 2 * 9.102626 * std::cos(3.14159265358979323846 / samples);
+    char diameter[96];
+    std::snprintf(diameter, sizeof diameter, "inner diameter: %.2f mm, circumference %.2f mm\n", inner,
+                  3.14159265358979323846 * inner);
+    EXPECT_NE(o.out.find(diameter), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("sizes: ISO 57, US 8, Japan 17, Switzerland 17\n"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("warnings: none, ready to print\n"), std::string::npos) << o.out;
     const double x[3] = {0.442135, -0.970721, -2.897374}, y[3] = {-0.146210, -0.156803, 4.035371};
     const double area = 0.5 * std::fabs((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]));
     const double rhoBar = 12 + (x[0] + x[1] + x[2]) / 3;
-    const double volume = 128 * std::sin(2 * 3.14159265358979323846 / 128) * area * rhoBar;
+    const double volume = samples * std::sin(2 * 3.14159265358979323846 / samples) * area * rhoBar;
     const size_t at = o.out.find("volume: ");
     ASSERT_NE(at, std::string::npos) << o.out;
     EXPECT_NEAR(std::stod(o.out.substr(at + 8)) / volume, 1.0, 1e-4);

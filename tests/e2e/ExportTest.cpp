@@ -100,7 +100,10 @@ TEST_F(Export, ButtonAndKeyWriteTheRingIntoTheDocumentsFolderNeverOverAnEarlierO
     EXPECT_EQ(settings::readFile(first), settings::readFile(second));
     EXPECT_EQ(settings::readFile(first), settings::readFile(third));
 
-    EXPECT_EQ(runAdmesh(first).defects(768), "");
+    StlFile stl;
+    ASSERT_TRUE(readStl(first, stl));
+    EXPECT_GT(stl.count, 768u);  // finer than the screen's ring
+    EXPECT_EQ(runAdmesh(first).defects(static_cast<int>(stl.count)), "");
 
     // The command line, from the same stored settings, writes the same bytes.
     const std::string fromCommandLine = base + "/cli.stl";

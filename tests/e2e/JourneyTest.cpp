@@ -529,8 +529,15 @@ TEST_F(Journey, SizeReadoutFollowsTheDragAndAChosenSize) {
     pressSave(s);
     auto values = settings::parse(settings::readFile(s.settingsPath()), nullptr);
     EXPECT_EQ(values.size(), settings::keys().size());
-    // 54 / pi / (2 cos(pi / 128)) + 9.70721 = 18.30417.
-    EXPECT_EQ(values["C_X"].substr(0, 7), "18.3041");
+    // 54 / pi / (2 cos(pi / N)) + 9.70721, about 18.303, for the file's N samples: the command line
+    // reads the saved radius back as a ring of 54 mm round.
+    EXPECT_EQ(values["C_X"].substr(0, 5), "18.30");
+    const std::string sheet = s.settingsPath() + ".sheet";
+    const std::string command = "env -u DISPLAY '" + E2eSession::programPath(E2eOptions()) + "' --info --settings '" +
+                                s.settingsPath() + "' > '" + sheet + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_NE(settings::readFile(sheet).find("circumference 54.00 mm\nsizes: ISO 54,"), std::string::npos)
+        << settings::readFile(sheet);
     s.key("Escape");
     ASSERT_EQ(s.waitForExit(waitSeconds), 0);
 

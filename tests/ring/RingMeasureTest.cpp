@@ -1,4 +1,4 @@
-// The ring's measures on swept strips: triangles worked by hand in each case that matters (the
+// The ring's measures on swept solids at the screen's 128 samples: triangles worked by hand in each case that matters (the
 // facets' chords, the axis, a collapsed section, the scale mode's half-size section, the sun
 // mode's lobes). Runs without a display.
 
@@ -9,7 +9,7 @@
 
 #include "kit/ofConstants.h"
 #include "ring/RingMeasure.h"
-#include "ring/RingSweep.h"
+#include "tests/ring/ScreenSolid.h"
 
 namespace {
 
@@ -146,12 +146,10 @@ const MeasureCase cases[] = {
 };
 
 TEST(RingMeasure, TrianglesWorkedByHand) {
-    RingSweep sweep;
     RingMeasure measure;
     for (const MeasureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sweep.rebuild(c.mode, c.radius, 0, c.x.data(), c.y.data(), c.cycle, c.width);
-        measure.measure(sweep.vertices);
+        measure.measure(screenSolid(c.mode, c.radius, c.x.data(), c.y.data(), c.cycle, c.width));
         EXPECT_NEAR(measure.innerDiameter(), c.innerDiameter, 2e-5);
         EXPECT_NEAR(measure.bandHeight(), c.bandHeight, 2e-5);
         EXPECT_NEAR(measure.radialThickness(), c.radialThickness, 2e-5);
@@ -167,30 +165,24 @@ TEST(RingMeasure, TrianglesWorkedByHand) {
 // that fits is 17 cos(pi / 128) in diameter, 0.0049 mm less.
 TEST(RingMeasure, FacetMinimumLiesBelowTheVertexMinimum) {
     float x[3] = {0, 0, 2}, y[3] = {0, 2, 0};
-    RingSweep sweep;
-    sweep.rebuild(0, 8.5f, 0, x, y, 1, 1);
+    const RingSolid solid = screenSolid(0, 8.5f, x, y, 1, 1);
     double vertexMinimum = 1e9;
-    for (int s = 0; s < 3; ++s)
-        for (int k = 0; k < RingSweep::stripVertexCount; ++k)
-            vertexMinimum =
-                std::min(vertexMinimum, std::hypot(double(sweep.vertices[s][k].x), sweep.vertices[s][k].z));
+    for (const ofVec3f& v : solid.vertices) vertexMinimum = std::min(vertexMinimum, std::hypot(double(v.x), v.z));
     RingMeasure measure;
-    measure.measure(sweep.vertices);
+    measure.measure(solid);
     EXPECT_NEAR(2 * vertexMinimum, 17.0, 1e-5);
     EXPECT_NEAR(17.0 - measure.innerDiameter(), 17.0 * (1 - midChord), 2e-5);
 }
 
 TEST(RingMeasure, RadialDistanceKeepsItsSignAcrossTheAxis) {
     float x[3] = {-3, 0, 2}, y[3] = {0, 2, 0};
-    RingSweep sweep;
-    sweep.rebuild(0, 1, 0, x, y, 1, 1);
     RingMeasure measure;
-    measure.measure(sweep.vertices);
-    for (int i : {0, 1, 32, 64, 100, 128}) {
+    measure.measure(screenSolid(0, 1, x, y, 1, 1));
+    for (int i : {0, 1, 32, 64, 100, 127}) {
         SCOPED_TRACE(testing::Message() << "sample " << i);
-        EXPECT_NEAR(measure.radialDistance(0, i), -2, 1e-5);
-        EXPECT_NEAR(measure.radialDistance(1, i), 1, 1e-5);
-        EXPECT_NEAR(measure.radialDistance(2, i), 3, 1e-5);
+        EXPECT_NEAR(measure.radialDistance(3 * i + 0), -2, 1e-5);
+        EXPECT_NEAR(measure.radialDistance(3 * i + 1), 1, 1e-5);
+        EXPECT_NEAR(measure.radialDistance(3 * i + 2), 3, 1e-5);
     }
 }
 
@@ -198,42 +190,48 @@ TEST(RingMeasure, RadialDistanceKeepsItsSignAcrossTheAxis) {
 // band comes within a hair of the axis between two samples, not at a vertex.
 TEST(RingMeasure, SunLobeAcrossTheAxisAtSomeSamples) {
     float x[3] = {0, 0, 3}, y[3] = {0, 4, 0};
-    RingSweep sweep;
-    sweep.rebuild(3, 5, 0, x, y, 1, 6);  // the inner edge at 5 + 6 cos(theta): -1 at theta = pi
     RingMeasure measure;
-    measure.measure(sweep.vertices);
+    // The inner edge at 5 + 6 cos(theta): -1 at theta = pi.
+    measure.measure(screenSolid(3, 5, x, y, 1, 6));
     EXPECT_TRUE(measure.throughAxis());
-    EXPECT_NEAR(measure.radialDistance(0, 64), -1, 1e-5);
+    EXPECT_NEAR(measure.radialDistance(3 * 64), -1, 1e-5);
     EXPECT_LT(measure.innerDiameter(), 0.1);
 }
 
-// An outside check on the facets: every edge of every triangle of the three strips walked in
-// small steps, in every shape mode; the measure must agree to the walk's step.
+// An outside check on the facets: every edge of every triangle walked in small steps, in every
+// shape mode, at the screen's sampling and at a file's; the measure must agree to the walk's step.
 TEST(RingMeasure, InnerDiameterAgreesWithAWalkAlongEveryEdge) {
     const float x[3] = {4.42135f, 0.13804f, -9.70721f}, y[3] = {-1.46210f, -7.18861f, -1.56803f};
     const struct {
         int mode;
         float cycle, width;
     } shapes[] = {{0, 3, 3}, {1, 3, 3}, {2, 3, 3}, {3, 3, 3}, {3, 2, 0.5f}, {4, 3, 3}, {2, 16, 0}};
-    RingSweep sweep;
     RingMeasure measure;
     for (const auto& shape : shapes) {
-        SCOPED_TRACE(testing::Message()
-                     << "mode " << shape.mode << " C " << shape.cycle << " W " << shape.width);
-        sweep.rebuild(shape.mode, 20, 0, x, y, shape.cycle, shape.width);
-        measure.measure(sweep.vertices);
+        for (int samples : {128, 700}) {
+        SCOPED_TRACE(testing::Message() << "mode " << shape.mode << " C " << shape.cycle << " W " << shape.width
+                                        << ", " << samples << " samples");
+        SweepInput in;
+        in.shapeMode = shape.mode;
+        in.ringRadius = 20;
+        in.waveCycle = shape.cycle;
+        in.waveWidth = shape.width;
+        in.cornerCount = 3;
+        in.cornerX = x;
+        in.cornerY = y;
+        const RingSolid solid = SweptSolid::sweep(in, samples);
+        measure.measure(solid);
         double walked = 1e9;
-        const int steps = 400;
-        for (int s = 0; s < 3; ++s) {
-            const ofVec3f* v = sweep.vertices[s];
-            for (int j = 0; j + 2 < RingSweep::stripVertexCount; ++j) {
-                for (int e = 0; e < 3; ++e) {
-                    const ofVec3f& p = v[j + e];
-                    const ofVec3f& q = v[j + (e + 1) % 3];
-                    for (int k = 0; k <= steps; ++k) {
-                        const double t = double(k) / steps;
-                        walked = std::min(walked, std::hypot(p.x + t * (q.x - p.x), p.z + t * (q.z - p.z)));
-                    }
+        const int steps = samples == 128 ? 400 : 80;
+        for (const RingSolid::Triangle& tri : solid.triangles) {
+            for (int e = 0; e < 3; ++e) {
+                const ofVec3f& p = solid.vertices[tri[e]];
+                const ofVec3f& q = solid.vertices[tri[(e + 1) % 3]];
+                for (int k = 0; k <= steps; ++k) {
+                    const double t = double(k) / steps;
+                    // In double: a float difference of the ends bends an edge along a ray off it.
+                    const double dx = double(q.x) - p.x, dz = double(q.z) - p.z;
+                    walked = std::min(walked, std::hypot(p.x + t * dx, p.z + t * dz));
                 }
             }
         }
@@ -241,6 +239,7 @@ TEST(RingMeasure, InnerDiameterAgreesWithAWalkAlongEveryEdge) {
         // lands within a few nanometres of it.
         EXPECT_LE(measure.innerDiameter(), 2 * walked + 1e-9);
         EXPECT_NEAR(measure.innerDiameter(), 2 * walked, 1e-6);
+        }
     }
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ring/RingReadout.h"
-#include "ring/RingSweep.h"
+#include "tests/ring/ScreenSolid.h"
 
 namespace {
 
@@ -83,12 +83,10 @@ const ReadoutCase cases[] = {
 };
 
 TEST(RingReadout, LinesOfRingsWorkedByHand) {
-    RingSweep sweep;
     RingReadout readout;
     for (const ReadoutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sweep.rebuild(c.mode, c.radius, 0, c.x.data(), c.y.data(), c.cycle, c.width);
-        readout.update(sweep.vertices);
+        readout.update(screenSolid(c.mode, c.radius, c.x.data(), c.y.data(), c.cycle, c.width));
         for (int k = 0; k < 3; ++k) EXPECT_EQ(readout.line(k), c.lines[k]) << "line " << k;
     }
 }
@@ -96,13 +94,11 @@ TEST(RingReadout, LinesOfRingsWorkedByHand) {
 // Neptune, Uranus and Saturn at scale 20 make a ring of metres: the lines still fit.
 TEST(RingReadout, LinesFitThePanelForTheLargestRings) {
     const float x[3] = {598.0f, -380.0f, 150.0f}, y[3] = {-10.0f, 260.0f, -190.0f};
-    RingSweep sweep;
     RingReadout readout;
     for (int mode = 0; mode <= 4; ++mode) {
         for (float radius : {0.0f, 50.0f}) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " radius " << radius);
-            sweep.rebuild(mode, radius, 0, x, y, 16, 30);
-            readout.update(sweep.vertices);
+            readout.update(screenSolid(mode, radius, x, y, 16, 30));
             for (int k = 0; k < 3; ++k)
                 EXPECT_LE(readout.line(k).size(), RingReadout::lineLength) << readout.line(k);
         }

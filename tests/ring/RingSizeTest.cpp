@@ -9,7 +9,7 @@
 #include "kit/ofConstants.h"
 #include "ring/RingMeasure.h"
 #include "ring/RingSize.h"
-#include "ring/RingSweep.h"
+#include "tests/ring/ScreenSolid.h"
 
 namespace {
 
@@ -92,19 +92,16 @@ const ShapeCase shapes[] = {
 };
 
 TEST(RingSize, FitToEverySizeInEveryModeReadsBackThatSize) {
-    RingSweep sweep;
     RingMeasure measure;
     for (const ShapeCase& shape : shapes) {
         for (int iso = RingSize::smallestIso; iso <= RingSize::largestIso; ++iso) {
             SCOPED_TRACE(testing::Message() << shape.name << ", ISO " << iso);
-            sweep.rebuild(shape.mode, 30, 0, triangleX, triangleY, shape.cycle, shape.width);
             const double wanted = RingSize::innerDiameterOfIso(iso);
-            const float radius =
-                static_cast<float>(RingSize::radiusForInnerDiameter(sweep.vertices, 30, wanted));
+            const float radius = static_cast<float>(RingSize::radiusForInnerDiameter(
+                screenSolid(shape.mode, 30, triangleX, triangleY, shape.cycle, shape.width), 30, wanted));
             ASSERT_GT(radius, 0);
             ASSERT_LT(radius, 50);
-            sweep.rebuild(shape.mode, radius, 0, triangleX, triangleY, shape.cycle, shape.width);
-            measure.measure(sweep.vertices);
+            measure.measure(screenSolid(shape.mode, radius, triangleX, triangleY, shape.cycle, shape.width));
             EXPECT_EQ(RingSize::iso(measure.innerDiameter()), iso);
             EXPECT_NEAR(measure.innerDiameter(), wanted, 2e-5);
         }
@@ -114,27 +111,24 @@ TEST(RingSize, FitToEverySizeInEveryModeReadsBackThatSize) {
 // In mode 0 the inner edge is the corner of least x, at R + x at every sample, and the cylinder
 // touches its chords: R = d / (2 cos(pi / 128)) - x.
 TEST(RingSize, RadiusForASizeInTheNormalModeIsTheChordsClosedForm) {
-    RingSweep sweep;
-    sweep.rebuild(0, 12, 0, triangleX, triangleY, 1, 1);
+    const RingSolid solid = screenSolid(0, 12, triangleX, triangleY, 1, 1);
     for (int iso : {41, 54, 76}) {
         SCOPED_TRACE(testing::Message() << "ISO " << iso);
         const double d = iso / ofPi;
-        EXPECT_NEAR(RingSize::radiusForInnerDiameter(sweep.vertices, 12, d),
+        EXPECT_NEAR(RingSize::radiusForInnerDiameter(solid, 12, d),
                     d / (2 * std::cos(ofPi / 128)) + 9.70721, 2e-5);
     }
 }
 
-// The solve reads the shape off the strips at whatever radius they were swept with, also one
+// The solve reads the shape off the solid at whatever radius they were swept with, also one
 // that puts the band across the axis; and a size far beyond the slider's reach comes out so.
 TEST(RingSize, RadiusForASizeFromARingThroughTheAxis) {
-    RingSweep sweep;
-    sweep.rebuild(0, 2, 0, triangleX, triangleY, 1, 1);  // corner 2 at 2 - 9.7: across the axis
+    // Corner 2 at 2 - 9.7: across the axis.
     const double d = RingSize::innerDiameterOfIso(60);
-    EXPECT_NEAR(RingSize::radiusForInnerDiameter(sweep.vertices, 2, d),
+    EXPECT_NEAR(RingSize::radiusForInnerDiameter(screenSolid(0, 2, triangleX, triangleY, 1, 1), 2, d),
                 d / (2 * std::cos(ofPi / 128)) + 9.70721, 2e-5);
     const float far[3] = {-60, -60, -50}, farY[3] = {0, 2, 0};
-    sweep.rebuild(0, 30, 0, far, farY, 1, 1);
-    EXPECT_GT(RingSize::radiusForInnerDiameter(sweep.vertices, 30, d), 50);
+    EXPECT_GT(RingSize::radiusForInnerDiameter(screenSolid(0, 30, far, farY, 1, 1), 30, d), 50);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/PlanetTriangle.h"
+#include "design/PlanetTriangle.h"
 
 #include <cassert>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PlanetTriangle.h"
+#include "design/PlanetTriangle.h"
 #include "ephemeris/Planet.h"
 
 namespace {

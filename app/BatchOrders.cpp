@@ -1,0 +1,232 @@
+#include "app/BatchOrders.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "app/RingExporter.h"
+#include "design/RingPipeline.h"
+
+namespace {
+
+const char* const fileColumn = "file";
+
+// One order: the arguments its row makes, or why it cannot be made.
+struct Order {
+    int line = 0;
+    std::vector<std::string> arguments;
+    std::string path;
+    std::string failure;
+};
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return !in.bad();
+}
+
+// A name inside the folder: no folder of its own, not "." or "..".
+bool plainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+std::string makeOne(const Order& order, const RingDesign& stored, bool replace) {
+    CommandLine line;
+    if (!line.parse(order.arguments)) return line.error().substr(std::string("trivolute: ").size());
+    RingDesign design;
+    if (!line.designFrom(stored, design)) return line.error().substr(std::string("trivolute: ").size());
+    const RingBuild build = RingPipeline::build(design);
+    if (!build.refusal.empty()) return "not exported: " + build.refusal;
+    RingExporter exporter;
+    if (!exporter.write(build.solid, build.measure, order.path, replace)) return exporter.failure();
+    return std::string();
+}
+
+}  // namespace
+
+bool BatchOrders::parse(const std::string& text, std::vector<Record>& records, std::string& why) {
+    records.clear();
+    int line = 1;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        // A blank line holds no record.
+        if (text[i] == '\n' || (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')) {
+            i += text[i] == '\r' ? 2 : 1;
+            ++line;
+            continue;
+        }
+        Record record;
+        record.line = line;
+        while (true) {
+            std::string field;
+            if (i < n && text[i] == '"') {
+                const int opened = line;
+                ++i;
+                while (true) {
+                    if (i >= n) {
+                        why = "line " + std::to_string(opened) + ": a quoted field is never closed";
+                        return false;
+                    }
+                    if (text[i] == '"') {
+                        if (i + 1 < n && text[i + 1] == '"') {
+                            field += '"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (text[i] == '\n') ++line;
+                    field += text[i++];
+                }
+                if (i < n && text[i] != ',' && text[i] != '\n' && !(text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')) {
+                    why = "line " + std::to_string(line) + ": text after a closing quote";
+                    return false;
+                }
+            } else {
+                while (i < n && text[i] != ',' && text[i] != '\n' && !(text[i] == '\r' && i + 1 < n && text[i + 1] == '\n'))
+                    field += text[i++];
+            }
+            record.fields.push_back(field);
+            if (i < n && text[i] == ',') {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        if (i < n) {
+            i += text[i] == '\r' ? 2 : 1;
+            ++line;
+        }
+        records.push_back(std::move(record));
+    }
+    return true;
+}
+
+int BatchOrders::run(const std::string& csvPath, const std::string& folder, bool replace, const RingDesign& stored,
+                     std::ostream& out, std::ostream& err) {
+    const int badInput = CommandLine::badInputStatus;
+    std::string text, why;
+    if (!readFile(csvPath, text)) {
+        err << "trivolute: --batch: cannot read \"" << csvPath << "\"\n";
+        return badInput;
+    }
+    struct stat info;
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        err << "trivolute: --out: \"" << folder << "\": no such folder\n";
+        return badInput;
+    }
+    std::vector<Record> records;
+    if (!BatchOrders::parse(text, records, why)) {
+        err << "trivolute: --batch: " << csvPath << " " << why << "\n";
+        return badInput;
+    }
+    if (records.empty()) {
+        err << "trivolute: --batch: " << csvPath << " is empty: its first row names the columns\n";
+        return badInput;
+    }
+    // The header: each column an option of the command line, once, and "file".
+    const std::vector<std::string>& header = records.front().fields;
+    int fileAt = -1;
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        const std::string& name = header[c];
+        if (std::count(header.begin(), header.end(), name) > 1) {
+            err << "trivolute: --batch: " << csvPath << " line 1: the column \"" << name << "\" is given twice\n";
+            return badInput;
+        }
+        if (name == fileColumn) {
+            fileAt = static_cast<int>(c);
+            continue;
+        }
+        const std::vector<std::string> options = CommandLine::designOptions();
+        if (std::find(options.begin(), options.end(), "--" + name) == options.end()) {
+            err << "trivolute: --batch: " << csvPath << " line 1: \"" << name
+                << "\" is no column of an order (the columns are \"file\" and the options that set a value of the "
+                   "ring, without \"--\": trivolute --help lists them)\n";
+            return badInput;
+        }
+    }
+    if (fileAt < 0) {
+        err << "trivolute: --batch: " << csvPath << " line 1: no column \"file\" for the rings' file names\n";
+        return badInput;
+    }
+
+    std::vector<Order> orders;
+    std::map<std::string, int> firstLineOf;
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        const Record& record = records[r];
+        Order order;
+        order.line = record.line;
+        if (record.fields.size() != header.size()) {
+            order.failure = std::to_string(record.fields.size()) + " fields, the header has " +
+                            std::to_string(header.size());
+        } else {
+            const std::string& name = record.fields[fileAt];
+            if (!plainName(name)) {
+                order.failure = "file: \"" + name + "\" is not a file name inside the folder";
+            } else if (firstLineOf.count(name) != 0) {
+                order.failure = "file: \"" + name + "\" is the file of line " + std::to_string(firstLineOf[name]) + " too";
+            } else {
+                firstLineOf[name] = record.line;
+                order.path = folder + "/" + name;
+                order.arguments = {"--export", order.path};
+                if (replace) order.arguments.push_back("--force");
+                for (std::size_t c = 0; c < header.size(); ++c) {
+                    // An empty field leaves the stored value.
+                    if (static_cast<int>(c) == fileAt || record.fields[c].empty()) continue;
+                    order.arguments.push_back("--" + header[c]);
+                    order.arguments.push_back(record.fields[c]);
+                }
+            }
+        }
+        orders.push_back(std::move(order));
+    }
+
+    // Each worker takes the next order; the orders share nothing but the counter.
+    std::atomic<std::size_t> next{0}, done{0};
+    const unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
+                                                             static_cast<unsigned>(orders.size())));
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < workers; ++w) {
+        pool.emplace_back([&] {
+            for (std::size_t k = next++; k < orders.size(); k = next++) {
+                if (orders[k].failure.empty()) orders[k].failure = makeOne(orders[k], stored, replace);
+                ++done;
+            }
+        });
+    }
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    if (terminal) {
+        while (done.load() < orders.size()) {
+            err << "\rtrivolute: " << done.load() << " of " << orders.size() << " rings" << std::flush;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        err << "\r" << std::string(40, ' ') << "\r";
+    }
+    for (std::thread& t : pool) t.join();
+
+    int failed = 0;
+    for (const Order& order : orders) {
+        if (order.failure.empty()) continue;
+        ++failed;
+        err << "trivolute: --batch: " << csvPath << " line " << order.line << ": " << order.failure << "\n";
+    }
+    const std::size_t written = orders.size() - static_cast<std::size_t>(failed);
+    out << written << " of " << orders.size() << " rings written to " << folder;
+    if (failed > 0) out << ", " << failed << " failed";
+    out << "\n";
+    return failed == 0 ? 0 : badInput;
+}

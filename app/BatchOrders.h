@@ -1,0 +1,31 @@
+#pragma once
+// A shop's list of orders made into rings: a CSV file (RFC 4180) whose first row names the
+// command line's options without "--" (date, bodies, size, mode, ...) and the column "file", the
+// ring's file name inside the output folder; each later row is one ring, built on all cores
+// through the same pipeline and writer as one --export, so each file has the same bytes. A bad
+// row is reported with its line and reason and the others go on.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "design/RingDesign.h"
+
+class BatchOrders {
+public:
+    struct Record {
+        int line = 0;  // where the record begins in the file, from 1
+        std::vector<std::string> fields;
+    };
+
+    // The records of CSV text: fields split at commas, a field in double quotes may hold commas,
+    // line breaks and "" for a quote; lines end in LF or CRLF; blank lines are skipped. False,
+    // with why naming the line, for a quote that is never closed or text after a closing quote.
+    static bool parse(const std::string& text, std::vector<Record>& records, std::string& why);
+
+    // Makes every order of the file at csvPath into folder, from the stored design; out gets the
+    // summary (and, on a terminal, a progress line on err), err a line for each row that failed.
+    // 0 when every row was written, 2 otherwise.
+    static int run(const std::string& csvPath, const std::string& folder, bool replace, const RingDesign& stored,
+                   std::ostream& out, std::ostream& err);
+};

@@ -1,0 +1,125 @@
+#include "design/ParameterTable.h"
+
+#include <cmath>
+
+#include "ring/ShapeModes.h"
+#include "ring/SweptSolid.h"
+
+namespace {
+
+std::vector<std::string> shapeItems(bool forOption) {
+    std::vector<std::string> names;
+    for (int m = 0; m < shapeModeCount(); ++m)
+        names.push_back(forOption ? shapeModes()[m].optionName : shapeModes()[m].panelName);
+    return names;
+}
+
+// The panel truncates toward zero what an int control holds; the design holds what the ring is
+// built from, so the same truncation is taken here, once.
+int whole(double value) { return static_cast<int>(value); }
+
+using P = ParameterTable::Parameter;
+using K = ParameterTable::Kind;
+
+std::vector<P> makeTable() {
+    const std::vector<std::string>& bodies = ParameterTable::bodyItems();
+    const std::vector<std::string>& bodyNames = ParameterTable::bodyOptionNames();
+    const double lastBody = static_cast<double>(bodies.size() - 1);
+    const double lastMode = shapeModeCount() - 1;
+    std::vector<P> rows = {
+        {"YEAR", 0, "year:", K::Number, true, 2000, 1900, 2030, "", "--date", "YYYY-MM-DD", "the day", {}, {},
+         [](const RingDesign& d) -> double { return d.year; },
+         [](RingDesign& d, double v) { d.year = whole(v); }},
+        {"MONTH", 0, "month:", K::Number, true, 1, 1, 12, "", "--date", "YYYY-MM-DD", "the day", {}, {},
+         [](const RingDesign& d) -> double { return d.month; },
+         [](RingDesign& d, double v) { d.month = whole(v); }},
+        {"DATE", 0, "date:", K::Number, true, 1, 1, 31, "", "--date", "YYYY-MM-DD", "the day", {}, {},
+         [](const RingDesign& d) -> double { return d.day; }, [](RingDesign& d, double v) { d.day = whole(v); }},
+        {"planet_0", 0, "planet 1:", K::Choice, true, 1, 0, lastBody, "", "--bodies", "A,B,C", "the three bodies",
+         bodies, bodyNames, [](const RingDesign& d) -> double { return d.bodies[0]; },
+         [](RingDesign& d, double v) { d.bodies[0] = whole(v); }},
+        {"planet_1", 0, "planet 2:", K::Choice, true, 2, 0, lastBody, "", "--bodies", "A,B,C", "the three bodies",
+         bodies, bodyNames, [](const RingDesign& d) -> double { return d.bodies[1]; },
+         [](RingDesign& d, double v) { d.bodies[1] = whole(v); }},
+        {"planet_2", 0, "planet 3:", K::Choice, true, 3, 0, lastBody, "", "--bodies", "A,B,C", "the three bodies",
+         bodies, bodyNames, [](const RingDesign& d) -> double { return d.bodies[2]; },
+         [](RingDesign& d, double v) { d.bodies[2] = whole(v); }},
+        {"PLANET_SCALE", 1, "triangle scale:", K::Number, false, 10, 0.2, 20, "mm/AU", "--scale", "MM_PER_AU",
+         "triangle scale", {}, {}, [](const RingDesign& d) -> double { return d.scale; },
+         [](RingDesign& d, double v) { d.scale = static_cast<float>(v); }},
+        {"C_X", 1, "radius(mm):", K::Number, false, 30, 0, 50, "mm", "--radius", "MM", "ring radius", {}, {},
+         [](const RingDesign& d) -> double { return d.radius; },
+         [](RingDesign& d, double v) { d.radius = static_cast<float>(v); }},
+        {"shape_mode", 2, "shape mode:", K::Choice, true, 0, 0, lastMode, "", "--mode", nullptr, "shape mode",
+         shapeItems(false), shapeItems(true), [](const RingDesign& d) -> double { return d.shapeMode; },
+         [](RingDesign& d, double v) { d.shapeMode = whole(v); }},
+        {"WAVE_CYCLE", 2, "cycle:", K::Number, true, 3, 0, 16, "", "--cycle", "N", "waves or turns", {}, {},
+         [](const RingDesign& d) -> double { return d.cycle; },
+         [](RingDesign& d, double v) { d.cycle = whole(v); }},
+        // An int slider read as the float it holds: a drag leaves it between whole numbers.
+        {"WAVE_WIDTH", 2, "parameter:", K::Number, true, 3, 0, 30, "mm", "--parameter", "W", "wave amplitude",
+         {}, {}, [](const RingDesign& d) -> double { return d.parameter; },
+         [](RingDesign& d, double v) { d.parameter = static_cast<float>(v); }},
+    };
+    return rows;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ParameterTable::bodyItems() {
+    static const std::vector<std::string> items = {"Sun",     "Marcury", "Venus",  "Earth",  "Mars",
+                                                   "Jupiter", "Saturn",  "Uranus", "Neptune"};
+    return items;
+}
+
+const std::vector<std::string>& ParameterTable::bodyOptionNames() {
+    static const std::vector<std::string> names = {"sun",     "mercury", "venus",  "earth",  "mars",
+                                                   "jupiter", "saturn",  "uranus", "neptune"};
+    return names;
+}
+
+const std::vector<std::string>& ParameterTable::panelNames() {
+    static const std::vector<std::string> names = {"planet settings", "triangle settings", "shape settings",
+                                                   "about trivolute.app"};
+    return names;
+}
+
+const std::vector<ParameterTable::Parameter>& ParameterTable::parameters() {
+    static const std::vector<Parameter> table = makeTable();
+    return table;
+}
+
+const ParameterTable::Parameter* ParameterTable::byKey(const std::string& key) {
+    for (const Parameter& p : parameters())
+        if (p.key != nullptr && key == p.key) return &p;
+    return nullptr;
+}
+
+const ParameterTable::Parameter* ParameterTable::byLabel(const std::string& label) {
+    for (const Parameter& p : parameters())
+        if (label == p.label) return &p;
+    return nullptr;
+}
+
+const ParameterTable::Parameter& ParameterTable::tolerance() {
+    static const Parameter row = {
+        nullptr, -1, "tolerance:", Kind::Number, false, SweptSolid::defaultTolerance, SweptSolid::finestTolerance,
+        SweptSolid::coarsestTolerance, "mm",
+        "--tolerance", "MM", "how far the file may stray from the design", {}, {},
+        [](const RingDesign& d) -> double { return d.tolerance; },
+        [](RingDesign& d, double v) { d.tolerance = v; }};
+    return row;
+}
+
+RingDesign RingDesign::defaults() {
+    RingDesign design;
+    for (const ParameterTable::Parameter& p : ParameterTable::parameters()) p.set(design, p.defaultValue);
+    ParameterTable::tolerance().set(design, ParameterTable::tolerance().defaultValue);
+    return design;
+}
+
+bool RingDesign::operator==(const RingDesign& o) const {
+    return year == o.year && month == o.month && day == o.day && bodies[0] == o.bodies[0] &&
+           bodies[1] == o.bodies[1] && bodies[2] == o.bodies[2] && scale == o.scale && radius == o.radius &&
+           shapeMode == o.shapeMode && cycle == o.cycle && parameter == o.parameter && tolerance == o.tolerance;
+}

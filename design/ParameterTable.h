@@ -1,0 +1,52 @@
+#pragma once
+// The user's parameters, each written once: its settings key (or none), the panel it is on and
+// its label, its kind, range, unit and default, its command-line option, and where it lives in a
+// RingDesign. The panel's controls, the command line's parser and usage text, the settings
+// reader and the readout's units are all made from these rows. Data only: no panel, no GL.
+
+#include <string>
+#include <vector>
+
+#include "design/RingDesign.h"
+
+class ParameterTable {
+public:
+    enum class Kind { Number, Choice };
+
+    struct Parameter {
+        const char* key;    // the element in controlPanelxml, or nullptr when it is not stored
+        int panel;          // 0 "planet settings", 1 "triangle settings", 2 "shape settings"; -1 none
+        const char* label;  // as the panel shows it
+        Kind kind;
+        bool whole;                   // an int slider: keys and typed values give whole numbers
+        double defaultValue, min, max;  // a choice: the item index and the first and last index
+        const char* unit;             // "mm", "mm/AU", or "" when the value has none
+        // The command-line option that sets it, "--scale"; an option that sets several rows at
+        // once (--date, --bodies) names each of them. nullptr when the command line has none.
+        const char* option;
+        const char* optionValue;  // how usage names the option's value: "MM_PER_AU"
+        const char* help;         // usage's words for it
+        std::vector<std::string> items;        // a choice's items as the panel lists them
+        std::vector<std::string> optionNames;  // a choice's names as its option takes them
+        // The value in a design, and setting it (a choice's index, a number as the panel holds it).
+        double (*get)(const RingDesign& design);
+        void (*set)(RingDesign& design, double value);
+    };
+
+    // In the order of the panel's controls, which is the order of the settings file's keys.
+    static const std::vector<Parameter>& parameters();
+    // The row of a settings key or of a label; nullptr when there is none.
+    static const Parameter* byKey(const std::string& key);
+    static const Parameter* byLabel(const std::string& label);
+
+    // The panels' names, by panel number, with the last, "about trivolute.app", holding no
+    // parameter.
+    static const std::vector<std::string>& panelNames();
+    // The body lists' items, by body index ("Marcury" is the program's own spelling), and the
+    // names the command line takes for them.
+    static const std::vector<std::string>& bodyItems();
+    static const std::vector<std::string>& bodyOptionNames();
+
+    // --tolerance: not a control, but part of the design.
+    static const Parameter& tolerance();
+};

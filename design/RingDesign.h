@@ -1,0 +1,21 @@
+#pragma once
+// Everything that defines one ring, as a plain value: the moment and the three bodies, how the
+// triangle is scaled and revolved, and how finely the file follows the design. The window's
+// panel, the command line, a batch row and the web page each turn their own input into one of
+// these in one place; RingPipeline makes the ring from it. Units in the names' comments.
+
+struct RingDesign {
+    int year = 0, month = 0, day = 0;  // a day past the month's end counts on into the next month
+    int bodies[3] = {0, 0, 0};         // body index 0 (Sun) to 8 (Neptune), in the panel's order
+    float scale = 0;                   // "triangle scale:", millimetres per astronomical unit
+    float radius = 0;                  // "radius(mm):", millimetres
+    int shapeMode = 0;                 // a row of the shape modes' table
+    int cycle = 0;                     // "cycle:", whole waves or turns round the ring
+    float parameter = 0;               // "parameter:", the mode's amplitude
+    double tolerance = 0;              // millimetres the file may stray from the designed surface
+
+    // The table's defaults (ParameterTable): what a missing settings file gives.
+    static RingDesign defaults();
+    bool operator==(const RingDesign& other) const;
+    bool operator!=(const RingDesign& other) const { return !(*this == other); }
+};

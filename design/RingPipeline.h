@@ -1,0 +1,62 @@
+#pragma once
+// The one chain from a design to a ring: positions for the date, the three bodies' triangle wound
+// and scaled, the section swept into the file's solid, and its measures. Each stage is a pure
+// function of what it is handed, with no shared state, so rings can be built on many threads at
+// once; the window calls the stages one by one (it keeps the positions between them), the command
+// line, a batch and the web page call build. No GL, no panel.
+
+#include <string>
+
+#include "design/PlanetTriangle.h"
+#include "design/RingDesign.h"
+#include "ring/RingMeasure.h"
+#include "ring/RingSolid.h"
+#include "ring/SweptSolid.h"
+
+// The positions of every body for a design's day: rows 0 (the Sun, at the origin) to 9 of x, y,
+// z in astronomical units, heliocentric ecliptic, as Planet::getCoordinates writes them.
+struct BodyPositions {
+    double rows[PlanetTriangle::bodyRowCount][3] = {};
+};
+
+// The ring's section: the three bodies in their winding order, scaled to millimetres.
+struct RingTriangle {
+    int order[3] = {0, 0, 0};
+    float x[3] = {0, 0, 0};
+    float y[3] = {0, 0, 0};
+};
+
+// Everything the chain made for one design.
+struct RingBuild {
+    RingDesign design;
+    BodyPositions positions;
+    RingTriangle triangle;
+    RingSolid solid;
+    RingMeasure measure;
+    // Empty when the solid can be written; otherwise why not, worst first.
+    std::string refusal;
+};
+
+class RingPipeline {
+public:
+    static BodyPositions positions(const RingDesign& design);
+    // The design's three bodies as rows of the positions: clamped to the bodies 0 to 8, as a
+    // damaged settings file could hold anything.
+    static void bodiesOf(const RingDesign& design, int bodies[3]);
+    static RingTriangle triangle(const RingDesign& design, const BodyPositions& positions);
+    // What the sweep takes for this design and triangle; the triangle must outlive it.
+    static SweepInput sweepInput(const RingDesign& design, const RingTriangle& triangle);
+    // The file's solid, sampled for the design's tolerance.
+    static RingSolid solid(const RingDesign& design, const RingTriangle& triangle);
+    // Why this solid is not written, the worst first, or empty: no triangle, a band through or
+    // touching the axis (as the readout's third line names them), then a surface that does not
+    // close or faces inward.
+    static std::string refusalOf(const RingMeasure& measure, const RingSolid& solid);
+    static RingBuild build(const RingDesign& design);
+
+    // The radius that gives the file's solid this inner diameter (mm), for the design's other
+    // values: solved in closed form on the solid, again when the solid at the new radius takes
+    // another number of samples.
+    static double radiusForInnerDiameter(const RingDesign& design, const RingTriangle& triangle,
+                                         double innerDiameter);
+};

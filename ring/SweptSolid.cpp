@@ -1,0 +1,224 @@
+#include "ring/SweptSolid.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <vector>
+
+#include "kit/ofConstants.h"
+#include "ring/ShapeModes.h"
+
+namespace {
+
+// The corners placed at a run of sample positions: per corner, one array per coordinate.
+struct PlacedCorners {
+    int count = 0;
+    std::vector<float> x, y, z;  // corner c at position k: [c * count + k]
+    float at(const std::vector<float>& v, int corner, int k) const { return v[corner * count + k]; }
+};
+
+float sampleStep(int samples) { return static_cast<float>(-2.0 * ofPi / samples); }
+
+// Places every corner at the sample positions u (sample numbers, fractional between samples).
+PlacedCorners place(const SweepInput& in, int samples, const std::vector<float>& u) {
+    assert(isShapeMode(in.shapeMode) && "the sweep is for a known shape mode");
+    const int n = static_cast<int>(u.size());
+    const float step = sampleStep(samples);
+    std::vector<float> cosTheta(n), sinTheta(n), term(n);
+    for (int k = 0; k < n; ++k) {
+        const float theta = u[k] * step;
+        cosTheta[k] = std::cos(theta);
+        sinTheta[k] = std::sin(theta);
+    }
+    const ShapeSamples shape = {n, u.data(), step, cosTheta.data(), sinTheta.data(), in.ringRadius,
+                                in.ringOffsetY, in.waveCycle, in.waveWidth};
+    const ShapeMode& mode = shapeModes()[in.shapeMode];
+    if (mode.sampleTerms != nullptr) mode.sampleTerms(shape, term.data());
+    PlacedCorners placed;
+    placed.count = n;
+    placed.x.resize(static_cast<std::size_t>(n) * in.cornerCount);
+    placed.y.resize(placed.x.size());
+    placed.z.resize(placed.x.size());
+    for (int c = 0; c < in.cornerCount; ++c) {
+        const std::size_t at = static_cast<std::size_t>(c) * n;
+        mode.placeCorner(shape, term.data(), in.cornerX[c], in.cornerY[c], &placed.x[at], &placed.y[at],
+                         &placed.z[at]);
+    }
+    return placed;
+}
+
+std::vector<float> samplePositions(int samples, int perSample, const float* offsets) {
+    std::vector<float> u(static_cast<std::size_t>(samples) * perSample);
+    for (int i = 0; i < samples; ++i)
+        for (int k = 0; k < perSample; ++k) u[i * perSample + k] = static_cast<float>(i) + offsets[k];
+    return u;
+}
+
+struct Point {
+    double x, y, z;
+};
+
+Point pointOf(const PlacedCorners& p, int corner, int k) {
+    return {p.at(p.x, corner, k), p.at(p.y, corner, k), p.at(p.z, corner, k)};
+}
+
+Point lerp(const Point& a, const Point& b, double s) {
+    return {a.x + s * (b.x - a.x), a.y + s * (b.y - a.y), a.z + s * (b.z - a.z)};
+}
+
+Point sub(const Point& a, const Point& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double dot(const Point& a, const Point& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// Squared distance from p to the triangle abc: the closest point by the regions of the
+// triangle's vertices, edges and face (Ericson, Real-Time Collision Detection, 5.1.5).
+double squaredDistanceToTriangle(const Point& p, const Point& a, const Point& b, const Point& c) {
+    const Point ab = sub(b, a), ac = sub(c, a), ap = sub(p, a);
+    const double d1 = dot(ab, ap), d2 = dot(ac, ap);
+    auto squared = [&p](const Point& q) { return dot(sub(p, q), sub(p, q)); };
+    if (d1 <= 0 && d2 <= 0) return squared(a);
+    const Point bp = sub(p, b);
+    const double d3 = dot(ab, bp), d4 = dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return squared(b);
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return squared(lerp(a, b, d1 / (d1 - d3)));
+    const Point cp = sub(p, c);
+    const double d5 = dot(ab, cp), d6 = dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return squared(c);
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return squared(lerp(a, c, d2 / (d2 - d6)));
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return squared(lerp(b, c, (d4 - d3) / ((d4 - d3) + (d5 - d6))));
+    const double denominator = va + vb + vc;
+    if (denominator == 0.0) return std::min({squared(a), squared(b), squared(c)});  // no area: its corners
+    const double v = vb / denominator, w = vc / denominator;
+    const Point q = {a.x + ab.x * v + ac.x * w, a.y + ab.y * v + ac.y * w, a.z + ab.z * v + ac.z * w};
+    return squared(q);
+}
+
+}  // namespace
+
+RingSolid SweptSolid::sweep(const SweepInput& input, int samples) {
+    assert(samples >= 3 && input.cornerCount >= 3 && "a solid needs three samples and three corners");
+    const float zero = 0.0f;
+    const PlacedCorners placed = place(input, samples, samplePositions(samples, 1, &zero));
+    const int corners = input.cornerCount;
+    RingSolid solid;
+    solid.samples = samples;
+    solid.corners = corners;
+    solid.vertices.resize(static_cast<std::size_t>(samples) * corners);
+    solid.sampleAngles.resize(samples);
+    const float step = sampleStep(samples);
+    for (int i = 0; i < samples; ++i) {
+        solid.sampleAngles[i] = static_cast<float>(i) * step;
+        for (int c = 0; c < corners; ++c)
+            solid.vertices[static_cast<std::size_t>(i) * corners + c].set(
+                placed.at(placed.x, c, i), placed.at(placed.y, c, i), placed.at(placed.z, c, i));
+    }
+    // Strip s joins corners s and s + 1; with the section clockwise, (a_i, b_i, a_i+1) and
+    // (b_i, b_i+1, a_i+1) run counter-clockwise seen from outside.
+    solid.triangles.reserve(static_cast<std::size_t>(2) * samples * corners);
+    auto vertex = [&](int sample, int corner) {
+        return static_cast<std::uint32_t>((sample % samples) * corners + corner);
+    };
+    for (int s = 0; s < corners; ++s) {
+        const int a = s, b = (s + 1) % corners;
+        for (int i = 0; i < samples; ++i) {
+            solid.triangles.push_back({vertex(i, a), vertex(i, b), vertex(i + 1, a)});
+            solid.triangles.push_back({vertex(i, b), vertex(i + 1, b), vertex(i + 1, a)});
+        }
+    }
+    return solid;
+}
+
+double SweptSolid::deviation(const SweepInput& input, int samples) { return deviationAt(input, samples, true); }
+
+double SweptSolid::deviationAt(const SweepInput& input, int samples, bool thorough) {
+    // Between samples i and i + 1 the designed surface of strip (a, b) is the section's straight
+    // edge from corner a to corner b at every angle; the file has the two triangles of the quad.
+    // Points of the surface between the samples, on the corners' curves and across the strip, are
+    // measured to those two triangles: the nearest part of the file is no farther.
+    // A quad strays most at its middle: halfway between the samples, on the corners' curves (the
+    // chord's sag) and halfway across (the fold of its diagonal); the thorough look takes more
+    // points on the way.
+    static const float ends[] = {0.0f};
+    static const float betweenThorough[] = {0.25f, 0.5f, 0.75f}, betweenQuick[] = {0.5f};
+    static const double acrossThorough[] = {0.0, 0.25, 0.5, 0.75, 1.0}, acrossQuick[] = {0.0, 0.5, 1.0};
+    const float* between = thorough ? betweenThorough : betweenQuick;
+    const int betweenCount = thorough ? 3 : 1;
+    const double* across = thorough ? acrossThorough : acrossQuick;
+    const int acrossCount = thorough ? 5 : 3;
+    const PlacedCorners atSamples = place(input, samples, samplePositions(samples, 1, ends));
+    const PlacedCorners inBetween = place(input, samples, samplePositions(samples, betweenCount, between));
+    double worst2 = 0.0;
+    for (int a = 0; a < input.cornerCount; ++a) {
+        const int b = (a + 1) % input.cornerCount;
+        for (int i = 0; i < samples; ++i) {
+            const int j = (i + 1) % samples;
+            const Point ai = pointOf(atSamples, a, i), bi = pointOf(atSamples, b, i);
+            const Point aj = pointOf(atSamples, a, j), bj = pointOf(atSamples, b, j);
+            for (int k = 0; k < betweenCount; ++k) {
+                const Point pa = pointOf(inBetween, a, betweenCount * i + k),
+                            pb = pointOf(inBetween, b, betweenCount * i + k);
+                for (int m = 0; m < acrossCount; ++m) {
+                    const double s = across[m];
+                    const Point designed = lerp(pa, pb, s);
+                    const double d2 = std::min(squaredDistanceToTriangle(designed, ai, bi, aj),
+                                               squaredDistanceToTriangle(designed, bi, bj, aj));
+                    worst2 = std::max(worst2, d2);
+                }
+            }
+        }
+    }
+    return std::sqrt(worst2);
+}
+
+int SweptSolid::samplesFor(const SweepInput& input, double tolerance, double* found) {
+    // The deviation falls as a power of the sample count, between 1 (the fold of quads that are
+    // not flat) and 2 (the sag of chords): the last two counts tried give the power and the next
+    // count to try, a little above where the power says the tolerance is met. A count that the
+    // quick look passes is taken when the thorough look passes it too.
+    double n1 = fewestSamples, e1 = deviationAt(input, fewestSamples, false);
+    if (e1 <= tolerance) {
+        const double e = deviationAt(input, fewestSamples, true);
+        if (e <= tolerance) {
+            if (found != nullptr) *found = e;
+            return fewestSamples;
+        }
+        e1 = e;
+    }
+    double n2 = 2.0 * fewestSamples, e2 = deviationAt(input, 2 * fewestSamples, false);
+    for (int round = 0; round < 40; ++round) {
+        double power = 2.0;
+        if (e1 > 0.0 && e2 > 0.0 && e1 != e2) power = std::log(e1 / e2) / std::log(n2 / n1);
+        power = std::min(2.2, std::max(0.8, power));
+        const double wanted = e2 > 0.0 ? n2 * std::pow(e2 / tolerance, 1.0 / power) * 1.02 : n2;
+        const int n = static_cast<int>(std::min<double>(mostSamples, std::max<double>(fewestSamples + 1, std::ceil(wanted))));
+        double e = deviationAt(input, n, false);
+        if (e <= tolerance) {
+            e = deviationAt(input, n, true);
+            if (e <= tolerance || n == mostSamples) {
+                if (found != nullptr) *found = e;
+                return n;
+            }
+        } else if (n == mostSamples) {
+            if (found != nullptr) *found = deviationAt(input, n, true);
+            return n;
+        }
+        n1 = n2;
+        e1 = e2;
+        n2 = n;
+        e2 = e;
+        if (n1 == n2) n2 = std::min<double>(mostSamples, n2 * 1.05 + 1);
+    }
+    if (found != nullptr) *found = deviationAt(input, mostSamples, true);
+    return mostSamples;
+}
+
+RingSolid SweptSolid::sweepWithin(const SweepInput& input, double tolerance) {
+    double deviationFound = 0;
+    const int samples = samplesFor(input, tolerance, &deviationFound);
+    RingSolid solid = sweep(input, samples);
+    solid.tolerance = tolerance;
+    solid.deviation = deviationFound;
+    return solid;
+}
