@@ -553,7 +553,8 @@ TEST_F(SizeReadout, ASizeChosenByKeyFitsTheRadiusAtOnce) {
     ASSERT_EQ(a.panel.getFocusedElement(), a.ringSizeList);
     a.keyPressed(OF_KEY_RIGHT);  // item 1, ISO 41: 41 / pi = 13.051 mm
     EXPECT_EQ(a.ringSizeList->getSelectedText(), "ISO 41  US 1.75");
-    EXPECT_NEAR(a.panel.getValueF("C_X"), 41 / ofPi / (2 * std::cos(ofPi / 128)) + 9.70721, 2e-5);
+    a.update();  // the file's solid, and its sample count, for the readout
+    EXPECT_NEAR(a.panel.getValueF("C_X"), 41 / ofPi / (2 * std::cos(ofPi / a.fileSolid.samples)) + 9.70721, 2e-5);
     EXPECT_EQ(a.ringRadius, a.panel.getValueF("C_X"));
     EXPECT_EQ(shown(0), "inner 13.1 mm  ISO 41  US 1.75");
     a.undoChange();
