@@ -20,6 +20,11 @@ void ValueTextField::openText(const std::string& shown, std::size_t maxCharacter
     textLimit = maxCharacters;
 }
 
+void ValueTextField::openChoice(const std::string& chosenKey, std::size_t maxCharacters) {
+    openText(chosenKey, maxCharacters);
+    selected = true;
+}
+
 void ValueTextField::close() {
     opened = false;
     selected = false;
@@ -50,8 +55,12 @@ ValueTextField::Outcome ValueTextField::key(int key) {
         return Outcome::edited;
     }
     if (textMode) {
-        if (!isCharacterKey(key) || Utf8Text::characterCount(text) >= textLimit) return Outcome::ignored;
-        Utf8Text::appendCharacter(text, static_cast<unsigned>(key));
+        if (!isCharacterKey(key)) return Outcome::ignored;
+        std::string next = selected ? std::string() : text;
+        if (Utf8Text::characterCount(next) >= textLimit) return Outcome::ignored;
+        Utf8Text::appendCharacter(next, static_cast<unsigned>(key));
+        text = next;
+        selected = false;
         return Outcome::edited;
     }
     const bool digit = key >= '0' && key <= '9';

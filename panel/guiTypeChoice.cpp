@@ -1,5 +1,19 @@
 #include "panel/guiTypeChoice.h"
 
+#include <algorithm>
+
+#include "panel/Utf8Text.h"
+
+namespace {
+
+std::string lowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+}  // namespace
+
 void guiTypeChoice::setup(const std::string& label, const std::string& key, const std::vector<ChoiceItem>& items,
                           const std::string& defaultKey) {
     std::vector<std::string> shown;
@@ -36,4 +50,27 @@ bool guiTypeChoice::setParameterValue(const ParameterValue& v, int index) {
     if (i < 0) return false;
     setValue(static_cast<float>(i), 0);
     return true;
+}
+
+int guiTypeChoice::indexOfTyped(const std::string& typed) const {
+    const std::string wanted = lowerAscii(typed);
+    if (wanted.empty()) return -1;
+    const std::vector<std::string>& shown = getItems();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (lowerAscii(keys[i]) == wanted || lowerAscii(shown[i]) == wanted) return static_cast<int>(i);
+    int found = -1;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (lowerAscii(keys[i]).rfind(wanted, 0) == 0 || lowerAscii(shown[i]).rfind(wanted, 0) == 0) {
+            if (found >= 0) return -1;
+            found = static_cast<int>(i);
+        }
+    }
+    return found;
+}
+
+std::size_t guiTypeChoice::longestName() const {
+    std::size_t longest = 1;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        longest = std::max({longest, Utf8Text::characterCount(keys[i]), Utf8Text::characterCount(getItems()[i])});
+    return longest;
 }

@@ -30,6 +30,11 @@ public:
     std::string getSelectedKey() const;
     // The item's place in the list, or -1 when no item has that key.
     int indexOfKey(const std::string& key) const;
+    // The item a typed name means: its key or shown text in any case of the letters A to Z, else
+    // the one item whose key or shown text begins with it; -1 when none or several do.
+    int indexOfTyped(const std::string& typed) const;
+    // The most characters of a key or a shown text: what the typed field needs to hold.
+    std::size_t longestName() const;
     const std::vector<std::string>& getKeys() const { return keys; }
 
 private:

@@ -29,6 +29,11 @@ public:
     // Each item, and the closed box, is this high: the larger of 15 and the text height.
     static float itemHeight();
     bool isOpen() const { return open; }
+    // Closes the column, as a press elsewhere would.
+    void closeList() {
+        open = false;
+        layoutHitArea();
+    }
     const std::vector<std::string>& getItems() const { return items; }
     // The text of the item at the truncated value; empty when that is no item.
     std::string getSelectedText() const;

@@ -531,6 +531,9 @@ bool ofxControlPanel::keyPressed(int key, int modifiers) {
                 double typed = 0.0;
                 if (auto* field = dynamic_cast<guiTypeTextField*>(fieldControl)) {
                     field->setText(textField.getText());
+                } else if (auto* choice = dynamic_cast<guiTypeChoice*>(fieldControl)) {
+                    const int item = choice->indexOfTyped(textField.getText());
+                    if (item >= 0) choice->setValue(static_cast<float>(item), 0);
                 } else if (auto* slider = getFieldSlider(); slider != nullptr && textField.parse(&typed)) {
                     slider->setTypedValue(typed);
                 }
@@ -558,6 +561,10 @@ bool ofxControlPanel::keyPressed(int key, int modifiers) {
             openTextField(field);
             return true;
         }
+        if (auto* choice = dynamic_cast<guiTypeChoice*>(shown->getFocusedElement())) {
+            openTextField(choice);
+            return true;
+        }
         return false;
     }
     return shown->keyPressed(key, modifiers);
@@ -573,6 +580,13 @@ void ofxControlPanel::openTextField(guiTypeTextField* field) {
     if (field == nullptr) return;
     fieldControl = field;
     textField.openText(field->getText(), field->getMaxCharacters());
+}
+
+void ofxControlPanel::openTextField(guiTypeChoice* choice) {
+    if (choice == nullptr) return;
+    choice->closeList();
+    fieldControl = choice;
+    textField.openChoice(choice->getSelectedKey(), choice->longestName());
 }
 
 void ofxControlPanel::closeTextField() {
@@ -837,7 +851,11 @@ void ofxControlPanel::drawTextField() const {
     if (fieldControl == nullptr) return;
     const ofRectangle& b = fieldControl->getBoundingBox();
     if (const auto* field = dynamic_cast<const guiTypeTextField*>(fieldControl)) {
-        drawTextEntry(*field);
+        drawTextEntry(field->getBox());
+        return;
+    }
+    if (const auto* choice = dynamic_cast<const guiTypeChoice*>(fieldControl)) {
+        drawTextEntry(choice->getBox());
         return;
     }
     // Over the value, right of the label, on the slider's text line.
@@ -897,10 +915,9 @@ void ofxControlPanel::drawMessages() const {
         guiDrawText(lines[i], b.x + nameInset, top + line * static_cast<float>(i));
 }
 
-void ofxControlPanel::drawTextEntry(const guiTypeTextField& field) const {
-    // In the field's own box, outlined as the slider's field is; the end of a long text shows,
-    // with the caret after it.
-    const ofRectangle box = field.getBox();
+void ofxControlPanel::drawTextEntry(const ofRectangle& box) const {
+    // In the control's own box, outlined as the slider's field is; the end of a long text
+    // shows, with the caret after it, and a selected name on the selection colour.
     ofFill();
     simpleColor back = bgColor.getColor();
     back.a = 1.0f;
@@ -912,6 +929,11 @@ void ofxControlPanel::drawTextEntry(const guiTypeTextField& field) const {
     const float textX = box.x + guiTypeTextField::textInset;
     const std::string shown =
         guiTypeTextField::fittedText(textField.getText(), box.width - 2.0f * guiTypeTextField::textInset - 2.0f, true);
+    if (textField.isSelected() && !shown.empty()) {
+        ofFill();
+        guiSetColor(fgColor.getSelectedColor());
+        ofRect(textX - 1.0f, box.y + 2.0f, textWidth(shown) + 2.0f, box.height - 4.0f);
+    }
     guiSetColor(textColor.getColor());
     guiDrawText(shown, textX, box.y + (box.height - textLineHeight()) * 0.5f);
     const float caretX = textX + textWidth(shown) + 1.0f;

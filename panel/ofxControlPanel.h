@@ -120,8 +120,8 @@ public:
 
     // Nothing while minimized. With the text field open the key edits it (Return takes the
     // number, clamped as a drag would, or the text; Escape leaves it); else Return on a focused
-    // slider or text field opens the field and any other key goes to the shown panel (Tab, or
-    // its focused control). A locked panel takes no key. Returns whether the key was taken.
+    // slider, text field or choice opens the field and any other key goes to the shown panel
+    // (Tab, or its focused control). A locked panel takes no key. Returns whether the key was taken.
     bool keyPressed(int key, int modifiers = 0) override;
     // True when the press lies inside the box (its top bar alone while minimized). A left press
     // on a text field's box opens the text field on it.
@@ -146,6 +146,9 @@ public:
     guiTypeSlider* getFieldSlider() const { return dynamic_cast<guiTypeSlider*>(fieldControl); }
     void openTextField(guiTypeSlider* slider);
     void openTextField(guiTypeTextField* field);
+    // On a choice: Return takes the item the typed name means (guiTypeChoice::indexOfTyped),
+    // and a name that means none leaves the choice as it was.
+    void openTextField(guiTypeChoice* choice);
     void closeTextField();
     // The focused control of the shown panel, or nullptr.
     guiBaseObject* getFocusedElement() const;
@@ -229,7 +232,8 @@ private:
     void drawTabsAndPanel() const;
     void drawMessages() const;
     void drawTextField() const;
-    void drawTextEntry(const guiTypeTextField& field) const;
+    // The field of a text or a choice, over its box.
+    void drawTextEntry(const ofRectangle& box) const;
     // Applies the document and counts its values as saved.
     void takeSettings();
     bool isDoubleClick(const guiBaseObject* pressed, float x, float y) const;

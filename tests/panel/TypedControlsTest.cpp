@@ -62,7 +62,7 @@ protected:
         panel.addPanel("design", 1, false);
         panel.setWhichPanel(0);
         text = panel.addTextField("inscription:", "INSCRIPTION", "old", 8);
-        choice = panel.addChoice("bore:", "BORE", {{"as-drawn", "as drawn"}, {"flat", ""}, {"comfort", ""}},
+        choice = panel.addChoice("bore:", "BORE", {{"as-drawn", "as drawn"}, {"flat", ""}, {"comfort", ""}, {"cushion", ""}},
                                  "flat");
         slider = panel.addSlider("year:", "YEAR", 2000, 1900, 2030, true);
         panel.update();
@@ -203,6 +203,38 @@ TEST_F(TypedControls, AChoiceIsReadAndSetByItsKey) {
     EXPECT_EQ(values[0], ParameterValue::text("old"));
     EXPECT_EQ(values[1], ParameterValue::choice("as-drawn"));
     EXPECT_EQ(values[2], ParameterValue(2030.0f));
+}
+
+TEST_F(TypedControls, AChoiceTakesATypedNameOfItsItems) {
+    struct Case {
+        const char* name;
+        std::vector<int> codes;
+        std::string chosen;
+    } cases[] = {
+        {"its key", {'c', 'o', 'm', 'f', 'o', 'r', 't', OF_KEY_RETURN}, "comfort"},
+        {"its shown text, in any case", {'A', 'S', ' ', 'D', 'r', 'a', 'w', 'n', OF_KEY_RETURN}, "as-drawn"},
+        {"the one item it begins", {'c', 'u', OF_KEY_RETURN}, "cushion"},
+        {"a beginning of two items leaves it", {'c', OF_KEY_RETURN}, "flat"},
+        {"a name of none leaves it", {'d', 'o', 'm', 'e', OF_KEY_RETURN}, "flat"},
+        {"Escape leaves it", {'c', 'u', OF_KEY_ESC}, "flat"},
+        {"Return at once keeps the chosen key", {OF_KEY_RETURN}, "flat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(panel.setParameterValue("BORE", ParameterValue::choice("flat")));
+        pressAt(choice->getBox());
+        // Closed again by a press on an empty place; the list keeps the focus.
+        panel.mousePressed(panel.getAreaX() + 150, panel.getAreaY() + 400, 0);
+        panel.mouseReleased();
+        ASSERT_EQ(panel.getFocusedElement(), choice);
+        ASSERT_TRUE(panel.keyPressed(OF_KEY_RETURN));
+        EXPECT_EQ(panel.getFieldControl(), choice);
+        EXPECT_EQ(panel.getTextField().getText(), "flat");
+        EXPECT_TRUE(panel.getTextField().isSelected()) << "the first key replaces the name";
+        for (int code : c.codes) panel.keyPressed(code);
+        EXPECT_FALSE(panel.isEditing());
+        EXPECT_EQ(panel.getText("BORE"), c.chosen);
+    }
 }
 
 TEST_F(TypedControls, UndoTakesBackOneCommittedTextEditAtATime) {
