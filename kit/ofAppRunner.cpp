@@ -2,10 +2,8 @@
 
 #include <cassert>
 #include <chrono>
-#include <cstdlib>
 
 #include "kit/ofAppGlutWindow.h"
-#include "kit/ofBaseApp.h"
 #include "kit/ofEvents.h"
 #include "kit/ofGL.h"
 #include "kit/ofKitState.h"
@@ -16,40 +14,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The kit's whole state: the window the loop runs in, the application and the frames.
+// The window the loop runs in and the frames; the application, the window size and the
+// requests for a frame are the kit's state (ofKitState.cpp).
 ofAppGlutWindow* mainWindow = nullptr;
-ofBaseApp* currentApp = nullptr;
-bool appOwnedByKit = false;
-bool shuttingDown = false;
-
-int windowWidth = 0, windowHeight = 0;
 
 float targetFrameRate = 60;
-bool redrawOnDemand = false;
-bool redrawWanted = true;
-Clock::time_point redrawAt = Clock::time_point::max();
 // Resting on demand, the loop still looks round now and then; input wakes it at once anyway.
 constexpr double idleWaitSeconds = 0.5;
 float measuredFrameRate = 0;
 int framesDrawn = 0;
 Clock::time_point lastFrameTime;
-
-// exit() and deletion happen exactly once, whether the end comes through ofExit (Escape, the
-// window's close box) or through some other call of exit() that the atexit hook catches.
-void shutDownApp() {
-    if (shuttingDown) return;
-    shuttingDown = true;
-    ofBaseApp* app = currentApp;
-    if (!app) return;
-    app->exit();
-    if (appOwnedByKit) {
-        currentApp = nullptr;
-        appOwnedByKit = false;
-        delete app;
-    }
-}
-
-void exitHook() { shutDownApp(); }
 
 // Counts a drawn frame and measures the frame rate.
 void frameDrawn() {
@@ -96,13 +70,11 @@ struct KitEvents : ofWindowListener {
     for (;;) {
         window.processEvents();
         if (window.closeRequested()) ofExit(0);
-        if (window.takeExposure()) redrawWanted = true;
+        if (window.takeExposure()) ofRequestRedraw();
         const Clock::time_point now = Clock::now();
-        if (now >= redrawAt) {
-            redrawWanted = true;
-            redrawAt = Clock::time_point::max();
-        }
-        if (redrawOnDemand && !redrawWanted) {
+        ofKit::takeTimedRedrawDue(now);
+        if (ofGetRedrawOnDemand() && !ofKit::redrawWanted()) {
+            const Clock::time_point redrawAt = ofKit::timedRedraw();
             const double untilTimed = redrawAt == Clock::time_point::max()
                                           ? idleWaitSeconds
                                           : std::chrono::duration<double>(redrawAt - now).count();
@@ -113,7 +85,7 @@ struct KitEvents : ofWindowListener {
             window.waitForEvents(std::chrono::duration<double>(nextFrame - now).count());
             continue;
         }
-        redrawWanted = false;
+        ofKit::redrawTaken();
         window.makeCurrent();
         ofNotifyUpdate();
         ofNotifyDraw();
@@ -140,41 +112,12 @@ void ofSetupOpenGL(ofAppGlutWindow* window, int w, int h, int screenMode) {
 void ofRunApp(ofBaseApp* app) {
     assert(mainWindow && "ofSetupOpenGL must open the window before ofRunApp");
     assert(app && "ofRunApp needs an application object");
-    currentApp = app;
-    appOwnedByKit = true;
+    ofKit::adoptApp(app);
     ofResetDataPathRoot();
-    std::atexit(exitHook);
     runLoop(*mainWindow);
 }
 
-ofBaseApp* ofGetAppPtr() { return currentApp; }
-
-void ofSetAppPtr(ofBaseApp* app) {
-    assert(!appOwnedByKit && "the running application belongs to the kit");
-    currentApp = app;
-}
-
-void ofExit(int status) {
-    shutDownApp();
-    std::exit(status);
-}
-
 void ofSetFrameRate(int targetRate) { targetFrameRate = static_cast<float>(targetRate); }
-
-void ofSetRedrawOnDemand(bool onDemand) {
-    redrawOnDemand = onDemand;
-    redrawWanted = true;
-}
-
-bool ofGetRedrawOnDemand() { return redrawOnDemand; }
-
-void ofRequestRedraw() { redrawWanted = true; }
-
-void ofRequestRedrawIn(double seconds) {
-    const Clock::time_point at =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    if (at < redrawAt) redrawAt = at;
-}
 
 float ofGetFrameRate() { return measuredFrameRate; }
 
@@ -185,10 +128,6 @@ int ofGetFrameNum() { return framesDrawn; }
 void ofSetWindowTitle(const std::string& title) {
     if (mainWindow) mainWindow->setWindowTitle(title.c_str());
 }
-
-int ofGetWidth() { return windowWidth; }
-
-int ofGetHeight() { return windowHeight; }
 
 int ofGetViewportWidth() {
     GLint viewport[4] = {0, 0, 0, 0};
@@ -201,12 +140,3 @@ int ofGetViewportHeight() {
     glGetIntegerv(GL_VIEWPORT, viewport);
     return viewport[3];
 }
-
-namespace ofKit {
-
-void setWindowSize(int w, int h) {
-    windowWidth = w;
-    windowHeight = h;
-}
-
-}  // namespace ofKit

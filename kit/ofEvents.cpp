@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "kit/ofAppRunner.h"
 #include "kit/ofBaseApp.h"
 #include "kit/ofGraphics.h"
 #include "kit/ofKitState.h"

@@ -1,7 +1,7 @@
 #pragma once
-// The one place where window-system callbacks become the application's events. The window
-// (ofAppGlutWindow) and the run loop (ofAppRunner) call these; tests may call them directly
-// without a window.
+// The one place where window-system callbacks become the application's events. The run loop
+// (ofAppRunner) calls these, for the window's input too (the window hands it to the run loop's
+// ofWindowListener); tests may call them directly without a window.
 // For every input event the application's handler runs first, then the kit's listeners in
 // the order they were added. Every one but a bare pointer move, and a resize, asks the run loop
 // for a frame (ofRequestRedraw).
