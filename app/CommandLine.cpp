@@ -17,6 +17,7 @@
 #include "app/RingExporter.h"
 #include "ephemeris/CalendarDate.h"
 #include "kit/ofConstants.h"
+#include "kit/ofLog.h"
 #include "panel/settings/StoredNumber.h"
 #include "panel/settings/ofxXmlSettings.h"
 #include "ring/RingReadout.h"
@@ -265,7 +266,19 @@ bool CommandLine::storedDesign(RingDesign& design) {
             return fail("--settings: cannot read \"" + settingsPath + "\": " + std::strerror(errno));
         }
     }
-    settings.loadFile(fileName);
+    if (settingsPath.empty()) {
+        settings.loadFile(fileName);
+    } else {
+        // A file named on purpose is used whole or not at all: read quietly, and judged.
+        const ofLogLevel level = ofGetLogLevel();
+        ofSetLogLevel(OF_LOG_ERROR);
+        settings.loadFile(fileName);
+        ofSetLogLevel(level);
+        if (!settings.loadProblem().empty()) {
+            return fail("--settings: \"" + settingsPath + "\" " +
+                        (settings.loadCutShort() ? "cannot be read whole: " : "") + settings.loadProblem());
+        }
+    }
     design = RingDesign::defaults();
     for (const ParameterTable::Parameter& p : ParameterTable::parameters()) {
         if (p.key == nullptr) continue;
@@ -431,6 +444,9 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
         out << version();
         return 0;
     }
+    // Standard output holds the results: what the settings say about themselves goes with the
+    // refusals.
+    ofSetLogWarningsToStandardError(true);
     RingDesign stored, design;
     if (!storedDesign(stored)) {
         err << why << "\n";

@@ -1,7 +1,7 @@
 // Arbitrary bytes into the settings document: loading must never crash, hang or read out of
 // bounds; the nesting the input check counts must bound what TinyXML builds; every key reads as
-// a finite number, takes a new value and reads it back; and a document fit to be saved loads
-// back as the same bytes with the same values.
+// a finite number, takes a new value and reads it back; and the bytes a save would write load
+// back as the same document with the same values.
 
 #include <cmath>
 #include <cstdint>
@@ -93,11 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string saved;
     std::string reason;
     if (!settings.renderForSave(saved, reason)) return 0;
-    require(saved == printed, "the bytes to save differ from toString()");
 
+    // The bytes to save are the loaded ones with the new values, or the printing; either way
+    // they load back as the document in memory.
     ofxXmlSettings again;
     require(again.loadFromBuffer(saved.data(), saved.size()), "saved bytes do not load cleanly");
-    require(again.toString() == saved, "saved bytes do not print back the same");
+    require(again.toString() == printed, "saved bytes do not load back as the document");
     require(again.hadByteOrderMark() == settings.hadByteOrderMark(), "byte order mark lost");
     for (size_t i = 0; i < keyCount; ++i) {
         const std::string path = std::string(keys[i]) + ":val_0";

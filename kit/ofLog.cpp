@@ -7,6 +7,7 @@
 namespace {
 
 ofLogLevel threshold = OF_LOG_WARNING;
+bool warningsToStandardError = false;
 
 bool passes(ofLogLevel level) {
     return level != OF_LOG_SILENT && threshold != OF_LOG_SILENT && level >= threshold;
@@ -15,12 +16,14 @@ bool passes(ofLogLevel level) {
 void printLine(ofLogLevel level, const char* message) {
     // One fprintf per line so that a line is never split between writers, and a flush so the
     // line is out before a crash or an exit that skips the stdio buffers.
-    FILE* stream = level >= OF_LOG_ERROR ? stderr : stdout;
+    FILE* stream = level >= OF_LOG_ERROR || (level == OF_LOG_WARNING && warningsToStandardError) ? stderr : stdout;
     std::fprintf(stream, "OF: %s: %s\n", ofGetLogLevelName(level), message);
     std::fflush(stream);
 }
 
 }  // namespace
+
+void ofSetLogWarningsToStandardError(bool toStandardError) { warningsToStandardError = toStandardError; }
 
 void ofLog(ofLogLevel level, const char* format, ...) {
     if (!passes(level)) return;

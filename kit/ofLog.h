@@ -1,7 +1,7 @@
 #pragma once
 // The kit's log. Messages at the threshold (OF_LOG_WARNING by default) and above are printed,
 // one line each: "OF: <level name>: <message>". Warnings go to standard output, errors and
-// fatal errors to standard error. The message is printed as given; a message that carries its
+// fatal errors to standard error (warnings too, once ofSetLogWarningsToStandardError(true)). The message is printed as given; a message that carries its
 // own trailing newline is followed by an empty line.
 
 #include <string>
@@ -21,6 +21,9 @@ void ofLog(ofLogLevel level, const char* format, ...) __attribute__((format(prin
 void ofLog(ofLogLevel level, const std::string& message);
 
 void ofSetLogLevel(ofLogLevel level);
+// Warnings to standard error as well, for a program whose standard output holds its results
+// (the command line).
+void ofSetLogWarningsToStandardError(bool toStandardError);
 ofLogLevel ofGetLogLevel();
 // "OF_LOG_WARNING", "OF_LOG_ERROR", ...
 const char* ofGetLogLevelName(ofLogLevel level);

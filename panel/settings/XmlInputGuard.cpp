@@ -29,6 +29,8 @@ public:
     size_t deepest = 0;
     size_t mostAttributes = 0;
     bool badReference = false;
+    // When set, every element is recorded here.
+    std::vector<XmlInputGuard::Element>* found = nullptr;
 
 private:
     static constexpr size_t none = static_cast<size_t>(-1);
@@ -122,6 +124,7 @@ private:
     bool stopped = false;
     size_t semicolon = none;
     bool semicolonSearched = false;
+    std::vector<int> open;  // indices into found of the elements not yet closed
 };
 
 // TiXmlBase::GetEntity, at an '&'. A numeric reference runs from "&#" (or "&#x") to the next ';'
@@ -222,7 +225,11 @@ size_t NestingScan::element(size_t i, size_t& depth) {
     if (depth > limit) return stop();
     i = skipSpace(i + 1);
     if (!isNameStart(at(i))) return stop();
+    XmlInputGuard::Element record;
+    record.nameBegin = i;
     i = name(i);
+    record.nameEnd = i;
+    record.parent = open.empty() ? -1 : open.back();
     size_t attributes = 0;
     while (!stopped) {
         i = skipSpace(i);
@@ -231,9 +238,22 @@ size_t NestingScan::element(size_t i, size_t& depth) {
         if (c == '/') {
             if (at(i + 1) != '>') return stop();
             --depth;
+            if (found) {
+                record.contentBegin = record.contentEnd = i;
+                record.end = i + 2;
+                record.selfClosing = record.closed = true;
+                found->push_back(record);
+            }
             return i + 2;
         }
-        if (c == '>') return i + 1;
+        if (c == '>') {
+            if (found) {
+                record.contentBegin = i + 1;
+                open.push_back(static_cast<int>(found->size()));
+                found->push_back(record);
+            }
+            return i + 1;
+        }
         ++attributes;
         mostAttributes = std::max(mostAttributes, attributes);
         if (attributes > XmlInputGuard::maxAttributes) return stop();
@@ -259,6 +279,13 @@ void NestingScan::run() {
             const size_t close = find('>', i + 2);
             if (close == none) return;
             --depth;
+            if (found && !open.empty()) {
+                XmlInputGuard::Element& closing = (*found)[static_cast<size_t>(open.back())];
+                closing.contentEnd = i;
+                closing.end = close + 1;
+                closing.closed = true;
+                open.pop_back();
+            }
             i = skipSpace(close + 1);
             continue;
         }
@@ -336,24 +363,40 @@ bool XmlInputGuard::isValidUtf8(const char* bytes, size_t length) {
     return good;
 }
 
-bool XmlInputGuard::toText(const char* bytes, size_t length, std::string& text) {
+bool XmlInputGuard::toText(const char* bytes, size_t length, std::string& text, std::vector<size_t>* origins) {
     static const char replacement[] = "\xEF\xBF\xBD";  // U+FFFD
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     text.clear();
     text.reserve(length);
+    if (origins) {
+        origins->clear();
+        origins->reserve(length + 1);
+    }
     bool replaced = false;
     for (size_t i = 0; i < length;) {
         bool good;
         const size_t n = sequenceAt(p + i, length - i, good);
         if (good && p[i] != 0) {
             text.append(bytes + i, n);
+            if (origins)
+                for (size_t k = 0; k < n; ++k) origins->push_back(i + k);
         } else {
             text.append(replacement, 3);
+            if (origins) origins->insert(origins->end(), 3, i);
             replaced = true;
         }
         i += n;
     }
+    if (origins) origins->push_back(length);
     return replaced;
+}
+
+std::vector<XmlInputGuard::Element> XmlInputGuard::elements(const char* bytes, size_t length) {
+    std::vector<Element> found;
+    NestingScan scan(bytes, length, maxDepth);
+    scan.found = &found;
+    scan.run();
+    return found;
 }
 
 size_t XmlInputGuard::nestingDepth(const char* bytes, size_t length, size_t stopAbove) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class XmlInputGuard {
 public:
@@ -30,6 +31,24 @@ public:
     static bool isValidUtf8(const char* bytes, size_t length);
 
     // The bytes as UTF-8 text: each NUL and each piece that is not UTF-8 (the longest start of
-    // a character that breaks off, or a single byte) becomes U+FFFD. True when any did.
-    static bool toText(const char* bytes, size_t length, std::string& text);
+    // a character that breaks off, or a single byte) becomes U+FFFD. True when any did. With
+    // `origins`, origins[k] is the offset in `bytes` of what text[k] came from, and
+    // origins[text.size()] is `length`.
+    static bool toText(const char* bytes, size_t length, std::string& text,
+                       std::vector<size_t>* origins = nullptr);
+
+    // Where an element stands in the bytes, found by the same walk as the nesting bound: its
+    // name, its content between the start and end tags, and its parent (an index into the
+    // list, -1 at the document level). A self-closing element has an empty content at its "/>".
+    struct Element {
+        size_t nameBegin = 0, nameEnd = 0;
+        size_t contentBegin = 0, contentEnd = 0;
+        size_t end = 0;  // just after its end tag
+        int parent = -1;
+        bool selfClosing = false;
+        bool closed = false;  // its end tag was reached
+    };
+    // The elements in document order, up to where TinyXML 2.6.2 would stop; valid UTF-8 without
+    // NUL assumed, as for nestingDepth.
+    static std::vector<Element> elements(const char* bytes, size_t length);
 };

@@ -6,17 +6,19 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "kit/ofLog.h"
-#include "kit/ofUtils.h"
 #include "files/AtomicFileWriter.h"
 #include "files/FileOps.h"
 #include "files/SafeFileReader.h"
+#include "kit/ofLog.h"
+#include "kit/ofUtils.h"
 #include "panel/settings/XmlInputGuard.h"
 
 namespace {
@@ -150,35 +152,113 @@ bool printDocument(const TiXmlDocument& document, std::string& out) {
     return written && closed;
 }
 
-}  // namespace
+enum class Encoding { Utf8, Utf16LittleEndian, Utf16BigEndian };
 
-ofxXmlSettings& ofxXmlSettings::operator=(const ofxXmlSettings& other) {
-    // TiXmlDocument's own assignment empties itself before copying, so it must not copy itself.
-    if (this != &other) {
-        document = other.document;
-        byteOrderMark = other.byteOrderMark;
+// A UTF-16 file is known by its byte order mark; anything else is read as UTF-8.
+Encoding encodingOf(const char* bytes, size_t length) {
+    if (length >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') return Encoding::Utf16LittleEndian;
+    if (length >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') return Encoding::Utf16BigEndian;
+    return Encoding::Utf8;
+}
+
+void appendUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
-    return *this;
 }
 
-void ofxXmlSettings::clear() {
-    document.Clear();
-    document.ClearError();
-    byteOrderMark = false;
+// UTF-16 after its byte order mark as UTF-8; an unpaired surrogate or an odd last byte becomes
+// U+FFFD (replaced). origins[k]: the offset of the code unit text[k] came from.
+void fromUtf16(const char* bytes, size_t length, bool bigEndian, std::string& text, bool& replaced,
+               std::vector<size_t>* origins) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    auto unit = [&](size_t i) -> uint32_t {
+        return bigEndian ? (uint32_t(p[i]) << 8 | p[i + 1]) : (uint32_t(p[i + 1]) << 8 | p[i]);
+    };
+    text.clear();
+    text.reserve(length);
+    for (size_t i = 2; i < length;) {
+        const size_t start = i;
+        uint32_t c;
+        if (i + 1 >= length) {
+            c = 0xFFFD;
+            replaced = true;
+            i = length;
+        } else {
+            c = unit(i);
+            i += 2;
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && unit(i) >= 0xDC00 && unit(i) <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (unit(i) - 0xDC00);
+                i += 2;
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                c = 0xFFFD;
+                replaced = true;
+            }
+        }
+        const size_t before = text.size();
+        appendUtf8(text, c);
+        if (origins) origins->insert(origins->end(), text.size() - before, start);
+    }
+    if (origins) origins->push_back(length);
 }
 
-ofxXmlSettings::Outcome ofxXmlSettings::parse(const char* bytes, size_t length, std::string& reason,
-                                              bool& replaced) {
-    clear();
-    replaced = false;
-    if (length > XmlInputGuard::maxBytes) {
-        reason = "is larger than " + std::to_string(XmlInputGuard::maxBytes) + " bytes";
-        return Outcome::Refused;
+// UTF-8 text in the file's encoding.
+std::string encodeAs(Encoding encoding, const std::string& text) {
+    if (encoding == Encoding::Utf8) return text;
+    std::string out;
+    auto put = [&](uint32_t u) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        out += encoding == Encoding::Utf16BigEndian ? high : low;
+        out += encoding == Encoding::Utf16BigEndian ? low : high;
+    };
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size();) {
+        uint32_t c = p[i];
+        size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (n > 1) c &= 0x3F >> (n - 1);
+        for (size_t k = 1; k < n && i + k < text.size(); ++k) c = (c << 6) | (p[i + k] & 0x3F);
+        i += n;
+        if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return out;
+}
+
+// The file's bytes as the text TinyXML is given: UTF-8 (from UTF-16 when it says so), CR LF and
+// a lone CR as LF, U+FFFD for what is not UTF-8 text or is NUL. True when anything was replaced.
+// origins[k], when asked for, is the offset in the file of what text[k] came from.
+bool decode(const char* bytes, size_t length, std::string& text, std::vector<size_t>* origins) {
+    bool replaced = false;
+    const Encoding encoding = encodingOf(bytes, length);
+    std::string utf8;
+    std::vector<size_t> fromFile;
+    if (encoding != Encoding::Utf8) {
+        fromUtf16(bytes, length, encoding == Encoding::Utf16BigEndian, utf8, replaced, origins ? &fromFile : nullptr);
+        bytes = utf8.data();
+        length = utf8.size();
     }
     // Line ends as TiXmlDocument::LoadFile leaves them: CR LF and a lone CR become LF.
     std::string lines;
+    std::vector<size_t> fromLines;
     lines.reserve(length);
     for (size_t i = 0; i < length; ++i) {
+        if (origins) fromLines.push_back(i);
         if (bytes[i] == '\r') {
             lines.push_back('\n');
             if (i + 1 < length && bytes[i + 1] == '\n') ++i;
@@ -188,22 +268,136 @@ ofxXmlSettings::Outcome ofxXmlSettings::parse(const char* bytes, size_t length, 
     }
     // Always UTF-8, so that every file is read by the same rules and a character reference
     // becomes UTF-8 rather than a single stray byte.
+    std::vector<size_t> fromText;
+    if (XmlInputGuard::toText(lines.data(), lines.size(), text, origins ? &fromText : nullptr)) replaced = true;
+    if (origins) {
+        fromLines.push_back(length);
+        origins->resize(fromText.size());
+        for (size_t k = 0; k < fromText.size(); ++k) {
+            const size_t inLines = fromLines[fromText[k]];
+            (*origins)[k] = encoding == Encoding::Utf8 ? inLines : fromFile[inLines];
+        }
+    }
+    return replaced;
+}
+
+// The line of text[offset], counted from 1.
+size_t lineAt(const std::string& text, size_t offset) {
+    return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+// TinyXML's description of an error as a phrase: "Error reading Element value." -> "error
+// reading element value".
+std::string describeError(const char* description) {
+    std::string text = description ? description : "error";
+    while (!text.empty() && text.back() == '.') text.pop_back();
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool onlySpace(const char* from, const char* to) {
+    for (; from < to; ++from) {
+        if (!std::isspace(static_cast<unsigned char>(*from))) return false;
+    }
+    return true;
+}
+
+// TiXmlElement::Print of a top-level element, as TiXmlDocument::Print writes it before its "\n".
+std::string printElement(const TiXmlElement& element) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&buffer, &size);
+    if (!stream) return std::string();
+    element.Print(stream, 0);
+    std::fclose(stream);
+    std::string out(buffer ? buffer : "", size);
+    std::free(buffer);
+    return out;
+}
+
+}  // namespace
+
+ofxXmlSettings& ofxXmlSettings::operator=(const ofxXmlSettings& other) {
+    // TiXmlDocument's own assignment empties itself before copying, so it must not copy itself.
+    if (this != &other) {
+        document = other.document;
+        byteOrderMark = other.byteOrderMark;
+        original = other.original;
+        hasOriginal = other.hasOriginal;
+        edits = other.edits;
+        problem = other.problem;
+        cutShort = other.cutShort;
+    }
+    return *this;
+}
+
+void ofxXmlSettings::clearDocument() {
+    document.Clear();
+    document.ClearError();
+    byteOrderMark = false;
+}
+
+void ofxXmlSettings::clear() {
+    clearDocument();
+    original.clear();
+    hasOriginal = false;
+    edits.clear();
+    problem.clear();
+    cutShort = false;
+}
+
+ofxXmlSettings::Outcome ofxXmlSettings::parse(const char* bytes, size_t length, std::string& reason,
+                                              bool& replaced) {
+    clearDocument();
+    replaced = false;
+    if (length > XmlInputGuard::maxBytes) {
+        reason = "is larger than " + std::to_string(XmlInputGuard::maxBytes) + " bytes";
+        return Outcome::Refused;
+    }
     std::string text;
-    replaced = XmlInputGuard::toText(lines.data(), lines.size(), text);
+    replaced = decode(bytes, length, text, nullptr);
     reason = XmlInputGuard::check(text.data(), text.size());
     if (!reason.empty()) return Outcome::Refused;
     byteOrderMark = startsWithByteOrderMark(bytes, length);
+    const size_t textLength = text.size();
     text.append(parsePadding, '\0');
-    document.Parse(text.data(), nullptr, TIXML_ENCODING_UTF8);
-    const bool malformed = document.Error();
+    const char* stopped = document.Parse(text.data(), nullptr, TIXML_ENCODING_UTF8);
+    Outcome outcome = Outcome::Parsed;
+    if (document.Error()) {
+        if (document.ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY &&
+            onlySpace(text.data(), text.data() + textLength)) {
+            // Nothing at all is no damage: there was nothing to lose.
+            document.ClearError();
+        } else {
+            // TinyXML gives no place for a file that ends inside an element: its last line.
+            const int row = document.ErrorRow();
+            reason = row > 0 ? "line " + std::to_string(row) + ": " + describeError(document.ErrorDesc())
+                             : "line " + std::to_string(lineAt(text, textLength)) + ", where the file ends: " +
+                                   describeError(document.ErrorDesc());
+            outcome = Outcome::Malformed;
+        }
+    } else if (stopped && stopped < text.data() + textLength && !onlySpace(stopped, text.data() + textLength)) {
+        // TinyXML stops without a word at text outside any element, and the rest goes unread.
+        const size_t at = static_cast<size_t>(stopped - text.data());
+        bool doctype = false;
+        for (const TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling()) {
+            const std::string value = node->Value() ? node->Value() : "";
+            if (node->ToUnknown() && value.compare(0, 8, "!DOCTYPE") == 0 && value.find('[') != std::string::npos)
+                doctype = true;
+        }
+        reason = "line " + std::to_string(lineAt(text, at)) + ": " +
+                 (doctype && *stopped == ']' ? "a DOCTYPE with declarations of its own (entities), which are not read"
+                                             : "text outside any element");
+        outcome = Outcome::Malformed;
+    }
     // What loads must save: a document that would print beyond what a save writes is refused.
     if ((byteOrderMark ? 3 : 0) + printedSize(document) > XmlInputGuard::maxBytes) {
-        clear();
+        clearDocument();
         reason = "would print larger than " + std::to_string(XmlInputGuard::maxBytes) +
                  " bytes, more than a save may write";
         return Outcome::Refused;
     }
-    return malformed ? Outcome::Malformed : Outcome::Parsed;
+    return outcome;
 }
 
 bool ofxXmlSettings::loadFile(const std::string& name) {
@@ -213,22 +407,40 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
     if (file.status == SafeFileReader::Status::Missing) return false;
     std::string reason = file.reason;
     bool replaced = false;
-    if (file.status == SafeFileReader::Status::Read &&
-        parse(file.bytes.data(), file.bytes.size(), reason, replaced) != Outcome::Refused) {
-        if (replaced) {
-            ofLog(OF_LOG_WARNING, "%s holds bytes that are not UTF-8 text or are NUL: each is read as U+FFFD",
-                  path.c_str());
-        }
-        return !document.Error();
+    const Outcome outcome = file.status == SafeFileReader::Status::Read
+                                ? parse(file.bytes.data(), file.bytes.size(), reason, replaced)
+                                : Outcome::Refused;
+    if (outcome == Outcome::Refused) {
+        problem = reason;
+        ofLog(OF_LOG_WARNING, "Could not read %s: %s", path.c_str(), reason.c_str());
+        return false;
     }
-    ofLog(OF_LOG_WARNING, "Could not read %s: %s", path.c_str(), reason.c_str());
-    return false;
+    if (replaced) {
+        ofLog(OF_LOG_WARNING, "%s holds bytes that are not UTF-8 text or are NUL: each is read as U+FFFD",
+              path.c_str());
+    }
+    if (outcome == Outcome::Malformed) {
+        problem = reason;
+        cutShort = true;
+        ofLog(OF_LOG_WARNING,
+              "Could not read all of %s: %s; the values before it are used, the others keep their defaults",
+              path.c_str(), reason.c_str());
+        return false;
+    }
+    original = file.bytes;
+    hasOriginal = true;
+    // An empty file is read whole, but holds no document.
+    return document.FirstChild() != nullptr;
 }
 
 bool ofxXmlSettings::loadFromBuffer(const char* bytes, size_t length) {
+    clear();
     std::string reason;
     bool replaced;
-    return parse(length ? bytes : "", length, reason, replaced) == Outcome::Parsed;
+    if (parse(length ? bytes : "", length, reason, replaced) != Outcome::Parsed) return false;
+    original.assign(length ? bytes : "", length);
+    hasOriginal = true;
+    return document.FirstChild() != nullptr;
 }
 
 std::string ofxXmlSettings::toString() const {
@@ -237,11 +449,129 @@ std::string ofxXmlSettings::toString() const {
     return out;
 }
 
-bool ofxXmlSettings::renderForSave(std::string& bytes, std::string& reason) const {
-    bytes = byteOrderMark ? byteOrderMarkBytes : "";
-    if (!printDocument(document, bytes)) {
-        reason = "the document could not be printed";
-        return false;
+bool ofxXmlSettings::splice(std::string& out) const {
+    if (!hasOriginal) return false;
+    const Encoding encoding = encodingOf(original.data(), original.size());
+    std::string text;
+    std::vector<size_t> origins;
+    decode(original.data(), original.size(), text, &origins);
+    const std::vector<XmlInputGuard::Element> elements = XmlInputGuard::elements(text.data(), text.size());
+    auto named = [&](const XmlInputGuard::Element& e, const std::string& name) {
+        return text.compare(e.nameBegin, e.nameEnd - e.nameBegin, name) == 0 && e.nameEnd - e.nameBegin == name.size();
+    };
+    std::vector<std::string> contents(elements.size());
+    std::vector<bool> changed(elements.size(), false);
+    std::vector<Edit> added;  // new top-level chains, in order
+    for (const Edit& edit : edits) {
+        std::vector<size_t> tops;
+        for (size_t k = 0; k < elements.size(); ++k) {
+            if (elements[k].parent == -1 && named(elements[k], edit.names[0])) tops.push_back(k);
+        }
+        if (static_cast<size_t>(edit.which) < tops.size()) {
+            size_t at = tops[static_cast<size_t>(edit.which)];
+            for (size_t depth = 1; depth < edit.names.size(); ++depth) {
+                size_t child = elements.size();
+                for (size_t k = at + 1; k < elements.size(); ++k) {
+                    if (elements[k].parent == static_cast<int>(at) && named(elements[k], edit.names[depth])) {
+                        child = k;
+                        break;
+                    }
+                }
+                if (child == elements.size()) return false;
+                at = child;
+            }
+            if (!elements[at].closed || elements[at].selfClosing) return false;
+            contents[at] = edit.text;
+            changed[at] = true;
+            continue;
+        }
+        int earlier = static_cast<int>(tops.size());
+        Edit* same = nullptr;
+        for (Edit& a : added) {
+            if (a.names[0] != edit.names[0]) continue;
+            if (earlier == edit.which) same = &a;
+            ++earlier;
+        }
+        if (same) {
+            if (same->names != edit.names) return false;
+            same->text = edit.text;
+        } else if (earlier == edit.which) {
+            added.push_back(edit);
+        } else {
+            return false;
+        }
+    }
+    // The changes in the file's own bytes, front to back; nested changes cannot be placed.
+    const bool crlf = original.find("\r\n") != std::string::npos;
+    auto inFile = [&](const std::string& utf8) {
+        std::string lines;
+        for (char c : utf8) {
+            if (c == '\n' && crlf) lines += '\r';
+            lines += c;
+        }
+        return encodeAs(encoding, lines);
+    };
+    size_t insertAt = original.size();
+    bool afterElement = false;
+    for (size_t k = 0; k < elements.size(); ++k) {
+        if (elements[k].parent == -1 && elements[k].closed) {
+            insertAt = origins[elements[k].end];
+            afterElement = true;
+        }
+    }
+    std::string insertion;
+    for (const Edit& a : added) {
+        const std::string printed = printElement(chain(a.names, 0, a.text));
+        if (printed.empty()) return false;
+        insertion += afterElement ? "\n" + printed : printed + "\n";
+    }
+    if (!afterElement && !insertion.empty() && !original.empty() && text.back() != '\n') insertion = "\n" + insertion;
+    out.clear();
+    size_t from = 0;
+    for (size_t k = 0; k < elements.size(); ++k) {
+        if (!changed[k]) continue;
+        const size_t begin = origins[elements[k].contentBegin], end = origins[elements[k].contentEnd];
+        if (begin < from) return false;
+        if (insertAt >= from && insertAt < begin && !insertion.empty()) {
+            out.append(original, from, insertAt - from);
+            out += inFile(insertion);
+            insertion.clear();
+            from = insertAt;
+        }
+        out.append(original, from, begin - from);
+        out += inFile(contents[k]);
+        from = end;
+    }
+    if (!insertion.empty()) {
+        if (insertAt < from) return false;
+        out.append(original, from, insertAt - from);
+        out += inFile(insertion);
+        from = insertAt;
+    }
+    out.append(original, from, std::string::npos);
+    return true;
+}
+
+bool ofxXmlSettings::render(std::string& bytes, std::string& reason, bool& lossy) const {
+    lossy = false;
+    const std::string printed = toString();
+    // The loaded bytes with the new values, when they load back as this very document.
+    std::string spliced;
+    if (splice(spliced) && spliced.size() <= XmlInputGuard::maxBytes) {
+        ofxXmlSettings again;
+        std::string refusal;
+        bool replaced;
+        if (again.parse(spliced.data(), spliced.size(), refusal, replaced) == Outcome::Parsed &&
+            again.toString() == printed) {
+            bytes = std::move(spliced);
+            return true;
+        }
+    }
+    bytes = printed;
+    if (hasOriginal) {
+        std::string text;
+        lossy = decode(original.data(), original.size(), text, nullptr) ||
+                encodingOf(original.data(), original.size()) != Encoding::Utf8;
     }
     if (bytes.size() > XmlInputGuard::maxBytes) {
         reason = "the document would print larger than " + std::to_string(XmlInputGuard::maxBytes) + " bytes";
@@ -266,9 +596,14 @@ bool ofxXmlSettings::renderForSave(std::string& bytes, std::string& reason) cons
     return true;
 }
 
+bool ofxXmlSettings::renderForSave(std::string& bytes, std::string& reason) const {
+    bool lossy;
+    return render(bytes, reason, lossy);
+}
+
 // A regular file at the path that a load refuses holds the user's data in a form we cannot
 // read: it is moved beside, under a name never used before, rather than written over.
-bool ofxXmlSettings::keepRefusedFile(const std::string& path, std::string& reason) {
+bool ofxXmlSettings::keepRefusedFile(const std::string& path, std::string& reason, bool always) {
     // Through symbolic links: the save replaces the file a link leads to, so that is the one.
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (resolved == nullptr) return true;  // nothing there, or a dangling link
@@ -279,12 +614,11 @@ bool ofxXmlSettings::keepRefusedFile(const std::string& path, std::string& reaso
 
     const SafeFileReader::Result read = SafeFileReader::read(file, XmlInputGuard::maxBytes);
     if (read.status == SafeFileReader::Status::Missing) return true;
-    if (read.status == SafeFileReader::Status::Read) {
+    if (read.status == SafeFileReader::Status::Read && !always) {
         ofxXmlSettings probe;
         std::string refusal;
         bool replaced;
-        if (probe.parse(read.bytes.data(), read.bytes.size(), refusal, replaced) != Outcome::Refused)
-            return true;
+        if (probe.parse(read.bytes.data(), read.bytes.size(), refusal, replaced) == Outcome::Parsed) return true;
     }
     for (int n = 1; n <= maxKeptFiles; ++n) {
         const std::string kept = file + ".refused" + (n == 1 ? std::string() : "-" + std::to_string(n));
@@ -307,9 +641,16 @@ bool ofxXmlSettings::saveFile(const std::string& name) {
     const std::string path = ofToDataPath(name);
     std::string bytes;
     std::string reason;
-    if (renderForSave(bytes, reason) && keepRefusedFile(path, reason)) {
+    bool lossy = false;
+    if (render(bytes, reason, lossy) && keepRefusedFile(path, reason, lossy)) {
         AtomicFileWriter writer;
-        if (writer.write(path, bytes)) return true;
+        if (writer.write(path, bytes)) {
+            // What is on disk now is what the next save changes.
+            original = bytes;
+            hasOriginal = true;
+            edits.clear();
+            return true;
+        }
         reason = writer.failure();
     }
     ofLog(OF_LOG_WARNING, "Could not write %s: %s", path.c_str(), reason.c_str());
@@ -350,8 +691,9 @@ void ofxXmlSettings::setValue(const std::string& path, double value, int which) 
     const std::string text = formatValue(value);
 
     TiXmlElement* element = topLevel(document, names[0], which);
+    if (!element && which != countTopLevel(document, names[0])) return;
+    edits.push_back({names, which, text});
     if (!element) {
-        if (which != countTopLevel(document, names[0])) return;
         TiXmlNode* lastElement = document.LastChild();
         while (lastElement && !lastElement->ToElement()) lastElement = lastElement->PreviousSibling();
         const TiXmlElement fresh = chain(names, 0, text);

@@ -168,6 +168,59 @@ TEST_F(CommandLine, BadInvocationsSayWhatIsAcceptedExitWith2AndWriteNothing) {
     }
 }
 
+// "--info --settings such.xml" said nothing and used the defaults for whatever it could not
+// read, and an export from "--settings ." or a FIFO was written from the defaults. A file named
+// on purpose is used whole or refused; the user's own file, read up to a fault, says so on
+// standard error and its values before the fault are used.
+TEST_F(CommandLine, ASettingsFileThatCannotBeUsedIsRefused) {
+    const std::string damaged = settings::element("YEAR", "1969.000000") +
+                                "<MONTH>\n    <val_0>7.000000</val_0>\n</MONTh>\n" +
+                                settings::element("DATE", "20.000000");
+    const std::string folder = base + "/files";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    settings::writeFile(folder + "/damaged.xml", damaged);
+    settings::writeFile(folder + "/large.xml", std::string(2500000, ' '));
+    ASSERT_EQ(::mkfifo((folder + "/fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {folder + "/damaged.xml", "cannot be read whole: line 6: error reading end tag"},
+        {folder, "is a directory, not a regular file"},
+        {"/dev/zero", "is a device, not a regular file"},
+        {folder + "/fifo", "is a named pipe, not a regular file"},
+        {folder + "/large.xml", "is larger than 2097152 bytes"},
+    };
+    for (const Case& c : cases) {
+        for (const char* action : {"--info", "--export"}) {
+            SCOPED_TRACE(c.file + " " + action);
+            std::vector<std::string> arguments = {action};
+            if (action == std::string("--export")) arguments.push_back("ring.stl");
+            arguments.insert(arguments.end(), {"--settings", c.file});
+            const Outcome o = run(arguments);
+            EXPECT_EQ(o.status, 2);
+            EXPECT_EQ(o.err, "trivolute: --settings: \"" + c.file + "\" " + c.message + "\n");
+            EXPECT_EQ(o.out, "");
+            EXPECT_TRUE(listDirectory(work).empty());
+        }
+    }
+
+    ASSERT_EQ(::mkdir((config + "/trivolute").c_str(), 0700), 0);
+    settings::writeFile(config + "/trivolute/controlPanelxml", damaged);
+    const Outcome stored = run({"--info"});
+    EXPECT_EQ(stored.status, 0) << stored.err;
+    EXPECT_EQ(stored.err, "OF: OF_LOG_WARNING: Could not read all of " + config +
+                              "/trivolute/controlPanelxml: line 6: error reading end tag; the values before it are "
+                              "used, the others keep their defaults\n");
+    // The sheet of the values before the fault: July 1969, the rest the defaults.
+    settings::writeFile(folder + "/before.xml", settings::element("YEAR", "1969.000000") +
+                                                    settings::element("MONTH", "7.000000"));
+    const Outcome before = run({"--info", "--settings", folder + "/before.xml"});
+    EXPECT_EQ(before.status, 0) << before.err;
+    EXPECT_EQ(stored.out, before.out);
+    EXPECT_TRUE(settings::readFile(config + "/trivolute/controlPanelxml") == damaged);
+}
+
 // /sys takes no new files, not even from root (whom a permission check lets through): the
 // write itself is refused there.
 TEST_F(CommandLine, AFolderThatCannotBeWrittenIsRefused) {

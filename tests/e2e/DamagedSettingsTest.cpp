@@ -81,7 +81,8 @@ std::string withCrLf(const std::string& s) {
 }
 
 // The billion laughs: entity declarations that would grow to gigabytes if expanded. TinyXML
-// does not expand declared entities; the document before them is read as usual.
+// does not expand declared entities; the document before them is read as usual, and the
+// reading stops, with a warning, at the declarations.
 std::string entityBomb() {
     std::string s = settings::textWith({{"YEAR", "1969.000000"}});
     s += "<!DOCTYPE lolz [\n<!ENTITY lol \"lol\">\n";
@@ -99,11 +100,18 @@ std::vector<DamageCase> cases() {
     const std::string bom = "\xEF\xBB\xBF";
     return {
         {"Empty", Place::File, "", {}, false, false},
+        // Read up to the fault, said so, and kept beside the next save.
         {"TruncatedInAnElementName",
          Place::File,
          truncatedInElementName(),
          {{"YEAR", "1969.000000"}, {"MONTH", "5.000000"}},
-         false,
+         true,
+         false},
+        {"MistypedEndTag",
+         Place::File,
+         year1969 + "<MONTH>\n    <val_0>5.000000</val_0>\n</MONTh>\n" + element("DATE", "20.000000"),
+         {{"YEAR", "1969.000000"}, {"MONTH", "5.000000"}},
+         true,
          false},
         {"TenMegabytes", Place::File, tenMegabytes(), {}, true, false},
         {"NestedFortyThousandDeep", Place::File, nested(40000), {}, true, false},
@@ -116,12 +124,12 @@ std::vector<DamageCase> cases() {
          false,
          false,
          true},
-        // U+FFFD at the top level ends TinyXML's reading there, as any text does.
+        // U+FFFD at the top level ends TinyXML's reading there, as any text does: read up to it.
         {"NulBytes",
          Place::File,
          year1969 + std::string(3, '\0') + element("MONTH", "5.000000"),
          {{"YEAR", "1969.000000"}},
-         false,
+         true,
          false,
          true},
         {"CharacterReferences",
@@ -134,7 +142,7 @@ std::vector<DamageCase> cases() {
          Place::File,
          entityBomb(),
          {{"YEAR", "1969.000000"}},
-         false,
+         true,
          false},
         {"ByteOrderMark", Place::File, bom + year1969, {{"YEAR", "1969.000000"}}, false, true},
         {"WindowsLineEnds",

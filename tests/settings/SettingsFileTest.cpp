@@ -333,12 +333,15 @@ TEST_F(SettingsFile, RestoreBeforeAnyLoadDoesNothing) {
 }
 
 TEST_F(SettingsFile, MalformedFileAtStartAppliesWhatWasRead) {
-    // Cut off in the middle of the second key: loading is not examined, whatever parsed
-    // applies and the rest keeps the defaults.
+    // Cut off in the middle of the second key: whatever parsed applies, the rest keeps the
+    // defaults, and the warning says where the reading stopped.
     writeFile(key("YEAR", "1969.000000") + "<MONTH>\n    <val_0>7.0");
     testing::internal::CaptureStdout();
     panel.loadSettings("controlPanelxml");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "OF: OF_LOG_WARNING: Could not read all of " + settingsPath() +
+                  ": line 5, where the file ends: error reading element value; the values before it are used, "
+                  "the others keep their defaults\n");
     EXPECT_EQ(panel.getValueI("YEAR"), 1969);
     EXPECT_EQ(panel.getValueI("DATE"), 1);
     EXPECT_EQ(panel.getValueI("planet_0"), 1);
@@ -441,9 +444,9 @@ TEST_F(SettingsFile, FilesThatLoadAreNotKept) {
     testing::internal::CaptureStdout();
     ASSERT_TRUE(panel.saveSettings());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    // New keys go after the last element, so before the comment.
-    EXPECT_EQ(readFile(),
-              key("YEAR", "1969.000000") + defaultsExcept({"YEAR"}) + "<!-- caf\xEF\xBF\xBD -->\n");
+    // New keys go after the last element, so before the comment, and the comment keeps its
+    // Latin-1 byte (it was written back as U+FFFD).
+    EXPECT_EQ(readFile(), key("YEAR", "1969.000000") + defaultsExcept({"YEAR"}) + "<!-- caf\xE9 -->\n");
     EXPECT_FALSE(std::filesystem::exists(settingsPath() + ".refused"));
 }
 
@@ -496,4 +499,130 @@ TEST_F(SettingsFile, FileRefusedAtRestoreIsKeptByTheNextSave) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(readFile(), key("YEAR", "1969.000000") + defaultsExcept({"YEAR"}));
     EXPECT_TRUE(readFile("controlPanelxml.refused") == refused);
+}
+
+namespace {
+
+std::string utf16(const std::string& ascii, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) {
+        out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return out;
+}
+
+}  // namespace
+
+// A mistyped end tag, or a DOCTYPE with entities before the values, stopped the reading in
+// silence: every value after it took its default, and the next save wrote those over the
+// user's file. Now the warning names the line and the fault, the values before it are used,
+// and the file is kept beside the new one before the save writes.
+TEST_F(SettingsFile, FileReadUpToAFaultIsKeptBeforeTheSaveWrites) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int year, month;  // as loaded
+        const char* fault;
+    } cases[] = {
+        {"a mistyped end tag",
+         key("YEAR", "1969.000000") + "<MONTH>\n    <val_0>7.000000</val_0>\n</MONTh>\n" + key("DATE", "20.000000"),
+         1969, 7, "line 6: error reading end tag"},
+        {"a DOCTYPE with entities",
+         key("YEAR", "1969.000000") + "<!DOCTYPE r [<!ENTITY a \"b\">]>\n" + key("MONTH", "7.000000"), 1969, 1,
+         "line 4: a DOCTYPE with declarations of its own (entities), which are not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempConfigDir own;
+        own.createDataDir();
+        const std::string path = own.dataDir() + "controlPanelxml";
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        ofxControlPanel p;
+        const std::string labels[3];
+        buildParameterTable(p, labels);
+        testing::internal::CaptureStdout();
+        p.loadSettings("controlPanelxml");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "OF: OF_LOG_WARNING: Could not read all of " + path + ": " + c.fault +
+                      "; the values before it are used, the others keep their defaults\n");
+        EXPECT_EQ(p.getValueI("YEAR"), c.year);
+        EXPECT_EQ(p.getValueI("MONTH"), c.month);
+        EXPECT_EQ(p.getValueI("DATE"), 1);
+
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(p.saveSettings());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "OF: OF_LOG_WARNING: Kept " + path + ", which could not be read, as " + path + ".refused\n");
+        std::ifstream kept(path + ".refused", std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()) ==
+                    c.bytes);
+        setDefaultGuiColors();
+    }
+}
+
+// A save wrote TinyXML's printing of the document: a Latin-1 byte in a comment came back as
+// U+FFFD (under an ISO-8859-1 declaration too), and so did a NUL; character references became
+// the characters, Windows line ends Unix ones, a UTF-16 file was not read at all. Now a save
+// changes the values and nothing else.
+TEST_F(SettingsFile, SaveWritesBackEveryByteButTheValues) {
+    const std::string year1969 = key("YEAR", "1969.000000"), year1970 = key("YEAR", "1970.000000");
+    struct Case {
+        const char* name;
+        std::string before, after;  // YEAR set to 1970 between them
+    } cases[] = {
+        {"a Latin-1 comment under its declaration",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- caf\xE9 -->\n" + year1969 + defaultsExcept({"YEAR"}),
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- caf\xE9 -->\n" + year1970 + defaultsExcept({"YEAR"})},
+        {"a NUL in a comment", year1969 + std::string("<!-- a\0b -->\n", 13) + defaultsExcept({"YEAR"}),
+         year1970 + std::string("<!-- a\0b -->\n", 13) + defaultsExcept({"YEAR"})},
+        {"character references and other elements",
+         "<note lang='fr'>caf&#233; &amp; th&#xE9;</note>\n<YEAR><val_0>1969</val_0><!--kept--></YEAR>\n" +
+             defaultsExcept({"YEAR"}),
+         "<note lang='fr'>caf&#233; &amp; th&#xE9;</note>\n<YEAR><val_0>1970.000000</val_0><!--kept--></YEAR>\n" +
+             defaultsExcept({"YEAR"})},
+        {"own layout and Windows line ends",
+         "<YEAR>\r\n\t<val_0> 1969 </val_0>\r\n</YEAR>\r\n<MONTH><val_0>1.000000</val_0></MONTH>\r\n",
+         "<YEAR>\r\n\t<val_0>1970.000000</val_0>\r\n</YEAR>\r\n<MONTH><val_0>1.000000</val_0></MONTH>\r\n" +
+             [] {
+                 // The keys the file lacked, after its last element, with its line ends.
+                 std::string added = defaultsExcept({"YEAR", "MONTH"}), crlf;
+                 for (char ch : added) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+                 return crlf;
+             }()},
+        {"UTF-16, little endian", utf16(year1969 + defaultsExcept({"YEAR"}), false),
+         utf16(year1970 + defaultsExcept({"YEAR"}), false)},
+        {"UTF-16, big endian", utf16("<!-- x -->\n" + year1969 + defaultsExcept({"YEAR"}), true),
+         utf16("<!-- x -->\n" + year1970 + defaultsExcept({"YEAR"}), true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempConfigDir own;
+        own.createDataDir();
+        const std::string path = own.dataDir() + "controlPanelxml";
+        std::ofstream(path, std::ios::binary) << c.before;
+        ofxControlPanel p;
+        const std::string labels[3];
+        buildParameterTable(p, labels);
+        testing::internal::CaptureStdout();
+        p.loadSettings("controlPanelxml");
+        const std::string atLoad = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(atLoad.find("Could not"), std::string::npos) << atLoad;
+        EXPECT_EQ(p.getValueI("YEAR"), 1969);
+        p.getControl("YEAR")->setValue(1970, 0);
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(p.saveSettings());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        std::ifstream in(path, std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(saved == c.after) << saved;
+        EXPECT_FALSE(std::filesystem::exists(path + ".refused"));
+        // And the next start reads it as saved.
+        ofxControlPanel next;
+        buildParameterTable(next, labels);
+        testing::internal::CaptureStdout();
+        next.loadSettings("controlPanelxml");
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(next.getValueI("YEAR"), 1970);
+        setDefaultGuiColors();
+    }
 }

@@ -126,10 +126,29 @@ TEST(SettingsLoad, BadFilesAndPlacesAreNeverReadAndNeverHang) {
         {"32000 nested elements, closed",
          [](const std::string& p) { writeFile(p, repeat("<a>", 32000) + repeat("</a>", 32000)); },
          "nested deeper than 64 levels", 2000, 1, ""},
+        // Read up to a fault: what came before it is used, and the warning says where it stopped.
         {"a truncated file", [](const std::string& p) { writeFile(p, yearFile + "<MONTH>\n    <val_0>7.0"); },
-         nullptr, 1969, 7, yearFile + "<MONTH>\n    <val_0>7.0</val_0>\n</MONTH>\n"},
-        {"a file cut in a start tag", [](const std::string& p) { writeFile(p, yearFile + "<MON"); }, nullptr,
-         1969, 1, yearFile + "<MON />\n"},
+         "line 5, where the file ends: error reading element value", 1969, 7,
+         yearFile + "<MONTH>\n    <val_0>7.0</val_0>\n</MONTH>\n"},
+        {"a file cut in a start tag", [](const std::string& p) { writeFile(p, yearFile + "<MON"); },
+         "line 4: failed to read element name", 1969, 1, yearFile + "<MON />\n"},
+        // These stopped the reading in silence, and every value after them took its default.
+        {"a mistyped end tag",
+         [](const std::string& p) {
+             writeFile(p, yearFile + "<MONTH>\n    <val_0>7</val_0>\n</MONTh>\n" + key("DATE", "20"));
+         },
+         "line 6: error reading end tag", 1969, 7, yearFile + "<MONTH>\n    <val_0>7</val_0>\n</MONTH>\n"},
+        {"a DOCTYPE with entities before the values",
+         [](const std::string& p) {
+             writeFile(p, "<!DOCTYPE r [\n<!ENTITY a \"b\">\n]>\n" + yearFile + key("MONTH", "7"));
+         },
+         "line 3: a DOCTYPE with declarations of its own (entities), which are not read", 2000, 1,
+         "<!DOCTYPE r [\n<!ENTITY a \"b\">\n"},
+        {"text between the values", [](const std::string& p) { writeFile(p, yearFile + "oops\n" + key("MONTH", "7")); },
+         "line 4: text outside any element", 1969, 1, yearFile},
+        {"a NUL between the values",
+         [](const std::string& p) { writeFile(p, yearFile + std::string(1, '\0') + key("MONTH", "7")); },
+         "line 4: text outside any element", 1969, 1, yearFile},
         {"an element with 300 attributes",
          [](const std::string& p) {
              std::string tag = "<a";
@@ -172,11 +191,16 @@ TEST(SettingsLoad, BadFilesAndPlacesAreNeverReadAndNeverHang) {
         EXPECT_EQ(report.month, c.month);
         EXPECT_EQ(report.document, c.document);
         if (c.reason) {
-            const std::string line = std::string("OF: OF_LOG_WARNING: Could not read ") + path + ": ";
-            EXPECT_EQ(report.run.output.rfind(line, 0), 0u) << report.run.output;
-            EXPECT_NE(report.run.output.find(c.reason), std::string::npos) << report.run.output;
-            EXPECT_EQ(std::count(report.run.output.begin(), report.run.output.end(), '\n'), 1)
-                << report.run.output;
+            const bool cutShort = std::string(c.reason).rfind("line ", 0) == 0;
+            const std::string line =
+                std::string("OF: OF_LOG_WARNING: Could not read ") + (cutShort ? "all of " : "") + path + ": ";
+            // A NUL is also read as U+FFFD, and says so first.
+            const std::string output = c.name == std::string("a NUL between the values")
+                                           ? report.run.output.substr(report.run.output.find('\n') + 1)
+                                           : report.run.output;
+            EXPECT_EQ(output.rfind(line, 0), 0u) << report.run.output;
+            EXPECT_NE(output.find(c.reason), std::string::npos) << report.run.output;
+            EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << report.run.output;
         } else {
             EXPECT_EQ(report.run.output, "");
         }
@@ -292,13 +316,12 @@ TEST(SettingsLoad, TwoHundredThousandEmptyElementsLoadAndSave) {
     ASSERT_TRUE(run.finished) << run.describe();
     EXPECT_EQ(run.value, "saved") << run.output;
     EXPECT_EQ(run.output, "");
+    // The save keeps the file's own bytes but for the value.
     std::string expected = bytes;
     expected.replace(expected.find("1969.000000"), 11, "1970.000000");
-    expected = expected.substr(0, expected.find("<x/>"));
-    for (int i = 0; i < 200000; ++i) expected += "<x />\n";
     std::ifstream in(path, std::ios::binary);
     const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(saved.size(), printed);
+    EXPECT_EQ(saved.size(), bytes.size());
     EXPECT_TRUE(saved == expected) << "the saved file differs from the expected " << expected.size()
                                    << " bytes";
     const LoadReport again = loadBounded();

@@ -585,10 +585,12 @@ TEST(SettingsSave, DocumentThatWouldNotLoadBackIsNotWritten) {
          [&](ofxXmlSettings& settings) {
              for (int i = 0; i < 300; ++i) settings.setValue("k" + std::to_string(i) + deepPath, 1, 0);
          }},
-        // A space from a character reference opens the text; read back, TinyXML drops it as
-        // leading white space.
+        // A space from a character reference opens the text; printed, TinyXML drops it as
+        // leading white space when it reads it back. (The loaded bytes would keep the reference,
+        // but a value under an element that holds a text cannot be placed in them.)
         {"printed so that it reads back differently", "<a>&#x20;x</a><YEAR><val_0>1969</val_0></YEAR>",
-         "the document would not load back as written", [](ofxXmlSettings&) {}},
+         "the document would not load back as written",
+         [](ofxXmlSettings& settings) { settings.setValue("a:b", 1, 0); }},
     };
     for (const UnsafeDocument& c : cases) {
         SCOPED_TRACE(c.name);
