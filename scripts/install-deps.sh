@@ -8,6 +8,7 @@ packages=(
   freeglut3-dev libx11-dev libgl1-mesa-dev libglu1-mesa-dev mesa-common-dev libgl1-mesa-dri
   libtinyxml-dev lib3mf-dev admesh
   libnova-dev libcctz-dev libhowardhinnant-date-dev tzdata swetest swe-basic-data
+  libfreetype-dev fonts-dejavu-core libcgal-dev libpolyclipping-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick
   libosmesa6-dev libpng-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils
