@@ -1,9 +1,12 @@
 // Draws a binary STL file, as a slicer's preview would, into a PPM picture: the facets with the
-// file's own normals under one light, seen from above at an angle, framed by the mesh's bounds.
+// file's own normals under one light, seen from above at an angle, framed by the mesh's bounds;
+// or, with --inside, the inside of the band as one holding the ring looks into it: from inside
+// the band, across the axis, at the wall that faces angle DEG (degrees about the axis y by the
+// right-hand rule, 0 toward +z), +y up, under a light raking down across it.
 // Reads the file only through the test set-up's STL reader, so the picture shows what the file
 // holds, not what the program meant. Needs a display (run it under scripts/xvfb.sh).
 //
-//   trivolute_stl_picture RING.stl PICTURE.ppm [WIDTH HEIGHT]
+//   trivolute_stl_picture RING.stl PICTURE.ppm [WIDTH HEIGHT] [--inside DEG]
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -13,13 +16,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "tests/support/MeshFiles.h"
 #include "tests/support/ofStandaloneWindow.h"
 
 int main(int argc, char** argv) {
+    bool inside = false;
+    double insideAngle = 0;
+    if (argc >= 5 && std::string(argv[argc - 2]) == "--inside") {
+        inside = true;
+        insideAngle = std::atof(argv[argc - 1]) * 3.14159265358979323846 / 180.0;
+        argc -= 2;
+    }
     if (argc != 3 && argc != 5) {
-        std::fprintf(stderr, "usage: %s RING.stl PICTURE.ppm [WIDTH HEIGHT]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s RING.stl PICTURE.ppm [WIDTH HEIGHT] [--inside DEG]\n", argv[0]);
         return 2;
     }
     StlFile stl;
@@ -49,19 +60,40 @@ int main(int argc, char** argv) {
     glEnable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(24.0, static_cast<double>(w) / h, radius * 0.5, radius * 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    // The ring's axis is the file's y axis: look down on it at 30 degrees.
-    const double distance = radius * 4.2, tilt = 30.0 * 3.14159265358979323846 / 180.0;
-    gluLookAt(centre[0], centre[1] + distance * std::sin(tilt), centre[2] + distance * std::cos(tilt),
-              centre[0], centre[1], centre[2], 0, 1, 0);
+    if (inside) {
+        // The eye inside the bore, three quarters of the way from the axis to the wall behind
+        // it: the faces between are the band's outside and the near wall's bore, turned away
+        // and not drawn.
+        double r = 1e30;
+        for (const StlTriangle& t : stl.triangles) {
+            for (const auto& c : t.corners) r = std::min(r, std::hypot(c[0] - centre[0], c[2] - centre[2]));
+        }
+        const double dx = std::sin(insideAngle), dz = std::cos(insideAngle);
+        gluPerspective(50.0, static_cast<double>(w) / h, r * 0.05, r * 4.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(centre[0] - 0.75 * r * dx, centre[1], centre[2] - 0.75 * r * dz, centre[0] + r * dx,
+                  centre[1], centre[2] + r * dz, 0, 1, 0);
+    } else {
+        gluPerspective(24.0, static_cast<double>(w) / h, radius * 0.5, radius * 10.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        // The ring's axis is the file's y axis: look down on it at 30 degrees.
+        const double distance = radius * 4.2, tilt = 30.0 * 3.14159265358979323846 / 180.0;
+        gluLookAt(centre[0], centre[1] + distance * std::sin(tilt), centre[2] + distance * std::cos(tilt),
+                  centre[0], centre[1], centre[2], 0, 1, 0);
+    }
 
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
-    const GLfloat direction[4] = {-0.8f, 0.6f, 0.5f, 0.0f};
+    // The outside view's light is fixed to the scene; the inside view's to the eye: from above
+    // and a little to the left, grazing the bore so the letters' walls catch it or fall in shade.
+    const GLfloat outside[4] = {-0.8f, 0.6f, 0.5f, 0.0f}, raking[4] = {-0.6f, 0.7f, 0.4f, 0.0f};
     const GLfloat white[4] = {0.85f, 0.85f, 0.85f, 1.0f}, ambient[4] = {0.25f, 0.25f, 0.27f, 1.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, direction);
+    glPushMatrix();
+    if (inside) glLoadIdentity();
+    glLightfv(GL_LIGHT0, GL_POSITION, inside ? raking : outside);
+    glPopMatrix();
     glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
     glLightfv(GL_LIGHT0, GL_SPECULAR, white);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
@@ -75,8 +107,27 @@ int main(int argc, char** argv) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
 
+    // Inside, the facets darken with their distance from the axis beyond the bore's least
+    // radius, 40 % at half a millimetre: what is cut in reads even where the light falls flat.
+    double boreRadius = 1e30;
+    if (inside) {
+        for (const StlTriangle& t : stl.triangles) {
+            for (const auto& c : t.corners)
+                boreRadius = std::min(boreRadius, std::hypot(c[0] - centre[0], c[2] - centre[2]));
+        }
+        glEnable(GL_COLOR_MATERIAL);
+        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    }
     glBegin(GL_TRIANGLES);
     for (const StlTriangle& t : stl.triangles) {
+        if (inside) {
+            double x = 0, z = 0;
+            for (const auto& c : t.corners)
+                x += c[0] / 3.0 - centre[0] / 3.0, z += c[2] / 3.0 - centre[2] / 3.0;
+            const double depth = std::min(1.0, std::max(0.0, (std::hypot(x, z) - boreRadius) / 0.5));
+            const float shade = static_cast<float>(1.0 - 0.4 * depth);
+            glColor4f(metal[0] * shade, metal[1] * shade, metal[2] * shade, 1.0f);
+        }
         glNormal3f(t.normal[0], t.normal[1], t.normal[2]);
         for (const auto& c : t.corners) glVertex3f(c[0], c[1], c[2]);
     }
