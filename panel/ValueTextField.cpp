@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "kit/ofKeys.h"
-#include "panel/Utf8Text.h"
+#include "panel/settings/Utf8Text.h"
 
 void ValueTextField::open(const std::string& shownText) {
     text = shownText;

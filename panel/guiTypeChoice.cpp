@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "panel/Utf8Text.h"
+#include "panel/settings/Utf8Text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kit/ofGraphics.h"
-#include "panel/Utf8Text.h"
+#include "panel/settings/Utf8Text.h"
 #include "panel/guiTypeTextDropDown.h"
 
 void guiTypeTextField::setup(const std::string& label, const std::string& key, const std::string& defaultText,

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "panel/Utf8Text.h"
+#include "panel/settings/Utf8Text.h"
 
 void guiValue::addValue(float v, float lo, float hi) {
     value.push_back(v);

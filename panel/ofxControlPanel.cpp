@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -14,6 +13,7 @@
 #include "kit/ofKeys.h"
 #include "kit/ofLog.h"
 #include "kit/ofUtils.h"
+#include "panel/settings/DesignDocument.h"
 #include "panel/settings/StoredNumber.h"
 
 namespace {
@@ -79,26 +79,6 @@ std::vector<std::string> wrapText(const std::string& text, float width) {
     return cut;
 }
 
-
-// The design document keeps each value in this attribute of the element named by its key.
-constexpr const char* designAttribute = "value";
-
-// A float in the fewest digits that read back as the same float, the same in every locale.
-std::string numberText(float v) {
-    char text[64];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
-    return std::string(text, r.ptr);
-}
-
-// The whole text as a finite number in plain decimal notation, the same in every locale.
-bool readNumber(const std::string& text, float* out) {
-    double v = 0.0;
-    const char* end = text.data() + text.size();
-    const std::from_chars_result r = std::from_chars(text.data(), end, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v)) return false;
-    *out = static_cast<float>(v);
-    return true;
-}
 
 bool fileExists(const std::string& path) {
     struct stat info;
@@ -316,11 +296,9 @@ void ofxControlPanel::loadSettings(std::string fileName) {
     applySettings();
     design.clear();
     if (hasDesignControls()) {
-        const std::string designPath = ofToDataPath(getDesignFileName());
-        const bool designPresent = fileExists(designPath);
-        const bool readWhole = design.loadFile(getDesignFileName());
+        const DesignDocument::Read read = DesignDocument::load(design, getDesignFileName());
         // Nothing to say on a first start, when neither file is there yet.
-        if (designPresent || settingsPresent) applyDesign(designPresent, readWhole);
+        applyDesign(read, read != DesignDocument::Read::missing || settingsPresent);
     }
     savedValues = getValues();
 }
@@ -347,72 +325,43 @@ void ofxControlPanel::markSaved(SettingsStore store) {
     }
 }
 
-void ofxControlPanel::applyDesign(bool present, bool readWhole) {
+void ofxControlPanel::applyDesign(DesignDocument::Read read, bool report) {
     const std::string where = ofToDataPath(getDesignFileName());
-    const char* fileName = where.c_str();
-    std::string notGiven;
+    std::vector<std::string> notGiven;
     for (const xmlAssociation& a : xmlObjects) {
         if (a.guiObj == nullptr || a.store != SettingsStore::design) continue;
-        std::string stored;
-        if (!design.getAttribute(a.xmlName, designAttribute, &stored)) {
-            notGiven += (notGiven.empty() ? "" : ", ") + a.xmlName;
-            continue;
-        }
         const ParameterValue current = a.guiObj->getParameterValue(0);
+        bool given = false;
         switch (current.kind()) {
             case ParameterValue::Kind::number: {
-                float number = 0.0f;
-                if (!readNumber(stored, &number)) {
-                    ofLog(OF_LOG_WARNING, "%s: %s of \"%s\" is not a number: kept at %s", fileName,
-                          a.xmlName.c_str(), stored.c_str(), numberText(current.number()).c_str());
-                    break;
-                }
-                a.guiObj->setValue(number, 0);
-                const float taken = a.guiObj->getValueF(0);
-                if (taken != number) {
-                    ofLog(OF_LOG_WARNING, "%s: %s of %s is outside %g to %g: clamped to %s", fileName,
-                          a.xmlName.c_str(), stored.c_str(), static_cast<double>(a.guiObj->value.getMin(0)),
-                          static_cast<double>(a.guiObj->value.getMax(0)), numberText(taken).c_str());
-                }
+                float v = current.number();
+                given = DesignDocument::takeNumber(design, a.xmlName, a.guiObj->value.getMin(0),
+                                                   a.guiObj->value.getMax(0), v, where);
+                if (given) a.guiObj->setValue(v, 0);
                 break;
             }
-            case ParameterValue::Kind::choice:
-                if (!a.guiObj->setParameterValue(ParameterValue::choice(stored), 0)) {
-                    std::string keys;
-                    if (const auto* choice = dynamic_cast<const guiTypeChoice*>(a.guiObj)) {
-                        for (const std::string& k : choice->getKeys()) keys += (keys.empty() ? "" : ", ") + k;
-                    }
-                    ofLog(OF_LOG_WARNING, "%s: %s of \"%s\" is none of %s: kept at %s", fileName,
-                          a.xmlName.c_str(), stored.c_str(), keys.c_str(), current.str().c_str());
-                }
+            case ParameterValue::Kind::choice: {
+                const auto* choice = dynamic_cast<const guiTypeChoice*>(a.guiObj);
+                std::string v = current.str();
+                given = choice != nullptr && DesignDocument::takeChoice(design, a.xmlName, choice->getKeys(), v, where);
+                if (given) a.guiObj->setParameterValue(ParameterValue::choice(v), 0);
                 break;
-            case ParameterValue::Kind::text:
-                a.guiObj->setParameterValue(ParameterValue::text(stored), 0);
-                if (a.guiObj->getParameterValue(0).str() != stored) {
-                    ofLog(OF_LOG_WARNING, "%s: %s is longer than %zu characters: cut to \"%s\"", fileName,
-                          a.xmlName.c_str(), a.guiObj->value.getMaxCharacters(0),
-                          a.guiObj->getParameterValue(0).str().c_str());
-                }
+            }
+            case ParameterValue::Kind::text: {
+                std::string v = current.str();
+                given = DesignDocument::takeText(design, a.xmlName, a.guiObj->value.getMaxCharacters(0), v, where);
+                if (given) a.guiObj->setParameterValue(ParameterValue::text(v), 0);
                 break;
+            }
         }
+        if (!given) notGiven.push_back(a.xmlName);
     }
-    const bool one = notGiven.find(',') == std::string::npos;
-    const char* keep = one ? "keeps its value" : "keep their values";
-    if (!present) {
-        if (!notGiven.empty())
-            ofLog(OF_LOG_WARNING, "%s is missing: %s %s", fileName, notGiven.c_str(), keep);
-    } else if (!readWhole) {
-        ofLog(OF_LOG_WARNING, "%s could not be read whole%s%s%s%s", fileName, notGiven.empty() ? "" : ": ",
-              notGiven.c_str(), notGiven.empty() ? "" : " ", notGiven.empty() ? "" : keep);
-    } else if (!notGiven.empty()) {
-        ofLog(OF_LOG_WARNING, "%s does not give %s: %s", fileName, notGiven.c_str(),
-              one ? "it keeps its value" : "they keep their values");
-    }
+    if (report) DesignDocument::reportNotGiven(read, notGiven, where);
 }
 
 void ofxControlPanel::applySettings() {
     for (const xmlAssociation& a : xmlObjects) {
-        if (a.guiObj == nullptr) continue;
+        if (a.guiObj == nullptr || a.store != SettingsStore::controlPanel) continue;
         for (int j = 0; j < a.numValues; j++) {
             const float taken =
                 StoredNumber::take(settings, StoredNumber::path(a.xmlName, j), a.xmlName, a.guiObj->getValueF(j),
@@ -441,7 +390,11 @@ bool ofxControlPanel::saveSettings() {
     for (const xmlAssociation& a : xmlObjects) {
         if (a.guiObj == nullptr || a.store != SettingsStore::design) continue;
         const ParameterValue v = a.guiObj->getParameterValue(0);
-        design.setAttribute(a.xmlName, designAttribute, v.isNumber() ? numberText(v.number()) : v.str());
+        if (v.isNumber()) {
+            DesignDocument::putNumber(design, a.xmlName, v.number());
+        } else {
+            DesignDocument::putText(design, a.xmlName, v.str());
+        }
     }
     const bool designWritten = design.saveFile(getDesignFileName());
     if (designWritten) {
@@ -478,7 +431,7 @@ void ofxControlPanel::reloadSettings() {
         return;
     }
     design = std::move(freshDesign);
-    applyDesign(true, true);
+    applyDesign(DesignDocument::Read::whole, true);
     markSaved(SettingsStore::design);
 }
 

@@ -29,6 +29,7 @@
 #include "panel/guiTypeSlider.h"
 #include "panel/guiTypeTextDropDown.h"
 #include "panel/guiTypeTextField.h"
+#include "panel/settings/DesignDocument.h"
 #include "panel/settings/ofxXmlSettings.h"
 #include "panel/xmlAssociation.h"
 
@@ -41,7 +42,7 @@ public:
     static constexpr float tabWidth = 25.0f;
     static constexpr float tabHeight = 10.0f;
     // The design document's name, in the settings file's directory.
-    static constexpr const char* designFileName = "designxml";
+    static constexpr const char* designFileName = DesignDocument::name;
 
     ofxControlPanel();
     ~ofxControlPanel() override;
@@ -200,7 +201,7 @@ public:
     const std::string& getSettingsFileName() const { return settingsFilename; }
     // The design document's name as the documents are read and written: designxml in the
     // settings file's directory.
-    std::string getDesignFileName() const { return settingsDirectory + designFileName; }
+    std::string getDesignFileName() const { return DesignDocument::besideSettings(settingsFilename); }
     const std::string& getSettingsDirectory() const { return settingsDirectory; }
 
 private:
@@ -220,10 +221,9 @@ private:
     const xmlAssociation* findAssociation(const std::string& key, int index) const;
     // Every settings file association's values from the document, clamped by their controls.
     void applySettings();
-    // Every design association's value from the design document, with a warning for what it
-    // cannot give; `present` tells whether the file was there, `readWhole` whether it loaded
-    // without a fault.
-    void applyDesign(bool present, bool readWhole);
+    // Every design association's value from the design document, each value its control cannot
+    // take logged; with `report`, one warning for the keys the document did not give.
+    void applyDesign(DesignDocument::Read read, bool report);
     bool hasDesignControls() const;
     // The current values of one document's associations count as saved.
     void markSaved(SettingsStore store);

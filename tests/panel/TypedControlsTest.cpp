@@ -10,7 +10,7 @@
 
 #include "kit/ofKeys.h"
 #include "panel/UndoStack.h"
-#include "panel/Utf8Text.h"
+#include "panel/settings/Utf8Text.h"
 #include "panel/guiColor.h"
 #include "panel/ofxControlPanel.h"
 

@@ -65,7 +65,7 @@ struct DesignPanel {
     ofxControlPanel panel;
 };
 
-class DesignDocument : public ::testing::Test {
+class DesignSettings : public ::testing::Test {
 protected:
     std::string path(const std::string& name) const { return dir.dataDir() + name; }
     void writeFile(const std::string& name, const std::string& bytes) const {
@@ -88,7 +88,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DesignDocument, SaveWritesBothFilesAndTheSettingsFileKeepsItsBytes) {
+TEST_F(DesignSettings, SaveWritesBothFilesAndTheSettingsFileKeepsItsBytes) {
     DesignPanel p;
     load(p);
     ASSERT_TRUE(p.panel.saveSettings());
@@ -115,7 +115,7 @@ TEST_F(DesignDocument, SaveWritesBothFilesAndTheSettingsFileKeepsItsBytes) {
     setDefaultGuiColors();
 }
 
-TEST_F(DesignDocument, TextsComeBackAsTyped) {
+TEST_F(DesignSettings, TextsComeBackAsTyped) {
     const std::string texts[] = {
         "",
         "  spaces at both ends and  two inside  ",
@@ -150,7 +150,7 @@ TEST_F(DesignDocument, TextsComeBackAsTyped) {
     }
 }
 
-TEST_F(DesignDocument, ChoicesAndNumbersComeBack) {
+TEST_F(DesignSettings, ChoicesAndNumbersComeBack) {
     {
         DesignPanel p;
         load(p);
@@ -165,7 +165,7 @@ TEST_F(DesignDocument, ChoicesAndNumbersComeBack) {
 }
 
 // The items of a choice may be reordered or added to: the stored key finds its item.
-TEST_F(DesignDocument, AChoiceIsFoundByItsKeyInAnyOrder) {
+TEST_F(DesignSettings, AChoiceIsFoundByItsKeyInAnyOrder) {
     writeFile("designxml", "<BORE value=\"comfort\" />\n");
     ofxControlPanel p;
     p.setup("control panel", 580, 20, 290, 600, true);
@@ -178,7 +178,7 @@ TEST_F(DesignDocument, AChoiceIsFoundByItsKeyInAnyOrder) {
     setDefaultGuiColors();
 }
 
-TEST_F(DesignDocument, ValuesItsControlsCannotTakeAreNamed) {
+TEST_F(DesignSettings, ValuesItsControlsCannotTakeAreNamed) {
     const std::string file = path("designxml");
     struct Case {
         const char* name;
@@ -210,7 +210,7 @@ TEST_F(DesignDocument, ValuesItsControlsCannotTakeAreNamed) {
     }
 }
 
-TEST_F(DesignDocument, AMissingDesignDocumentCostsOnlyItsOwnValues) {
+TEST_F(DesignSettings, AMissingDesignDocumentCostsOnlyItsOwnValues) {
     writeFile("controlPanelxml", key("YEAR", "1969.000000"));
     DesignPanel p;
     EXPECT_EQ(load(p), "OF: OF_LOG_WARNING: " + path("designxml") +
@@ -227,7 +227,7 @@ TEST_F(DesignDocument, AMissingDesignDocumentCostsOnlyItsOwnValues) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-TEST_F(DesignDocument, ADamagedDesignDocumentLeavesTheSettingsFileValues) {
+TEST_F(DesignSettings, ADamagedDesignDocumentLeavesTheSettingsFileValues) {
     const std::string year = key("YEAR", "1969.000000") + key("C_X", "12.000000");
     struct Case {
         const char* name;
@@ -272,7 +272,7 @@ TEST_F(DesignDocument, ADamagedDesignDocumentLeavesTheSettingsFileValues) {
     }
 }
 
-TEST_F(DesignDocument, ADamagedSettingsFileLeavesTheDesignValues) {
+TEST_F(DesignSettings, ADamagedSettingsFileLeavesTheDesignValues) {
     writeFile("controlPanelxml", key("YEAR", "1969.000000") + repeated("<a>", 100) + repeated("</a>", 100));
     writeFile("designxml", "<BORE value=\"comfort\" />\n<INSCRIPTION value=\"ok\" />\n<DEPTH value=\"0.2\" />\n");
     DesignPanel p;
@@ -283,7 +283,7 @@ TEST_F(DesignDocument, ADamagedSettingsFileLeavesTheDesignValues) {
     EXPECT_EQ(p.panel.getText("INSCRIPTION"), "ok");
 }
 
-TEST_F(DesignDocument, UnsavedChangesCoverBothDocuments) {
+TEST_F(DesignSettings, UnsavedChangesCoverBothDocuments) {
     DesignPanel p;
     load(p);
     EXPECT_FALSE(p.panel.hasUnsavedChanges());
@@ -316,7 +316,7 @@ TEST_F(DesignDocument, UnsavedChangesCoverBothDocuments) {
     EXPECT_FALSE(p.panel.hasUnsavedChanges()) << "what stays unsaved is the design document's alone";
 }
 
-TEST_F(DesignDocument, RestoreReadsBothFilesEachOnItsOwn) {
+TEST_F(DesignSettings, RestoreReadsBothFilesEachOnItsOwn) {
     DesignPanel p;
     load(p);
     p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("saved"));

@@ -1,4 +1,4 @@
-#include "panel/Utf8Text.h"
+#include "panel/settings/Utf8Text.h"
 
 #include "panel/settings/XmlInputGuard.h"
 
