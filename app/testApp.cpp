@@ -154,7 +154,10 @@ void testApp::keyPressed(int key) {
         escapePressed();
         return;
     }
+    // A key that writes a file acts once per press, not again for each repeat of a held key.
+    const bool repeat = ofGetKeyRepeat();
     if (quitPending() && !panel.isEditing() && (key == 's' || key == 'S')) {
+        if (repeat) return;
         if (panel.saveAndReport()) ofExit(0);
         quitAskedAt = -1.0;
         panel.showNotice("", 0);
@@ -171,7 +174,7 @@ void testApp::keyPressed(int key) {
         recordChange(before);
     }
     // E exports, unless the panel took it (a slider's text field is open).
-    if (!taken && (key == 'e' || key == 'E')) exportRing();
+    if (!taken && !repeat && (key == 'e' || key == 'E')) exportRing();
 }
 
 void testApp::keyReleased(int key) { (void)key; }

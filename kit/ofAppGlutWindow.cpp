@@ -65,6 +65,30 @@ void deliverShiftTab() {
     XRebindKeysym(display, XK_ISO_Left_Tab, both, 2, tab, 1);
 }
 
+// A held key repeats as presses alone, without a release before each (X's detectable
+// autorepeat), so that a repeat can be told from a new press.
+void detectKeyRepeats() {
+    Display* display = glXGetCurrentDisplay();
+    if (!display) return;
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(display, True, &supported);
+}
+
+// The window system repeats only the key pressed last, while it is held.
+int lastPressedKey = -1;
+bool lastPressedHeld = false;
+
+bool pressRepeats(int key) {
+    const bool repeat = lastPressedHeld && key == lastPressedKey;
+    lastPressedKey = key;
+    lastPressedHeld = true;
+    return repeat;
+}
+
+void released(int key) {
+    if (key == lastPressedKey) lastPressedHeld = false;
+}
+
 // freeglut answers glutGetModifiers only inside its input callbacks, so they are read there.
 void takeModifiers(ofWindowListener& listener) {
     const int m = glutGetModifiers();
@@ -103,24 +127,28 @@ struct ofAppGlutCallbacks {
         ofWindowListener* l = events();
         if (!l) return;
         takeModifiers(*l);
+        l->keyRepeat(pressRepeats(key));
         l->keyPressed(key);
     }
     static void keyboardUp(unsigned char key, int, int) {
         ofWindowListener* l = events();
         if (!l) return;
         takeModifiers(*l);
+        released(key);
         l->keyReleased(key);
     }
     static void special(int key, int, int) {
         ofWindowListener* l = events();
         if (!l) return;
         takeModifiers(*l);
+        l->keyRepeat(pressRepeats(key + specialKeyOffset));
         l->keyPressed(key + specialKeyOffset);
     }
     static void specialUp(int key, int, int) {
         ofWindowListener* l = events();
         if (!l) return;
         takeModifiers(*l);
+        released(key + specialKeyOffset);
         l->keyReleased(key + specialKeyOffset);
     }
 
@@ -178,6 +206,7 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode, const char* titl
     windowId = glutCreateWindow(title ? title : "trivolute");
     openWindow = this;
     deliverShiftTab();
+    detectKeyRepeats();
     width = w;
     height = h;
 

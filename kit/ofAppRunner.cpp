@@ -48,6 +48,7 @@ Clock::duration framePeriod() {
 // The window's input and size changes become the application's events.
 struct KitEvents : ofWindowListener {
     void keyModifiers(int modifiers) override { ofNotifyKeyModifiers(modifiers); }
+    void keyRepeat(bool repeat) override { ofNotifyKeyRepeat(repeat); }
     void windowResized(int w, int h) override { ofNotifyWindowResized(w, h); }
     void keyPressed(int key) override { ofNotifyKeyPressed(key); }
     void keyReleased(int key) override { ofNotifyKeyReleased(key); }

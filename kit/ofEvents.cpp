@@ -37,6 +37,7 @@ ofBaseApp* appAt(int x, int y) {
 const int escapeKey = 27;
 bool escapeQuits = true;
 int keyModifiers = 0;
+bool keyRepeat = false;
 
 }  // namespace
 
@@ -110,5 +111,9 @@ void ofNotifyMouseMoved(int x, int y) {
 int ofGetKeyModifiers() { return keyModifiers; }
 
 void ofNotifyKeyModifiers(int modifiers) { keyModifiers = modifiers; }
+
+bool ofGetKeyRepeat() { return keyRepeat; }
+
+void ofNotifyKeyRepeat(bool repeat) { keyRepeat = repeat; }
 
 void ofSetEscapeQuitsApp(bool quits) { escapeQuits = quits; }

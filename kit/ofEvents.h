@@ -28,5 +28,10 @@ void ofNotifyMouseMoved(int x, int y);
 // window back end sets them before each key event.
 int ofGetKeyModifiers();
 void ofNotifyKeyModifiers(int modifiers);
+// Whether the key press being handled is the window system repeating a key held down (a
+// handler that writes a file acts once per press); set by the window back end before each
+// press.
+bool ofGetKeyRepeat();
+void ofNotifyKeyRepeat(bool repeat);
 // Whether Escape ends the program after the key handlers; true until the application says no.
 void ofSetEscapeQuitsApp(bool quits);

@@ -8,6 +8,8 @@ public:
     virtual ~ofWindowListener() {}
     // The modifier keys (OF_KEY_MOD_* bits, ofKeys.h) held at the key event that follows.
     virtual void keyModifiers(int modifiers) = 0;
+    // Whether the key press that follows is the window system repeating a held key.
+    virtual void keyRepeat(bool repeat) = 0;
     virtual void windowResized(int w, int h) = 0;
     // Characters as they are; special keys above 0x100 (OF_KEY_LEFT, ...).
     virtual void keyPressed(int key) = 0;

@@ -519,6 +519,12 @@ void E2eSession::drag(int x0, int y0, int x1, int y1, int button, int steps, int
 
 void E2eSession::key(const std::string& keysym) { xdotool({"key", keysym}); }
 
+void E2eSession::holdKey(const std::string& keysym, double seconds) {
+    xdotool({"keydown", keysym});
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    xdotool({"keyup", keysym});
+}
+
 void E2eSession::resizeWindow(int w, int h) {
     xdotool({"windowsize", std::to_string(windowId), std::to_string(w), std::to_string(h)});
     Display* d = static_cast<Display*>(x11);

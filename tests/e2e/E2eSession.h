@@ -101,6 +101,8 @@ public:
     // A key by its X keysym name ("Escape", "a", "shift+Left", "ctrl+z"), sent to the window
     // under the pointer.
     void key(const std::string& keysym);
+    // The key held down for `seconds` (the server repeats it as a held key), then let go.
+    void holdKey(const std::string& keysym, double seconds);
     // Resizes the program's window (as a window manager would) and waits until the server
     // reports the new size; shots are cut to it from then on.
     void resizeWindow(int w, int h);

@@ -114,6 +114,33 @@ TEST_F(Export, ButtonAndKeyWriteTheRingIntoTheDocumentsFolderNeverOverAnEarlierO
     EXPECT_EQ(settings::readFile(fromCommandLine), settings::readFile(first));
 }
 
+// Holding E for two seconds wrote a file per key repeat (34 of them). A key that writes a file
+// acts once per press; the repeats of a held key still move a slider.
+TEST_F(Export, HoldingEWritesOneFile) {
+    E2eOptions options;
+    options.configHome = config;
+    E2eSession& s = startProgram(options);
+    s.settle();
+    s.holdKey("e", 2.0);
+    ASSERT_TRUE(s.waitForStdout("exported " + documents + "/ring-1969-07-20-earth-mars-venus.stl\n", waitSeconds))
+        << s.stdoutText();
+    s.settle();
+    EXPECT_EQ(listDirectory(documents), std::vector<std::string>{"ring-1969-07-20-earth-mars-venus.stl"})
+        << s.stdoutText();
+
+    // "year:" has the focus after a click; Right held goes on stepping it.
+    s.click(year.xFor(1969.5f), year.trackMidY());
+    s.settle();
+    const std::string before = s.windowName();
+    s.holdKey("Right", 2.0);
+    s.settle();
+    const std::string after = s.windowName();
+    ASSERT_EQ(before.rfind("trivolute — 1969-", 0), 0u) << before;
+    ASSERT_EQ(after.rfind("trivolute — ", 0), 0u) << after;
+    const int year = std::stoi(after.substr(std::string("trivolute — ").size(), 4));
+    EXPECT_GT(year, 1972) << after;
+}
+
 // Earth twice: no triangle. The press says why, and nothing lands in the folder.
 TEST_F(Export, ARingThatIsNoSolidIsNotExported) {
     settings::writeFile(config + "/trivolute/controlPanelxml", storedSettings("3.000000"));
