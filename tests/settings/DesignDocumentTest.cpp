@@ -272,6 +272,18 @@ TEST_F(DesignSettings, ADamagedDesignDocumentLeavesTheSettingsFileValues) {
     }
 }
 
+// Each value is read from its own document only: a design key written into the settings file
+// by hand is not the design's value, and a settings key in the design document is not the
+// settings file's.
+TEST_F(DesignSettings, EachDocumentGivesOnlyItsOwnKeys) {
+    writeFile("controlPanelxml", key("DEPTH", "0.450000") + key("YEAR", "1969.000000"));
+    writeFile("designxml", "<YEAR value=\"1950\" />\n<BORE value=\"flat\" />\n<INSCRIPTION value=\"\" />\n");
+    DesignPanel p;
+    EXPECT_EQ(load(p), "OF: OF_LOG_WARNING: " + path("designxml") + " does not give DEPTH: it keeps its value\n");
+    EXPECT_FLOAT_EQ(p.panel.getValueF("DEPTH"), 0.3f);
+    EXPECT_EQ(p.panel.getValueI("YEAR"), 1969);
+}
+
 TEST_F(DesignSettings, ADamagedSettingsFileLeavesTheDesignValues) {
     writeFile("controlPanelxml", key("YEAR", "1969.000000") + repeated("<a>", 100) + repeated("</a>", 100));
     writeFile("designxml", "<BORE value=\"comfort\" />\n<INSCRIPTION value=\"ok\" />\n<DEPTH value=\"0.2\" />\n");
