@@ -18,6 +18,7 @@
 #include "ephemeris/CalendarDate.h"
 #include "kit/ofConstants.h"
 #include "kit/ofLog.h"
+#include "panel/settings/DesignDocument.h"
 #include "panel/settings/StoredNumber.h"
 #include "panel/settings/ofxXmlSettings.h"
 #include "ring/RingReadout.h"
@@ -202,8 +203,25 @@ bool CommandLine::takeOption(const std::string& option, const std::string& value
         return takeBodies(value);
     } else {
         const ParameterTable::Parameter& row = *rowsOf(option).front();
-        return row.kind == ParameterTable::Kind::Choice ? takeChoice(row, option, value)
-                                                        : takeNumber(row, option, value);
+        switch (row.kind) {
+            case ParameterTable::Kind::Choice:
+                return takeChoice(row, option, value);
+            case ParameterTable::Kind::Text: {
+                // Characters, not bytes: every byte but a UTF-8 continuation byte starts one.
+                const auto characters = std::count_if(value.begin(), value.end(), [](char c) {
+                    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                });
+                if (characters > row.max)
+                    return fail(option + ": accepts at most " + std::to_string(static_cast<int>(row.max)) +
+                                " characters, not " + std::to_string(characters));
+                const std::string refusal = row.refusalOf != nullptr ? row.refusalOf(value) : std::string();
+                if (!refusal.empty()) return fail(option + ": " + refusal);
+                overrides.push_back({&row, 0.0, option, value});
+                return true;
+            }
+            case ParameterTable::Kind::Number:
+                return takeNumber(row, option, value);
+        }
     }
     return true;
 }
@@ -281,16 +299,55 @@ bool CommandLine::storedDesign(RingDesign& design) {
     }
     design = RingDesign::defaults();
     for (const ParameterTable::Parameter& p : ParameterTable::parameters()) {
-        if (p.key == nullptr) continue;
+        if (p.key == nullptr || p.designDocument) continue;
         p.set(design, StoredNumber::take(settings, StoredNumber::path(p.key, 0), p.key, static_cast<float>(p.defaultValue),
                                          static_cast<float>(p.min), static_cast<float>(p.max), fileName));
     }
+    // The values added since the settings file's eleven, from the design document beside it, as
+    // the panel takes them.
+    ofxXmlSettings values;
+    const std::string designName = DesignDocument::besideSettings(fileName);
+    std::vector<std::string> keys, notGiven;
+    for (const ParameterTable::Parameter& p : ParameterTable::parameters())
+        if (p.key != nullptr && p.designDocument) keys.emplace_back(p.key);
+    if (keys.empty()) return true;
+    const DesignDocument::Read read = DesignDocument::load(values, designName);
+    for (const ParameterTable::Parameter& p : ParameterTable::parameters()) {
+        if (p.key == nullptr || !p.designDocument) continue;
+        bool given = false;
+        if (p.kind == ParameterTable::Kind::Number) {
+            float number = static_cast<float>(p.get(design));
+            given = DesignDocument::takeNumber(values, p.key, static_cast<float>(p.min), static_cast<float>(p.max),
+                                               number, designName);
+            if (given) p.set(design, number);
+        } else if (p.kind == ParameterTable::Kind::Choice) {
+            std::string key = p.optionNames[static_cast<std::size_t>(p.get(design))];
+            given = DesignDocument::takeChoice(values, p.key, p.optionNames, key, designName);
+            if (given) p.set(design, ParameterTable::choiceIndex(p, key));
+        } else {
+            std::string text = p.getText(design);
+            given = DesignDocument::takeText(values, p.key, static_cast<std::size_t>(p.max), text, designName);
+            const std::string refusal = given && p.refusalOf != nullptr ? p.refusalOf(text) : std::string();
+            if (!refusal.empty()) {
+                ofLog(OF_LOG_WARNING, "%s: %s: %s: kept as \"%s\"", designName.c_str(), p.key, refusal.c_str(),
+                      p.getText(design).c_str());
+            } else if (given) {
+                p.setText(design, text);
+            }
+        }
+        if (!given) notGiven.emplace_back(p.key);
+    }
+    DesignDocument::reportNotGiven(read, notGiven, designName);
     return true;
 }
 
 bool CommandLine::designFrom(const RingDesign& stored, RingDesign& design) {
     design = stored;
     for (const Override& o : overrides) {
+        if (o.row->kind == ParameterTable::Kind::Text) {
+            o.row->setText(design, o.text);
+            continue;
+        }
         // Compared before any rounding: a value outside by less than a float's step is outside.
         if (!DecimalNumber::within(o.value, static_cast<float>(o.row->min), static_cast<float>(o.row->max))) {
             return fail(o.option + ": " + o.text + " is out of range (accepts " + formatRange(o.row->min, o.row->max) +
@@ -401,6 +458,9 @@ std::string CommandLine::usage() {
         } else if (option == "--bodies") {
             line("--bodies A,B,C", joined(ParameterTable::bodyOptionNames(), ", ") + " (marcury),");
             line("", "in any case, or an index 0 to " + std::to_string(ParameterTable::bodyOptionNames().size() - 1));
+        } else if (p.kind == ParameterTable::Kind::Text) {
+            line(option + " " + p.optionValue, std::string(p.help) + ", at most " +
+                                                   std::to_string(static_cast<int>(p.max)) + " characters");
         } else if (p.kind == ParameterTable::Kind::Choice) {
             std::string names;
             for (const std::string& n : p.optionNames) names += (names.empty() ? "" : "|") + n;

@@ -50,9 +50,9 @@ public:
 private:
     struct Override {
         const ParameterTable::Parameter* row;
-        double value;
+        double value;      // a number as read, before any rounding to float, or a choice's index
         std::string option;
-        std::string text;  // as given
+        std::string text;  // as given; a text row's value
     };
 
     bool fail(std::string reason);

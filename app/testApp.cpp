@@ -310,8 +310,17 @@ void testApp::gotMessage(ofMessage msg) { (void)msg; }
 
 RingDesign testApp::designFromPanel() {
     RingDesign design = RingDesign::defaults();
-    for (const ParameterTable::Parameter& p : ParameterTable::parameters())
-        if (p.key != nullptr) p.set(design, panel.getValueF(p.key, 0));
+    for (const ParameterTable::Parameter& p : ParameterTable::parameters()) {
+        if (p.key == nullptr) continue;
+        if (p.kind == ParameterTable::Kind::Text) {
+            p.setText(design, panel.getText(p.key));
+        } else if (p.kind == ParameterTable::Kind::Choice && p.designDocument) {
+            const int index = ParameterTable::choiceIndex(p, panel.getText(p.key));
+            if (index >= 0) p.set(design, index);
+        } else {
+            p.set(design, panel.getValueF(p.key, 0));
+        }
+    }
     return design;
 }
 

@@ -101,6 +101,12 @@ const ParameterTable::Parameter* ParameterTable::byLabel(const std::string& labe
     return nullptr;
 }
 
+int ParameterTable::choiceIndex(const Parameter& row, const std::string& key) {
+    for (std::size_t k = 0; k < row.optionNames.size(); ++k)
+        if (row.optionNames[k] == key) return static_cast<int>(k);
+    return -1;
+}
+
 const ParameterTable::Parameter& ParameterTable::tolerance() {
     static const Parameter row = {
         nullptr, -1, "tolerance:", Kind::Number, false, SweptSolid::defaultTolerance, SweptSolid::finestTolerance,

@@ -11,29 +11,39 @@
 
 class ParameterTable {
 public:
-    enum class Kind { Number, Choice };
+    enum class Kind { Number, Choice, Text };
 
     struct Parameter {
-        const char* key;    // the element in controlPanelxml, or nullptr when it is not stored
+        const char* key;    // the element in its document, or nullptr when it is not stored
         int panel;          // 0 "planet settings", 1 "triangle settings", 2 "shape settings"; -1 none
         const char* label;  // as the panel shows it
         Kind kind;
-        bool whole;                   // an int slider: keys and typed values give whole numbers
-        double defaultValue, min, max;  // a choice: the item index and the first and last index
-        const char* unit;             // "mm", "mm/AU", or "" when the value has none
+        bool whole;                     // an int slider: keys and typed values give whole numbers
+        double defaultValue, min, max;  // a choice: the item index and the first and last index;
+                                        // a text: max is the most characters (UTF-8) it holds
+        const char* unit;               // "mm", "mm/AU", or "" when the value has none
         // The command-line option that sets it, "--scale"; an option that sets several rows at
         // once (--date, --bodies) names each of them. nullptr when the command line has none.
         const char* option;
         const char* optionValue;  // how usage names the option's value: "MM_PER_AU"
         const char* help;         // usage's words for it
         std::vector<std::string> items;        // a choice's items as the panel lists them
-        std::vector<std::string> optionNames;  // a choice's names as its option takes them
+        std::vector<std::string> optionNames;  // a choice's names as its option takes them, and
+                                               // its items' keys in the design document
         // The value in a design, and setting it (a choice's index, a number as the panel holds it).
         double (*get)(const RingDesign& design);
         void (*set)(RingDesign& design, double value);
+        // Where it is stored: false for the eleven values of controlPanelxml, true for every
+        // value added since, which the design document beside it holds.
+        bool designDocument = false;
+        // A text's default, value and setting; and why a text cannot be taken, or "" when it can.
+        const char* defaultText = "";
+        std::string (*getText)(const RingDesign& design) = nullptr;
+        void (*setText)(RingDesign& design, const std::string& text) = nullptr;
+        std::string (*refusalOf)(const std::string& text) = nullptr;
     };
 
-    // In the order of the panel's controls, which is the order of the settings file's keys.
+    // In the order of the panel's controls, which is the order of each document's keys.
     static const std::vector<Parameter>& parameters();
     // The row of a settings key or of a label; nullptr when there is none.
     static const Parameter* byKey(const std::string& key);
@@ -46,6 +56,9 @@ public:
     // names the command line takes for them.
     static const std::vector<std::string>& bodyItems();
     static const std::vector<std::string>& bodyOptionNames();
+
+    // The index of a choice's item by its key (its option name), or -1 when it has none such.
+    static int choiceIndex(const Parameter& row, const std::string& key);
 
     // --tolerance: not a control, but part of the design.
     static const Parameter& tolerance();

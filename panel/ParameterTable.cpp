@@ -18,13 +18,32 @@ void paleBlueOutlines() {
     gOutlineColor.setSelectedColor(simpleColor(200, 200, 255, 255));
 }
 
-// The row's control on the panel being built, with the row's label, key, default and range.
+// The row's control on the panel being built, with the row's label, key, default and range, in
+// the document the row names.
 void addControl(ofxControlPanel& panel, const ParameterTable::Parameter& p) {
-    if (p.kind == ParameterTable::Kind::Choice) {
-        panel.addTextDropDown(p.label, p.key, static_cast<int>(p.defaultValue), p.items);
-    } else {
-        panel.addSlider(p.label, p.key, static_cast<float>(p.defaultValue), static_cast<float>(p.min),
-                        static_cast<float>(p.max), p.whole);
+    const float value = static_cast<float>(p.defaultValue), lo = static_cast<float>(p.min),
+                hi = static_cast<float>(p.max);
+    switch (p.kind) {
+        case ParameterTable::Kind::Choice:
+            if (p.designDocument) {
+                // Kept by the name the command line takes, so items may be added or reordered.
+                std::vector<ChoiceItem> items;
+                for (std::size_t k = 0; k < p.items.size(); ++k) items.push_back({p.optionNames[k], p.items[k]});
+                panel.addChoice(p.label, p.key, items, p.optionNames[static_cast<std::size_t>(p.defaultValue)]);
+            } else {
+                panel.addTextDropDown(p.label, p.key, static_cast<int>(p.defaultValue), p.items);
+            }
+            break;
+        case ParameterTable::Kind::Text:
+            panel.addTextField(p.label, p.key, p.defaultText, static_cast<std::size_t>(p.max));
+            break;
+        case ParameterTable::Kind::Number:
+            if (p.designDocument) {
+                panel.addDesignSlider(p.label, p.key, value, lo, hi, p.whole);
+            } else {
+                panel.addSlider(p.label, p.key, value, lo, hi, p.whole);
+            }
+            break;
     }
 }
 
@@ -46,31 +65,29 @@ ParameterTableControls buildParameterTable(ofxControlPanel& panel, const std::st
     const std::vector<std::string>& names = ParameterTable::panelNames();
     panel.setup("control panel", 580, 20, 290, 600, true);
 
-    panel.addPanel(names[0], 1, false);
-    paleBlueOutlines();
-    panel.setWhichPanel(0);
-    // After the day, the label that shows the date the positions are for.
-    addRows(panel, 0, "DATE");
+    // A panel for every name but the last, "about trivolute.app", with its rows of the table.
+    for (std::size_t index = 0; index + 1 < names.size(); ++index) {
+        const int which = static_cast<int>(index);
+        const guiTypePanel* page = panel.addPanel(names[index], 1, false);
+        paleBlueOutlines();
+        panel.setWhichPanel(which);
+        // On "planet settings", after the day, the label that shows the date the positions are for.
+        addRows(panel, which, which == 0 ? "DATE" : nullptr);
+        if (which != 1) continue;
+        // On "triangle settings": a choice that sets "radius(mm):" (the radius is stored, the
+        // choice is not), then the readout.
+        std::vector<std::string> sizes = {"free"};
+        sizes.insert(sizes.end(), ringSizes.begin(), ringSizes.end());
+        controls.ringSizeList = panel.addUnstoredTextDropDown("ring size:", 0, sizes);
+        // Its 37 items do not fit below it: the open column rises to end at the panel's bottom.
+        const ofRectangle& area = page->getBoundingBox();
+        if (controls.ringSizeList != nullptr) controls.ringSizeList->setColumnBottomLimit(area.y + area.height);
+        for (int k = 0; k < 3; ++k) controls.readoutLabels[k] = panel.addLabel(labelTexts[k]);
+    }
 
-    const guiTypePanel* trianglePanel = panel.addPanel(names[1], 1, false);
-    paleBlueOutlines();
-    panel.setWhichPanel(1);
-    addRows(panel, 1);
-    // A choice that sets "radius(mm):"; the radius is stored, the choice is not.
-    std::vector<std::string> sizes = {"free"};
-    sizes.insert(sizes.end(), ringSizes.begin(), ringSizes.end());
-    controls.ringSizeList = panel.addUnstoredTextDropDown("ring size:", 0, sizes);
-    // Its 37 items do not fit below it: the open column rises to end at the panel's bottom.
-    const ofRectangle& area = trianglePanel->getBoundingBox();
-    if (controls.ringSizeList != nullptr) controls.ringSizeList->setColumnBottomLimit(area.y + area.height);
-    for (int k = 0; k < 3; ++k) controls.readoutLabels[k] = panel.addLabel(labelTexts[k]);
-
-    panel.addPanel(names[2], 1, false);
-    panel.setWhichPanel(2);
-    addRows(panel, 2);
-
-    panel.addPanel(names[3], 1, false);
-    panel.setWhichPanel(3);
+    const int about = static_cast<int>(names.size()) - 1;
+    panel.addPanel(names.back(), 1, false);
+    panel.setWhichPanel(about);
     panel.addLabel("icon design: trivolute");
     panel.addLabel("developper: trivolute project");
     return controls;
