@@ -10,7 +10,7 @@ endif
 TEST_FLAGS = -DBUILD_TESTING=ON -DTRIVOLUTE_BENCHMARKS=ON
 XVFB = $(CURDIR)/scripts/xvfb.sh
 
-.PHONY: all setup build build-all run test bench asan screenshot fuzz install clean
+.PHONY: all setup build build-all run test bench asan screenshot fuzz install clean web web-serve web-bench
 
 all: build
 
@@ -31,8 +31,31 @@ build-all: setup
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(TEST_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The whole suite under ctest; every test gets a display from one Xvfb server.
-test: build-all
+# The web page (web/): the pure computation compiled with emscripten in $(BUILD)/wasm, the page
+# put together in $(BUILD)/web. emscripten's own JavaScript tools find their modules (acorn) in
+# Debian's folder, also under a node that is not Debian's.
+export NODE_PATH ?= /usr/share/nodejs
+WEB_PAGE = $(CURDIR)/$(BUILD)/web
+PORT ?= 8020
+
+web/node_modules/.package-lock.json: web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+
+web: setup web/node_modules/.package-lock.json
+	emcmake cmake -S web -B $(BUILD)/wasm -DTRIVOLUTE_WEB_OUTPUT=$(WEB_PAGE) $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/wasm -j $(JOBS)
+
+# Serves the page on localhost (PORT, default 8020) and prints its address.
+web-serve: web
+	node web/serve.mjs $(WEB_PAGE) $(PORT)
+
+# The page's figures in headless chromium: size over the wire, first preview, slider to preview.
+web-bench: web
+	node bench/web_figures.mjs $(WEB_PAGE)
+
+# The whole suite under ctest; every test gets a display from one Xvfb server. The page's tests
+# (ctest label web) drive headless chromium on the page built by `web`.
+test: build-all web
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
 
 bench: build-all

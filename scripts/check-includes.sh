@@ -6,7 +6,8 @@
 #     ephemeris -> kit; design between app and ring, ephemeris; the picture and sheet (sheet)
 #     between app and views; the settings file
 #     (panel/settings) below the panel, using only the kit and the file library (files), which
-#     uses nothing else; app and panel may use files too. The drawing operations of testApp (views/testApp*.cpp) belong to app. A directory the
+#     uses nothing else; app and panel may use files too; the web page's binding (web) the pure
+#     modules only, nothing that draws, the panel or files. The drawing operations of testApp (views/testApp*.cpp) belong to app. A directory the
 #     top-level CMakeLists.txt builds must have its row;
 #   - the libraries that must link no GL, those named in TRIVOLUTE_GL_FREE_LIBRARIES in the
 #     top-level CMakeLists.txt, link no GL or window system (directly or through the libraries
@@ -35,6 +36,7 @@ settings  settings kit files
 ephemeris ephemeris kit
 kit       kit
 files     files
+web       web app design ring ephemeris kit
 '
 # What brings GL or the window system: link items, and system headers.
 gl_links='^(OpenGL::|X11::|GLUT::|PkgConfig::GLUT$|(GL|GLU|glut|X11)$)'
@@ -96,7 +98,10 @@ FNR == 1 { dir = FILENAME; sub(/\/?CMakeLists\.txt$/, "", dir); depth = 0; last 
 }
 ' $cmake_files)
 
-files=$(for d in $dirs; do [[ -d "$d" ]] && find "$d" -type f \( -name '*.h' -o -name '*.cpp' \); done | sort)
+# The web page's binding (web/, built by its own emscripten project) is checked with them.
+files=$(for d in $dirs web; do
+  [[ -d "$d" ]] && find "$d" -name node_modules -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print
+done | sort)
 
 # Include facts: "file FILE" for every file, "inc FILE TO" per quoted include (paths from the
 # root, as the code writes them), "sys FILE HEADER" per system include of GL or X.

@@ -14,7 +14,11 @@ packages=(
   libosmesa6-dev libpng-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils
   clang libclang-rt-14-dev
   locales
+  emscripten chromium
 )
+# The web page's tests need node and npm; a node from elsewhere (which brings its own npm) is kept.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

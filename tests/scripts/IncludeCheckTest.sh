@@ -22,7 +22,9 @@ fresh_copy() {
   for d in "$source_root"/*/; do
     d=$(basename "$d")
     case "$d" in tests | bench | fuzz | build*) continue ;; esac
-    [[ -f "$source_root/$d/CMakeLists.txt" ]] && cp -r "$source_root/$d" "$work/src/"
+    # The web page's node packages are no sources.
+    [[ -f "$source_root/$d/CMakeLists.txt" ]] &&
+      tar -C "$source_root" --exclude=node_modules -cf - "$d" | tar -C "$work/src" -xf -
   done
 }
 
