@@ -21,6 +21,7 @@
 #include "panel/settings/DesignDocument.h"
 #include "panel/settings/StoredNumber.h"
 #include "panel/settings/ofxXmlSettings.h"
+#include "ring/InscriptionText.h"
 #include "ring/RingReadout.h"
 #include "ring/RingSize.h"
 
@@ -30,8 +31,8 @@ namespace {
 const char* const storedSettingsFile = "controlPanelxml";
 
 // The options that are not parameters of the design; the design's come from the table.
-const char* const flagOptions[] = {"--info", "--force", "--help", "--version"};
-const char* const valueOptions[] = {"--export", "--settings", "--size", "--batch", "--out"};
+const char* const flagOptions[] = {"--info", "--force", "--help", "--version", "--inscription-suggested"};
+const char* const valueOptions[] = {"--export", "--settings", "--size", "--batch", "--out", "--inscription"};
 
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -53,6 +54,8 @@ std::vector<const ParameterTable::Parameter*> rowsOf(const std::string& option) 
     for (const ParameterTable::Parameter& p : ParameterTable::parameters())
         if (p.option != nullptr && option == p.option) rows.push_back(&p);
     if (option == ParameterTable::tolerance().option) rows.push_back(&ParameterTable::tolerance());
+    for (const ParameterTable::Parameter& p : ParameterTable::inscriptionNumbers())
+        if (option == p.option) rows.push_back(&p);
     return rows;
 }
 
@@ -195,6 +198,14 @@ bool CommandLine::takeOption(const std::string& option, const std::string& value
     } else if (option == "--out") {
         if (value.empty()) return fail("--out: missing folder name");
         batchFolder = value;
+    } else if (option == "--inscription") {
+        std::u32string decoded;
+        std::string why;
+        if (!InscriptionText::decode(value, decoded, why)) return fail("--inscription: " + why);
+        inscription = value;
+        inscriptionGiven = true;
+    } else if (option == "--inscription-suggested") {
+        inscriptionSuggested = true;
     } else if (option == "--size") {
         return takeSize(value);
     } else if (option == "--date") {
@@ -244,6 +255,8 @@ bool CommandLine::parse(const std::vector<std::string>& arguments) {
     }
     auto has = [&](const char* option) { return std::find(given.begin(), given.end(), option) != given.end(); };
     if (sizeGiven && has("--radius")) return fail("--size and --radius: give one of them, the size sets the radius");
+    if (inscriptionGiven && inscriptionSuggested)
+        return fail("--inscription and --inscription-suggested: give one of them");
     const bool exporting = has("--export"), informing = has("--info"), batching = has("--batch");
     if (has("--help")) {
         chosen = Action::Help;
@@ -355,6 +368,12 @@ bool CommandLine::designFrom(const RingDesign& stored, RingDesign& design) {
         }
         o.row->set(design, o.value);
     }
+    if (inscriptionGiven) design.inscription = inscription;
+    if (inscriptionSuggested) {
+        int bodies[3];
+        RingPipeline::bodiesOf(design, bodies);
+        design.inscription = InscriptionText::suggestion(design.year, design.month, design.day, bodies);
+    }
     if (!sizeGiven) return true;
     const ParameterTable::Parameter& radius = *rowsOf("--radius").front();
     const RingTriangle triangle = RingPipeline::triangle(design, RingPipeline::positions(design));
@@ -407,6 +426,23 @@ std::string CommandLine::sheet(const RingBuild& build) {
         file.setf(std::ios::fixed);
         file << build.solid.deviation << " mm of the design (tolerance " << build.solid.tolerance << " mm)\n";
         out << file.str();
+    }
+    if (!build.design.inscription.empty()) {
+        std::ostringstream text;
+        text.setf(std::ios::fixed);
+        text.precision(2);
+        text << "inscription: \"" << build.design.inscription << "\"";
+        const RingInscription& cut = build.inscription;
+        if (cut.cut) {
+            text << ", letters " << cut.letterHeight << " mm high, " << cut.depth << " mm deep, " << cut.area
+                 << " mm^2 (" << cut.removedVolume << " mm^3 cut away), thinnest stroke " << cut.thinnestStroke
+                 << " mm";
+        } else if (build.refusal.rfind("inscription: ", 0) == 0) {
+            text << ", not cut: " << build.refusal.substr(std::string("inscription: ").size());
+        } else {
+            text << ", not cut";
+        }
+        out << text.str() << "\n";
     }
     std::string warnings;
     auto warn = [&](const std::string& text) { warnings += (warnings.empty() ? "" : "; ") + text; };
@@ -474,6 +510,11 @@ std::string CommandLine::usage() {
     };
     for (const ParameterTable::Parameter& p : ParameterTable::parameters()) describe(p);
     describe(ParameterTable::tolerance());
+    line("--inscription TEXT", "cut TEXT into the inside of the band: up to " +
+                                   std::to_string(InscriptionText::longestText) + " characters,");
+    line("", "Latin letters, digits, punctuation, the symbols of the Sun and planets");
+    line("--inscription-suggested", "cut the design's own: the day, Roman month, year, the bodies' symbols");
+    for (const ParameterTable::Parameter& p : ParameterTable::inscriptionNumbers()) describe(p);
     line("--force", "replace FILE if it exists");
     line("--help, --version", "");
     out << "A batch's first row names the options of its columns, without \"--\" (date,bodies,size,...),\n"
@@ -490,6 +531,8 @@ std::vector<std::string> CommandLine::designOptions() {
     for (const ParameterTable::Parameter& p : ParameterTable::parameters()) add(p.option);
     add("--size");
     add(ParameterTable::tolerance().option);
+    add("--inscription");
+    for (const ParameterTable::Parameter& p : ParameterTable::inscriptionNumbers()) add(p.option);
     return options;
 }
 

@@ -71,6 +71,8 @@ private:
     bool force = false;
     std::vector<Override> overrides;
     std::vector<std::string> given;  // the options given, to refuse one given twice
+    std::string inscription;  // as given, UTF-8, checked
+    bool inscriptionGiven = false, inscriptionSuggested = false;
     bool sizeGiven = false;
     std::string sizeText;          // as given
     double sizeInnerDiameter = 0;  // mm

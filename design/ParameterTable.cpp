@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ring/InscriptionCut.h"
+#include "ring/InscriptionLayout.h"
 #include "ring/ShapeModes.h"
 #include "ring/SweptSolid.h"
 
@@ -117,15 +119,37 @@ const ParameterTable::Parameter& ParameterTable::tolerance() {
     return row;
 }
 
+const std::vector<ParameterTable::Parameter>& ParameterTable::inscriptionNumbers() {
+    static const std::vector<Parameter> rows = {
+        {nullptr, -1, "letter height:", Kind::Number, false, 0, InscriptionLayout::lowestLetterHeight,
+         InscriptionLayout::highestLetterHeight, "mm", "--inscription-height", "MM",
+         "capitals' height (default: band less 1 mm, at most 2)", {}, {},
+         [](const RingDesign& d) -> double { return d.inscriptionHeight; },
+         [](RingDesign& d, double v) { d.inscriptionHeight = static_cast<float>(v); }},
+        {nullptr, -1, "letter depth:", Kind::Number, false, 0.3, InscriptionPlacement::shallowestDepth,
+         InscriptionPlacement::deepestDepth, "mm", "--inscription-depth", "MM", "how deep it is cut", {}, {},
+         [](const RingDesign& d) -> double { return d.inscriptionDepth; },
+         [](RingDesign& d, double v) { d.inscriptionDepth = static_cast<float>(v); }},
+        {nullptr, -1, "inscription angle:", Kind::Number, false, 0, -360, 360, "degrees", "--inscription-angle",
+         "DEG", "where it is centred, 0 facing Ring:front", {}, {},
+         [](const RingDesign& d) -> double { return d.inscriptionAngle; },
+         [](RingDesign& d, double v) { d.inscriptionAngle = static_cast<float>(v); }},
+    };
+    return rows;
+}
+
 RingDesign RingDesign::defaults() {
     RingDesign design;
     for (const ParameterTable::Parameter& p : ParameterTable::parameters()) p.set(design, p.defaultValue);
     ParameterTable::tolerance().set(design, ParameterTable::tolerance().defaultValue);
+    for (const ParameterTable::Parameter& p : ParameterTable::inscriptionNumbers()) p.set(design, p.defaultValue);
     return design;
 }
 
 bool RingDesign::operator==(const RingDesign& o) const {
     return year == o.year && month == o.month && day == o.day && bodies[0] == o.bodies[0] &&
            bodies[1] == o.bodies[1] && bodies[2] == o.bodies[2] && scale == o.scale && radius == o.radius &&
-           shapeMode == o.shapeMode && cycle == o.cycle && parameter == o.parameter && tolerance == o.tolerance;
+           shapeMode == o.shapeMode && cycle == o.cycle && parameter == o.parameter && tolerance == o.tolerance &&
+           inscription == o.inscription && inscriptionHeight == o.inscriptionHeight &&
+           inscriptionDepth == o.inscriptionDepth && inscriptionAngle == o.inscriptionAngle;
 }

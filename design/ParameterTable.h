@@ -62,4 +62,8 @@ public:
 
     // --tolerance: not a control, but part of the design.
     static const Parameter& tolerance();
+    // The inscription's letter height, depth and angle: numbers of the design that
+    // controlPanelxml does not hold (--inscription-height, -depth, -angle). The height's default,
+    // 0, stands for the band's height less 1 mm, at most 2 mm.
+    static const std::vector<Parameter>& inscriptionNumbers();
 };

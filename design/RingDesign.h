@@ -4,6 +4,8 @@
 // panel, the command line, a batch row and the web page each turn their own input into one of
 // these in one place; RingPipeline makes the ring from it. Units in the names' comments.
 
+#include <string>
+
 struct RingDesign {
     int year = 0, month = 0, day = 0;  // a day past the month's end counts on into the next month
     int bodies[3] = {0, 0, 0};         // body index 0 (Sun) to 8 (Neptune), in the panel's order
@@ -13,6 +15,11 @@ struct RingDesign {
     int cycle = 0;                     // "cycle:", whole waves or turns round the ring
     float parameter = 0;               // "parameter:", the mode's amplitude
     double tolerance = 0;              // millimetres the file may stray from the designed surface
+    // Cut into the inside of the band (UTF-8, empty for none): its capitals' height (0: the
+    // band's height less 1 mm, at most 2 mm), its depth, and the angle it is centred on (degrees
+    // about the axis, 0 toward the viewer of "Ring:front").
+    std::string inscription;
+    float inscriptionHeight = 0, inscriptionDepth = 0, inscriptionAngle = 0;
 
     // The table's defaults (ParameterTable): what a missing settings file gives.
     static RingDesign defaults();

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "ephemeris/Planet.h"
+#include "ring/InscriptionFont.h"
+#include "ring/InscriptionLayout.h"
+#include "ring/InscriptionText.h"
 #include "ring/RingReadout.h"
 #include "ring/RingSize.h"
 
@@ -59,6 +62,41 @@ std::string RingPipeline::refusalOf(const RingMeasure& measure, const RingSolid&
     return std::string();
 }
 
+std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore* bore, RingSolid& solid,
+                                   RingInscription& out) {
+    out = RingInscription();
+    if (design.inscription.empty()) return std::string();
+    std::u32string text;
+    std::string why;
+    if (!InscriptionText::decode(design.inscription, text, why)) return why;
+    if (bore == nullptr) {
+        return "an inscription is cut into a bore of revolution, and this ring's inside is the "
+               "triangle's own side, as drawn";
+    }
+    InscriptionPlacement placement;
+    placement.angle = design.inscriptionAngle;
+    placement.depth = design.inscriptionDepth;
+    placement.tolerance = design.tolerance;
+    const double height = design.inscriptionHeight > 0
+                              ? design.inscriptionHeight
+                              : InscriptionLayout::defaultLetterHeight(
+                                    InscriptionCut::boreHeightAt(solid.vertices, *bore, placement.angle));
+    InscriptionFont font;
+    InscriptionLayout layout;
+    if (!font.open(InscriptionFont::defaultPath, why) ||
+        !InscriptionLayout::lay(text, font, height, placement.tolerance, layout, why))
+        return why;
+    const double before = solid.signedVolume();
+    if (!InscriptionCut::cut(solid.vertices, solid.triangles, *bore, layout, placement, why)) return why;
+    out.cut = !layout.regions.empty();
+    out.letterHeight = height;
+    out.depth = placement.depth;
+    out.area = layout.area();
+    out.removedVolume = before - solid.signedVolume();
+    out.thinnestStroke = layout.thinnestStroke();
+    return std::string();
+}
+
 RingBuild RingPipeline::build(const RingDesign& design) {
     RingBuild b;
     b.design = design;
@@ -67,6 +105,11 @@ RingBuild RingPipeline::build(const RingDesign& design) {
     b.solid = solid(design, b.triangle);
     b.measure.measure(b.solid);
     b.refusal = refusalOf(b.measure, b.solid);
+    if (b.refusal.empty() && !design.inscription.empty()) {
+        // The ring's inside is the triangle's own side: no bore of revolution to cut into.
+        const std::string why = inscribe(design, nullptr, b.solid, b.inscription);
+        if (!why.empty()) b.refusal = "inscription: " + why;
+    }
     return b;
 }
 

@@ -9,6 +9,7 @@
 
 #include "design/PlanetTriangle.h"
 #include "design/RingDesign.h"
+#include "ring/InscriptionCut.h"
 #include "ring/RingMeasure.h"
 #include "ring/RingSolid.h"
 #include "ring/SweptSolid.h"
@@ -26,6 +27,15 @@ struct RingTriangle {
     float y[3] = {0, 0, 0};
 };
 
+// What the design's inscription made of the solid.
+struct RingInscription {
+    bool cut = false;
+    double letterHeight = 0, depth = 0;  // mm
+    double area = 0;                     // mm^2 of ink on the bore
+    double removedVolume = 0;            // mm^3
+    double thinnestStroke = 0;           // mm, the narrowest groove (see InscriptionLayout)
+};
+
 // Everything the chain made for one design.
 struct RingBuild {
     RingDesign design;
@@ -33,6 +43,7 @@ struct RingBuild {
     RingTriangle triangle;
     RingSolid solid;
     RingMeasure measure;
+    RingInscription inscription;
     // Empty when the solid can be written; otherwise why not, worst first.
     std::string refusal;
 };
@@ -52,6 +63,11 @@ public:
     // touching the axis (as the readout's third line names them), then a surface that does not
     // close or faces inward.
     static std::string refusalOf(const RingMeasure& measure, const RingSolid& solid);
+    // Cuts the design's inscription (none when its text is empty) into the bore of the solid,
+    // which the bore describes; without a bore (nullptr: the ring's inside is the triangle's own
+    // side) there is nothing to cut into. Empty when done, else why not, the solid untouched.
+    static std::string inscribe(const RingDesign& design, const SweptBore* bore, RingSolid& solid,
+                                RingInscription& out);
     static RingBuild build(const RingDesign& design);
 
     // The radius that gives the file's solid this inner diameter (mm), for the design's other

@@ -183,6 +183,23 @@ std::string InscriptionCut::fitProblem(const InscriptionLayout& layout, double b
     return why;
 }
 
+double InscriptionCut::boreHeightAt(const std::vector<ofVec3f>& vertices, const SweptBore& bore,
+                                    double angle) {
+    if (bore.samples < 1 || bore.boreCorners.size() < 2) return 0;
+    const double centre = angle * ofDegToRad;
+    int nearest = 0;
+    for (int i = 0; i < bore.samples; ++i) {
+        if (std::fabs(wrapAngle(centre - (ofPi / 2 - bore.sampleAngles[i]))) <
+            std::fabs(wrapAngle(centre - (ofPi / 2 - bore.sampleAngles[nearest]))))
+            nearest = i;
+    }
+    const ofVec3f& low =
+        vertices[static_cast<std::size_t>(bore.corners) * nearest + bore.boreCorners.front()];
+    const ofVec3f& high =
+        vertices[static_cast<std::size_t>(bore.corners) * nearest + bore.boreCorners.back()];
+    return static_cast<double>(high.y) - low.y;
+}
+
 bool InscriptionCut::cut(std::vector<ofVec3f>& vertices, std::vector<Triangle>& triangles,
                          const SweptBore& bore, const InscriptionLayout& layout,
                          const InscriptionPlacement& placement, std::string& why, Figures* figures) {

@@ -61,6 +61,9 @@ public:
     // most that fits ("fits 23 characters at 1.6 mm", "fits letters up to 2.1 mm high").
     static std::string fitProblem(const InscriptionLayout& layout, double boreHeight, double circumference);
 
+    // The bore's height (mm) at the sample nearest angle (degrees, as InscriptionPlacement's).
+    static double boreHeightAt(const std::vector<ofVec3f>& vertices, const SweptBore& bore, double angle);
+
     // Cuts layout into the bore of the solid (vertices, triangles). False with why, the solid
     // untouched, when the letters do not fit the bore or the bore is not the surface described.
     static bool cut(std::vector<ofVec3f>& vertices, std::vector<Triangle>& triangles, const SweptBore& bore,

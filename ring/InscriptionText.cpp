@@ -107,7 +107,7 @@ bool InscriptionText::decode(const std::string& utf8Text, std::u32string& out, s
         i += extra + 1;
     }
     if (static_cast<int>(out.size()) > longestText) {
-        why = "is " + std::to_string(out.size()) + " characters long; it takes at most " +
+        why = "the text is " + std::to_string(out.size()) + " characters long; it takes at most " +
               std::to_string(longestText);
         out.clear();
         return false;

@@ -152,6 +152,26 @@ TEST_F(CommandLine, BadInvocationsSayWhatIsAcceptedExitWith2AndWriteNothing) {
         {{"--info", "--size", "54", "--radius", "20"}, "--size and --radius: give one of them"},
         {{"--export", "ring.stl", "--size", "41", "--scale", "20", "--bodies", "sun,jupiter,saturn"},
          "--size: 41 needs a radius of 135.4 mm, outside the radius range 0 to 50"},
+        {{"--export", "ring.stl", "--inscription", "5 \u20AC"},
+         "--inscription: character \"\u20AC\" (U+20AC) is not one the inscription can cut; it takes Latin letters"},
+        {{"--export", "ring.stl", "--inscription", "bad \xFF"}, "--inscription: byte 0xFF at offset 4 is not UTF-8"},
+        {{"--export", "ring.stl", "--inscription", std::string(41, 'A')},
+         "--inscription: the text is 41 characters long; it takes at most 40"},
+        {{"--export", "ring.stl", "--inscription"}, "--inscription: missing value"},
+        {{"--export", "ring.stl", "--inscription", "A", "--inscription-suggested"},
+         "--inscription and --inscription-suggested: give one of them"},
+        {{"--export", "ring.stl", "--inscription", "A", "--inscription-height", "0.5"},
+         "--inscription-height: 0.5 is out of range (accepts 0.8 to 3)"},
+        {{"--export", "ring.stl", "--inscription", "A", "--inscription-height", "two"},
+         "--inscription-height: not a number: \"two\""},
+        {{"--export", "ring.stl", "--inscription", "A", "--inscription-depth", "0.6"},
+         "--inscription-depth: 0.6 is out of range (accepts 0.1 to 0.5)"},
+        {{"--export", "ring.stl", "--inscription", "A", "--inscription-angle", "400"},
+         "--inscription-angle: 400 is out of range (accepts -360 to 360)"},
+        // Today's bore is the triangle's own side: no surface of revolution to cut letters into.
+        {{"--export", "ring.stl", "--inscription-suggested"},
+         "not exported: inscription: an inscription is cut into a bore of revolution, and this ring's inside is "
+         "the triangle's own side, as drawn"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -452,6 +472,17 @@ TEST_F(CommandLine, ASizeGivesThatSizeInEveryMode) {
     // The readout's three lines, as the panel shows them.
     EXPECT_EQ(o.out.rfind("ring.stl\ninner 17.2 mm  ISO 54  US 6.75\nband ", 0), 0u) << o.out;
     EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 4) << o.out;
+}
+
+TEST_F(CommandLine, InfoNamesTheInscriptionTheDesignSuggestsAndWhyItIsNotCut) {
+    const Outcome o = run({"--info", "--date", "1969-07-20", "--bodies", "earth,mars,venus", "--size", "54",
+                           "--inscription-suggested"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("inscription: \"20\u00B7VII\u00B71969 \u2641\u2642\u2640\", not cut: an inscription is "
+                         "cut into a bore of revolution"),
+              std::string::npos)
+        << o.out;
+    EXPECT_EQ(run({"--info"}).out.find("inscription:"), std::string::npos);
 }
 
 TEST_F(CommandLine, HelpAndVersionPrintAndSucceed) {
