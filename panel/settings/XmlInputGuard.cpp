@@ -239,7 +239,7 @@ size_t NestingScan::element(size_t i, size_t& depth) {
             if (at(i + 1) != '>') return stop();
             --depth;
             if (found) {
-                record.contentBegin = record.contentEnd = i;
+                record.tagEnd = record.contentBegin = record.contentEnd = i;
                 record.end = i + 2;
                 record.selfClosing = record.closed = true;
                 found->push_back(record);
@@ -248,6 +248,7 @@ size_t NestingScan::element(size_t i, size_t& depth) {
         }
         if (c == '>') {
             if (found) {
+                record.tagEnd = i;
                 record.contentBegin = i + 1;
                 open.push_back(static_cast<int>(found->size()));
                 found->push_back(record);
@@ -257,7 +258,15 @@ size_t NestingScan::element(size_t i, size_t& depth) {
         ++attributes;
         mostAttributes = std::max(mostAttributes, attributes);
         if (attributes > XmlInputGuard::maxAttributes) return stop();
+        const size_t attributeBegin = i;
         i = attribute(i);
+        if (found && !stopped) {
+            XmlInputGuard::Attribute span;
+            span.nameBegin = attributeBegin;
+            span.nameEnd = name(attributeBegin);
+            span.end = i;
+            record.attributes.push_back(span);
+        }
         if (at(i) == 0) return stop();
     }
     return n;

@@ -40,13 +40,19 @@ public:
     // Where an element stands in the bytes, found by the same walk as the nesting bound: its
     // name, its content between the start and end tags, and its parent (an index into the
     // list, -1 at the document level). A self-closing element has an empty content at its "/>".
+    struct Attribute {
+        size_t nameBegin = 0, nameEnd = 0;
+        size_t end = 0;  // just after its value
+    };
     struct Element {
         size_t nameBegin = 0, nameEnd = 0;
+        size_t tagEnd = 0;  // the "/>" or ">" that ends the start tag
         size_t contentBegin = 0, contentEnd = 0;
         size_t end = 0;  // just after its end tag
         int parent = -1;
         bool selfClosing = false;
         bool closed = false;  // its end tag was reached
+        std::vector<Attribute> attributes;
     };
     // The elements in document order, up to where TinyXML 2.6.2 would stop; valid UTF-8 without
     // NUL assumed, as for nestingDepth.

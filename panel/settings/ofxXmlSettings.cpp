@@ -456,52 +456,100 @@ bool ofxXmlSettings::splice(std::string& out) const {
     std::vector<size_t> origins;
     decode(original.data(), original.size(), text, &origins);
     const std::vector<XmlInputGuard::Element> elements = XmlInputGuard::elements(text.data(), text.size());
-    auto named = [&](const XmlInputGuard::Element& e, const std::string& name) {
-        return text.compare(e.nameBegin, e.nameEnd - e.nameBegin, name) == 0 && e.nameEnd - e.nameBegin == name.size();
+    auto named = [&](size_t begin, size_t end, const std::string& name) {
+        return end - begin == name.size() && text.compare(begin, end - begin, name) == 0;
     };
-    std::vector<std::string> contents(elements.size());
-    std::vector<bool> changed(elements.size(), false);
-    std::vector<Edit> added;  // new top-level chains, in order
+    // Each change as UTF-8 text replacing [begin, end) of `text`; at most one per place.
+    struct Change {
+        size_t begin, end;
+        std::string text;
+    };
+    std::vector<Change> changes;
+    auto change = [&](size_t begin, size_t end, const std::string& replacement) {
+        for (Change& c : changes) {
+            if (c.begin == begin && c.end == end) {
+                c.text = replacement;
+                return;
+            }
+        }
+        changes.push_back({begin, end, replacement});
+    };
+    std::vector<std::pair<std::string, int>> added;  // new top-level elements, in order
     for (const Edit& edit : edits) {
         std::vector<size_t> tops;
         for (size_t k = 0; k < elements.size(); ++k) {
-            if (elements[k].parent == -1 && named(elements[k], edit.names[0])) tops.push_back(k);
+            if (elements[k].parent == -1 && named(elements[k].nameBegin, elements[k].nameEnd, edit.names[0]))
+                tops.push_back(k);
         }
-        if (static_cast<size_t>(edit.which) < tops.size()) {
-            size_t at = tops[static_cast<size_t>(edit.which)];
-            for (size_t depth = 1; depth < edit.names.size(); ++depth) {
-                size_t child = elements.size();
-                for (size_t k = at + 1; k < elements.size(); ++k) {
-                    if (elements[k].parent == static_cast<int>(at) && named(elements[k], edit.names[depth])) {
-                        child = k;
-                        break;
-                    }
-                }
-                if (child == elements.size()) return false;
-                at = child;
+        if (static_cast<size_t>(edit.which) >= tops.size()) {
+            // A new top-level element: written as the document prints it, whatever else is set on it.
+            int earlier = static_cast<int>(tops.size());
+            for (const auto& a : added) earlier += a.first == edit.names[0];
+            if (edit.which == earlier) {
+                added.emplace_back(edit.names[0], edit.which);
+            } else if (edit.which > earlier) {
+                return false;
             }
-            if (!elements[at].closed || elements[at].selfClosing) return false;
-            contents[at] = edit.text;
-            changed[at] = true;
             continue;
         }
-        int earlier = static_cast<int>(tops.size());
-        Edit* same = nullptr;
-        for (Edit& a : added) {
-            if (a.names[0] != edit.names[0]) continue;
-            if (earlier == edit.which) same = &a;
-            ++earlier;
+        size_t at = tops[static_cast<size_t>(edit.which)];
+        for (size_t depth = 1; depth < edit.names.size(); ++depth) {
+            size_t child = elements.size();
+            for (size_t k = at + 1; k < elements.size(); ++k) {
+                if (elements[k].parent == static_cast<int>(at) &&
+                    named(elements[k].nameBegin, elements[k].nameEnd, edit.names[depth])) {
+                    child = k;
+                    break;
+                }
+            }
+            if (child == elements.size()) return false;
+            at = child;
         }
-        if (same) {
-            if (same->names != edit.names) return false;
-            same->text = edit.text;
-        } else if (earlier == edit.which) {
-            added.push_back(edit);
-        } else {
-            return false;
+        const XmlInputGuard::Element& element = elements[at];
+        if (!element.closed) return false;
+        if (edit.attribute.empty()) {
+            if (element.selfClosing) return false;
+            change(element.contentBegin, element.contentEnd, edit.text);
+            continue;
         }
+        // name="value" as TinyXML prints it, in place of the old one or added at the tag's end.
+        TiXmlElement holder("x");
+        holder.SetAttribute(edit.attribute.c_str(), edit.text.c_str());
+        const std::string printed = printElement(holder);
+        if (printed.size() < 6 || printed.compare(0, 3, "<x ") != 0) return false;
+        const std::string attribute = printed.substr(3, printed.size() - 3 - 3);
+        bool replaced = false;
+        for (const XmlInputGuard::Attribute& a : element.attributes) {
+            if (named(a.nameBegin, a.nameEnd, edit.attribute)) {
+                change(a.nameBegin, a.end, attribute);
+                replaced = true;
+            }
+        }
+        if (!replaced) change(element.tagEnd, element.tagEnd, " " + attribute);
     }
-    // The changes in the file's own bytes, front to back; nested changes cannot be placed.
+    if (!added.empty()) {
+        size_t insertAt = text.size();
+        bool afterElement = false;
+        for (const XmlInputGuard::Element& e : elements) {
+            if (e.parent == -1 && e.closed) {
+                insertAt = e.end;
+                afterElement = true;
+            }
+        }
+        std::string insertion;
+        for (const auto& a : added) {
+            const TiXmlElement* element = topLevel(const_cast<TiXmlDocument&>(document), a.first, a.second);
+            if (!element) return false;
+            const std::string printed = printElement(*element);
+            insertion += afterElement ? "\n" + printed : printed + "\n";
+        }
+        if (!afterElement && !text.empty() && text.back() != '\n') insertion = "\n" + insertion;
+        change(insertAt, insertAt, insertion);
+    }
+    std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) {
+        return a.begin != b.begin ? a.begin < b.begin : a.end < b.end;
+    });
+    // In the file's own bytes: its encoding, and its line ends for what is added.
     const bool crlf = original.find("\r\n") != std::string::npos;
     auto inFile = [&](const std::string& utf8) {
         std::string lines;
@@ -511,42 +559,14 @@ bool ofxXmlSettings::splice(std::string& out) const {
         }
         return encodeAs(encoding, lines);
     };
-    size_t insertAt = original.size();
-    bool afterElement = false;
-    for (size_t k = 0; k < elements.size(); ++k) {
-        if (elements[k].parent == -1 && elements[k].closed) {
-            insertAt = origins[elements[k].end];
-            afterElement = true;
-        }
-    }
-    std::string insertion;
-    for (const Edit& a : added) {
-        const std::string printed = printElement(chain(a.names, 0, a.text));
-        if (printed.empty()) return false;
-        insertion += afterElement ? "\n" + printed : printed + "\n";
-    }
-    if (!afterElement && !insertion.empty() && !original.empty() && text.back() != '\n') insertion = "\n" + insertion;
     out.clear();
     size_t from = 0;
-    for (size_t k = 0; k < elements.size(); ++k) {
-        if (!changed[k]) continue;
-        const size_t begin = origins[elements[k].contentBegin], end = origins[elements[k].contentEnd];
-        if (begin < from) return false;
-        if (insertAt >= from && insertAt < begin && !insertion.empty()) {
-            out.append(original, from, insertAt - from);
-            out += inFile(insertion);
-            insertion.clear();
-            from = insertAt;
-        }
+    for (const Change& c : changes) {
+        const size_t begin = origins[c.begin], end = origins[c.end];
+        if (begin < from || end < begin) return false;  // nested or overlapping: not placeable
         out.append(original, from, begin - from);
-        out += inFile(contents[k]);
+        out += inFile(c.text);
         from = end;
-    }
-    if (!insertion.empty()) {
-        if (insertAt < from) return false;
-        out.append(original, from, insertAt - from);
-        out += inFile(insertion);
-        from = insertAt;
     }
     out.append(original, from, std::string::npos);
     return true;
@@ -692,7 +712,7 @@ void ofxXmlSettings::setValue(const std::string& path, double value, int which) 
 
     TiXmlElement* element = topLevel(document, names[0], which);
     if (!element && which != countTopLevel(document, names[0])) return;
-    edits.push_back({names, which, text});
+    edits.push_back({names, which, text, std::string()});
     if (!element) {
         TiXmlNode* lastElement = document.LastChild();
         while (lastElement && !lastElement->ToElement()) lastElement = lastElement->PreviousSibling();
@@ -754,6 +774,7 @@ bool ofxXmlSettings::setAttribute(const std::string& path, const std::string& at
         element = child;
     }
     element->SetAttribute(attribute.c_str(), text.c_str());
+    edits.push_back({names, which, text, attribute});
     return true;
 }
 

@@ -88,11 +88,12 @@ public:
 
 private:
     enum class Outcome { Parsed, Malformed, Refused };
-    // A value set since the load: what setValue was given.
+    // A value set since the load: what setValue or setAttribute was given.
     struct Edit {
         std::vector<std::string> names;
         int which;
         std::string text;
+        std::string attribute;  // empty for the element's content
     };
     // `replaced` tells whether bytes that are not UTF-8 text were read as U+FFFD. For Refused and
     // Malformed, `reason` says why ("line N: ..." for Malformed).

@@ -352,3 +352,26 @@ TEST_F(DesignSettings, RestoreReadsBothFilesEachOnItsOwn) {
     EXPECT_EQ(p.panel.getText("INSCRIPTION"), "changed");
     EXPECT_TRUE(p.panel.hasUnsavedChanges());
 }
+
+// The design document gets the settings file's care: a save changes its values and nothing
+// else, its comments, own layout, other elements and bytes that are not UTF-8 included, and a
+// value it lacks is added after its last element.
+TEST_F(DesignSettings, SaveWritesBackEveryByteOfTheDesignDocumentButItsValues) {
+    const std::string before =
+        "<!-- caf\xE9, written by hand -->\r\n<INSCRIPTION   value='old'/>\r\n<BORE value=\"flat\" note=\"x\">"
+        "<why>&#233;</why></BORE>\r\n";
+    writeFile("designxml", before);
+    DesignPanel p;
+    load(p);
+    p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("20 VII 1969"));
+    p.panel.setParameterValue("BORE", ParameterValue::choice("comfort"));
+    ASSERT_TRUE(p.panel.saveSettings());
+    EXPECT_EQ(readFile("designxml"),
+              "<!-- caf\xE9, written by hand -->\r\n<INSCRIPTION   value=\"20 VII 1969\"/>\r\n<BORE value=\"comfort\" "
+              "note=\"x\"><why>&#233;</why></BORE>\r\n<DEPTH value=\"0.3\" />\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path("designxml.refused")));
+
+    DesignPanel next;
+    load(next);
+    EXPECT_EQ(next.panel.getParameterValue("INSCRIPTION").str(), "20 VII 1969");
+}
