@@ -43,7 +43,8 @@ std::string DesignDocument::besideSettings(const std::string& settingsFileName) 
 DesignDocument::Read DesignDocument::load(ofxXmlSettings& document, const std::string& fileName) {
     struct stat info;
     const bool present = ::stat(ofToDataPath(fileName).c_str(), &info) == 0;
-    const bool whole = document.loadFile(fileName);
+    // An empty file is read whole, though it holds no document.
+    const bool whole = document.loadFile(fileName) || document.loadProblem().empty();
     if (!present) return Read::missing;
     return whole ? Read::whole : Read::damaged;
 }
@@ -108,11 +109,7 @@ void DesignDocument::reportNotGiven(Read read, const std::vector<std::string>& k
     if (read == Read::missing) {
         if (!keys.empty()) ofLog(OF_LOG_WARNING, "%s is missing: %s %s", fileName.c_str(), names.c_str(), keep);
     } else if (read == Read::damaged) {
-        if (keys.empty()) {
-            ofLog(OF_LOG_WARNING, "%s could not be read whole", fileName.c_str());
-        } else {
-            ofLog(OF_LOG_WARNING, "%s could not be read whole: %s %s", fileName.c_str(), names.c_str(), keep);
-        }
+        // The load has said what was wrong, where, and that the values after it keep theirs.
     } else if (!keys.empty()) {
         ofLog(OF_LOG_WARNING, "%s does not give %s: %s", fileName.c_str(), names.c_str(),
               one ? "it keeps its value" : "they keep their values");

@@ -42,8 +42,8 @@ public:
     static bool takeText(ofxXmlSettings& document, const std::string& key, std::size_t maxCharacters,
                          std::string& value, const std::string& fileName);
     // One warning naming the file and the keys that kept their values because it did not give
-    // them: missing, damaged, or without them. Nothing when the document was read whole and gave
-    // every key.
+    // them: missing, or read whole without them. Nothing for a damaged file (its load has said
+    // what was wrong and that the values after the fault keep theirs) or one that gave every key.
     static void reportNotGiven(Read read, const std::vector<std::string>& keys, const std::string& fileName);
 
     // Stores a number, or the text of a text or a choice's key.

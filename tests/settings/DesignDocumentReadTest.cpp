@@ -74,8 +74,7 @@ TEST(DesignDocumentRead, KeysNotGivenAreNamedOnceByHowTheFileWasRead) {
     } cases[] = {
         {DesignDocument::Read::missing, {"A", "B"}, "OF: OF_LOG_WARNING: f is missing: A, B keep their values\n"},
         {DesignDocument::Read::missing, {}, ""},
-        {DesignDocument::Read::damaged, {"A"}, "OF: OF_LOG_WARNING: f could not be read whole: A keeps its value\n"},
-        {DesignDocument::Read::damaged, {}, "OF: OF_LOG_WARNING: f could not be read whole\n"},
+        {DesignDocument::Read::damaged, {"A"}, ""},  // its load has said so
         {DesignDocument::Read::whole, {"A"}, "OF: OF_LOG_WARNING: f does not give A: it keeps its value\n"},
         {DesignDocument::Read::whole, {}, ""},
     };
@@ -111,6 +110,8 @@ TEST(DesignDocumentRead, LoadTellsMissingWholeAndDamaged) {
     const std::string path = std::string(folder) + "/designxml";
     ofxXmlSettings d;
     EXPECT_EQ(DesignDocument::load(d, path), DesignDocument::Read::missing);
+    std::ofstream(path, std::ios::binary) << "";
+    EXPECT_EQ(DesignDocument::load(d, path), DesignDocument::Read::whole) << "empty, but nothing is wrong with it";
     std::ofstream(path, std::ios::binary) << "<A value=\"1\" />\n";
     EXPECT_EQ(DesignDocument::load(d, path), DesignDocument::Read::whole);
     std::ofstream(path, std::ios::binary) << "<A value=\"1\" />\n<B value=\"2";

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -113,6 +114,27 @@ TEST_F(DesignSettings, SaveWritesBothFilesAndTheSettingsFileKeepsItsBytes) {
     ASSERT_TRUE(plain.saveSettings());
     EXPECT_FALSE(std::filesystem::exists(own.dataDir() + "designxml"));
     setDefaultGuiColors();
+}
+
+// A design document loaded from a file, with a comment of the user's, is saved with the new
+// values in it.
+TEST_F(DesignSettings, ASaveOfALoadedDocumentWritesTheNewValues) {
+    writeFile("designxml",
+              "<!-- mine -->\n<INSCRIPTION value=\"old\" />\n<BORE value=\"flat\" />\n<DEPTH value=\"0.2\" />\n");
+    DesignPanel p;
+    EXPECT_EQ(load(p), "");
+    p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("new"));
+    p.panel.setParameterValue("BORE", ParameterValue::choice("comfort"));
+    ASSERT_TRUE(p.panel.saveSettings());
+    const std::string saved = readFile("designxml");
+    EXPECT_NE(saved.find("<INSCRIPTION value=\"new\" />"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<BORE value=\"comfort\" />"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<DEPTH value=\"0.2\" />"), std::string::npos) << saved;
+    EXPECT_EQ(saved.rfind("<!-- mine -->\n", 0), 0u) << "the user's comment stays";
+    DesignPanel q;
+    EXPECT_EQ(load(q), "");
+    EXPECT_EQ(q.panel.getText("INSCRIPTION"), "new");
+    EXPECT_EQ(q.panel.getText("BORE"), "comfort");
 }
 
 TEST_F(DesignSettings, TextsComeBackAsTyped) {
@@ -233,13 +255,12 @@ TEST_F(DesignSettings, ADamagedDesignDocumentLeavesTheSettingsFileValues) {
         const char* name;
         std::string bytes;
         std::string inscription, bore;  // what was read before the fault
-        bool refused;                   // not read at all, and kept aside by the next save
     } cases[] = {
-        {"cut short", "<INSCRIPTION value=\"kept\" />\n<BORE value=\"fl", "kept", "as-drawn", false},
-        {"an unclosed element", "<INSCRIPTION value=\"kept\" />\n<BORE value=\"flat\">\n", "kept", "flat", false},
+        {"cut short", "<INSCRIPTION value=\"kept\" />\n<BORE value=\"fl", "kept", "as-drawn"},
+        {"an unclosed element", "<INSCRIPTION value=\"kept\" />\n<BORE value=\"flat\">\n", "kept", "flat"},
         {"nested 100 deep", "<INSCRIPTION value=\"lost\" />\n" + repeated("<a>", 100) + repeated("</a>", 100), "",
-         "as-drawn", true},
-        {"a reference to no character", "<INSCRIPTION value=\"&#x110000;\" />\n", "", "as-drawn", true},
+         "as-drawn"},
+        {"a reference to no character", "<INSCRIPTION value=\"&#x110000;\" />\n", "", "as-drawn"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,6 +273,7 @@ TEST_F(DesignSettings, ADamagedDesignDocumentLeavesTheSettingsFileValues) {
         p.panel.loadSettings("controlPanelxml");
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find(own.dataDir() + "designxml"), std::string::npos) << "the file is named: " << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one message: " << out;
         EXPECT_EQ(out.find("controlPanelxml"), std::string::npos) << out;
         EXPECT_EQ(p.panel.getValueI("YEAR"), 1969);
         EXPECT_FLOAT_EQ(p.panel.getValueF("C_X"), 12.0f);
@@ -265,10 +287,9 @@ TEST_F(DesignSettings, ADamagedDesignDocumentLeavesTheSettingsFileValues) {
         const std::string saved((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
         EXPECT_NE(saved.find(key("YEAR", "1969.000000")), std::string::npos);
         EXPECT_NE(saved.find(key("C_X", "12.000000")), std::string::npos);
-        if (c.refused) {
-            std::ifstream kept(own.dataDir() + "designxml.refused", std::ios::binary);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), c.bytes);
-        }
+        // Kept aside by the save, as a damaged settings file is.
+        std::ifstream kept(own.dataDir() + "designxml.refused", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), c.bytes);
     }
 }
 
