@@ -1,0 +1,42 @@
+// The pipeline's inscription stage, apart from the rest of the chain: it needs FreeType, Clipper
+// and CGAL, which the web page's build has none of (RingInscribeNone.cpp stands in there).
+
+#include "design/RingPipeline.h"
+#include "ring/InscriptionFont.h"
+#include "ring/InscriptionLayout.h"
+#include "ring/InscriptionText.h"
+
+std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore* bore, RingSolid& solid,
+                                   RingInscription& out) {
+    out = RingInscription();
+    if (design.inscription.empty()) return std::string();
+    std::u32string text;
+    std::string why;
+    if (!InscriptionText::decode(design.inscription, text, why)) return why;
+    if (bore == nullptr) {
+        return "an inscription is cut into a bore of revolution, and this ring's inside is the "
+               "triangle's own side, as drawn";
+    }
+    InscriptionPlacement placement;
+    placement.angle = design.inscriptionAngle;
+    placement.depth = design.inscriptionDepth;
+    placement.tolerance = design.tolerance;
+    const double height = design.inscriptionHeight > 0
+                              ? design.inscriptionHeight
+                              : InscriptionLayout::defaultLetterHeight(
+                                    InscriptionCut::boreHeightAt(solid.vertices, *bore, placement.angle));
+    InscriptionFont font;
+    InscriptionLayout layout;
+    if (!font.open(InscriptionFont::defaultPath, why) ||
+        !InscriptionLayout::lay(text, font, height, placement.tolerance, layout, why))
+        return why;
+    const double before = solid.signedVolume();
+    if (!InscriptionCut::cut(solid.vertices, solid.triangles, *bore, layout, placement, why)) return why;
+    out.cut = !layout.regions.empty();
+    out.letterHeight = height;
+    out.depth = placement.depth;
+    out.area = layout.area();
+    out.removedVolume = before - solid.signedVolume();
+    out.thinnestStroke = layout.thinnestStroke();
+    return std::string();
+}

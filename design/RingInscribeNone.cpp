@@ -1,0 +1,10 @@
+// The pipeline's inscription stage in the web page's build, which has no outline font, Clipper or
+// CGAL to cut letters with: a design with a text is refused, one without is left as it is.
+
+#include "design/RingPipeline.h"
+
+std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore*, RingSolid&, RingInscription& out) {
+    out = RingInscription();
+    if (design.inscription.empty()) return std::string();
+    return "the web page cuts no inscription";
+}
