@@ -31,7 +31,9 @@ async function waitForDownload(name) {
 
 const readout = (page) => page.$$eval('.lines p', (ps) => ps.map((p) => p.textContent));
 const value = (page, selector) => page.$eval(selector, (e) => e.value);
-const query = (page) => new URL(page.url()).searchParams;
+// The address as the page has it (page.url() follows history changes only later).
+const query = async (page) => new URLSearchParams(await page.evaluate(() => location.search));
+const address = (page) => page.evaluate(() => location.href);
 
 // The design as the controls show it, for comparing a reopened link.
 const controls = (page) => page.$$eval('input, select', (es) => es.map((e) => `${e.id}=${e.value}`));
@@ -85,8 +87,8 @@ test('a ring made in the page: date, bodies, a drag, a typed value, readout, pre
   await page.select('#body0', '3');
   await page.select('#body1', '4');
   await page.select('#body2', '2');
-  assert.equal(query(page).get('date'), '1969-07-20');
-  assert.equal(query(page).get('bodies'), 'earth,mars,venus');
+  assert.equal((await query(page)).get('date'), '1969-07-20');
+  assert.equal((await query(page)).get('bodies'), 'earth,mars,venus');
   assert.notDeepEqual(await readout(page), first);
 
   // A drag of "triangle scale" from a quarter of its track to two fifths.
@@ -98,14 +100,14 @@ test('a ring made in the page: date, bodies, a drag, a typed value, readout, pre
   await page.mouse.up();
   const scale = Number(await value(page, '#scale'));
   assert.ok(scale > 6 && scale < 9, `scale after the drag: ${scale}`);
-  assert.equal(Number(query(page).get('scale')), scale);
+  assert.equal(Number((await query(page)).get('scale')), scale);
 
   // A radius typed into its field and taken with Return.
   await page.click('#radius', { clickCount: 3 });
   await page.keyboard.type('14.5');
   await page.keyboard.press('Enter');
   assert.equal(await value(page, '#radius-range'), '14.5');
-  assert.equal(query(page).get('radius'), '14.5');
+  assert.equal((await query(page)).get('radius'), '14.5');
 
   // The readout is the command line's for the line the page gives.
   const command = await page.$eval('#command', (e) => e.textContent);
@@ -151,7 +153,7 @@ test('a ring made in the page: date, bodies, a drag, a typed value, readout, pre
   assert.ok(largest <= 1e-5, `3MF corners differ from the STL's by ${largest}`);
 
   // The link reopens the same design.
-  const link = page.url();
+  const link = await address(page);
   const again = await openPage(session);
   await page.goto('about:blank');
   await again.goto(link);
@@ -160,7 +162,7 @@ test('a ring made in the page: date, bodies, a drag, a typed value, readout, pre
   assert.deepEqual(await controls(again), await controls(page));
   assert.deepEqual(await readout(again), lines);
   assert.equal(await again.$eval('#command', (e) => e.textContent), command);
-  assert.equal(again.url(), link);
+  assert.equal(await address(again), link);
 
   rmSync(stlFile);
   assert.deepEqual([...page.problems, ...again.problems], []);
@@ -191,7 +193,7 @@ test('at phone width with the keyboard alone', async () => {
   const unstepped = await previewPixels(page);
   await page.keyboard.press('ArrowRight');
   assert.equal(await value(page, '#cycle'), '4');
-  assert.equal(query(page).get('cycle'), '4');
+  assert.equal((await query(page)).get('cycle'), '4');
   await page.keyboard.press('End');
   assert.equal(await value(page, '#cycle'), '16');
   assert.equal(await page.$eval('#command', (e) => e.textContent), before.replace('--cycle 3', '--cycle 16'));
@@ -200,7 +202,7 @@ test('at phone width with the keyboard alone', async () => {
   // Shape mode by keys, then the preview turned by keys.
   await page.focus('#mode');
   await page.keyboard.press('ArrowDown');
-  assert.equal(query(page).get('mode'), 'twist');
+  assert.equal((await query(page)).get('mode'), 'twist');
   await page.focus('#preview');
   const still = await previewPixels(page);
   await page.keyboard.press('ArrowLeft');
@@ -227,7 +229,7 @@ test('a link with values the command line refuses, and a ring that is refused', 
   // The defaults stand for what was refused.
   assert.equal(await value(page, '#date'), '2000-01-01');
   assert.equal(await value(page, '#scale'), '10');
-  for (const value of ['date=2031', 'pluto', 'scale=50', 'spiral', 'size=99']) assert.ok(!page.url().includes(value), value);
+  for (const value of ['date=2031', 'pluto', 'scale=50', 'spiral', 'size=99']) assert.ok(!(await address(page)).includes(value), value);
 
   // The same body twice: no triangle, no file, the reason shown.
   await page.select('#body1', '1');
