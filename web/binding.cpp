@@ -187,20 +187,11 @@ EMSCRIPTEN_KEEPALIVE double tv_radius_for_inner_diameter(double innerDiameter) {
                                                 innerDiameter);
 }
 
-// Builds the held design through the pipeline's stages, with its readout and the screen's strips
-// for the preview. Returns 1 when the solid may be written as a file, 0 when it is refused
-// (tv_refusal). The stages are RingPipeline::build's but for its last, the inscription: the page
-// offers none (its build has no FreeType, Clipper or CGAL), and a design without one is built
-// by exactly these.
+// Builds the held design through the pipeline, with its readout and the screen's strips for the
+// preview. Returns 1 when the solid may be written as a file, 0 when it is refused (tv_refusal).
 EMSCRIPTEN_KEEPALIVE int tv_build() {
     Held& h = held();
-    h.build = RingBuild();
-    h.build.design = h.design;
-    h.build.positions = RingPipeline::positions(h.design);
-    h.build.triangle = RingPipeline::triangle(h.design, h.build.positions);
-    h.build.solid = RingPipeline::solid(h.design, h.build.triangle);
-    h.build.measure.measure(h.build.solid);
-    h.build.refusal = RingPipeline::refusalOf(h.build.measure, h.build.solid);
+    h.build = RingPipeline::build(h.design);
     h.readout.update(h.build.solid);
     const SweepInput in = RingPipeline::sweepInput(h.design, h.build.triangle);
     h.sweep.rebuild(in.shapeMode, in.ringRadius, in.ringOffsetY, in.cornerX, in.cornerY, in.waveCycle, in.waveWidth);
