@@ -123,18 +123,21 @@ function module(path,    m) {
     return m
 }
 function stem(path) { sub(/\.[^.\/]*$/, "", path); return path }
+# The include graph keeps its nodes in the order met (the files sorted), so that the search, and
+# the cycle it reports first, do not depend on how awk orders an array.
+function addNode(v) { if (!(v in node)) { node[v] = ++nodes; nodeAt[nodes] = v } }
 $1 == "arrow" { allowed[$2] = " "; for (i = 2; i <= NF; i++) allowed[$2] = allowed[$2] $i " "; next }
 $1 == "subdir" { subdirs[$2] = 1; next }
 $1 == "lib" { lib[$2] = $3; next }
 $1 == "src" { srcLib[$3] = $2; nsrc[$2]++; src[$2, nsrc[$2]] = $3; next }
 $1 == "link" { nlink[$2]++; linkTo[$2, nlink[$2]] = $3; next }
 $1 == "glfree" { glfree[$2] = 1; next }
-$1 == "file" { isFile[$2] = 1; node[$2] = 1; next }
+$1 == "file" { isFile[$2] = 1; addNode($2); next }
 $1 == "sys" { nsys[$2]++; sys[$2, nsys[$2]] = $3; next }
 $1 == "inc" {
     from = $2; to = $3
     n[from]++; out[from, n[from]] = to
-    node[from] = 1; node[to] = 1
+    addNode(from); addNode(to)
     next
 }
 END {
@@ -226,7 +229,8 @@ END {
     }
 
     # No include cycle. Depth-first search without recursion: colour 1 on the path, 2 done.
-    for (start in node) {
+    for (j = 1; j <= nodes; j++) {
+        start = nodeAt[j]
         if (colour[start]) continue
         depth = 1; stack[1] = start; next_edge[1] = 1; colour[start] = 1
         while (depth > 0) {

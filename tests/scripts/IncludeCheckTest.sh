@@ -80,8 +80,8 @@ else
   failures=$((failures + 1))
 fi
 
-expect "cycle" "include cycle: kit/ofVec3f.h -> kit/ofMatrix4x4.h -> kit/ofVec3f.h" \
-  append kit/ofVec3f.h '#include "kit/ofMatrix4x4.h"'
+expect "cycle" "kit/PlantedA.h: include cycle: kit/PlantedA.h -> kit/PlantedB.h -> kit/PlantedA.h" \
+  sh -c 'echo "#include \"kit/PlantedB.h\"" >kit/PlantedA.h && echo "#include \"kit/PlantedA.h\"" >kit/PlantedB.h'
 expect "ring -> panel" "ring may not use panel" \
   append ring/RingSweep.cpp '#include "panel/guiValue.h"'
 expect "settings -> panel" "panel/settings/Planted.h: includes panel/guiValue.h: settings may not use panel" \
