@@ -12,7 +12,6 @@
 #include <sstream>
 #include <thread>
 
-#include "app/CommandLine.h"
 #include "app/RingExporter.h"
 #include "design/RingPipeline.h"
 
@@ -42,11 +41,10 @@ bool plainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-std::string makeOne(const Order& order, const RingDesign& stored, bool replace) {
-    CommandLine line;
-    if (!line.parse(order.arguments)) return line.error().substr(std::string("trivolute: ").size());
+std::string makeOne(const Order& order, const RingDesign& stored, bool replace, const BatchOrders::OrderReader& reader) {
     RingDesign design;
-    if (!line.designFrom(stored, design)) return line.error().substr(std::string("trivolute: ").size());
+    std::string why;
+    if (!reader.designOf(order.arguments, stored, design, why)) return why;
     const RingBuild build = RingPipeline::build(design);
     if (!build.refusal.empty()) return "not exported: " + build.refusal;
     RingExporter exporter;
@@ -116,27 +114,26 @@ bool BatchOrders::parse(const std::string& text, std::vector<Record>& records, s
     return true;
 }
 
-int BatchOrders::run(const std::string& csvPath, const std::string& folder, bool replace, const RingDesign& stored,
-                     std::ostream& out, std::ostream& err) {
-    const int badInput = CommandLine::badInputStatus;
+bool BatchOrders::run(const std::string& csvPath, const std::string& folder, bool replace, const RingDesign& stored,
+                      const OrderReader& reader, std::ostream& out, std::ostream& err) {
     std::string text, why;
     if (!readFile(csvPath, text)) {
         err << "trivolute: --batch: cannot read \"" << csvPath << "\"\n";
-        return badInput;
+        return false;
     }
     struct stat info;
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         err << "trivolute: --out: \"" << folder << "\": no such folder\n";
-        return badInput;
+        return false;
     }
     std::vector<Record> records;
     if (!BatchOrders::parse(text, records, why)) {
         err << "trivolute: --batch: " << csvPath << " " << why << "\n";
-        return badInput;
+        return false;
     }
     if (records.empty()) {
         err << "trivolute: --batch: " << csvPath << " is empty: its first row names the columns\n";
-        return badInput;
+        return false;
     }
     // The header: each column an option of the command line, once, and "file".
     const std::vector<std::string>& header = records.front().fields;
@@ -145,23 +142,23 @@ int BatchOrders::run(const std::string& csvPath, const std::string& folder, bool
         const std::string& name = header[c];
         if (std::count(header.begin(), header.end(), name) > 1) {
             err << "trivolute: --batch: " << csvPath << " line 1: the column \"" << name << "\" is given twice\n";
-            return badInput;
+            return false;
         }
         if (name == fileColumn) {
             fileAt = static_cast<int>(c);
             continue;
         }
-        const std::vector<std::string> options = CommandLine::designOptions();
+        const std::vector<std::string>& options = reader.options;
         if (std::find(options.begin(), options.end(), "--" + name) == options.end()) {
             err << "trivolute: --batch: " << csvPath << " line 1: \"" << name
                 << "\" is no column of an order (the columns are \"file\" and the options that set a value of the "
                    "ring, without \"--\": trivolute --help lists them)\n";
-            return badInput;
+            return false;
         }
     }
     if (fileAt < 0) {
         err << "trivolute: --batch: " << csvPath << " line 1: no column \"file\" for the rings' file names\n";
-        return badInput;
+        return false;
     }
 
     std::vector<Order> orders;
@@ -203,7 +200,7 @@ int BatchOrders::run(const std::string& csvPath, const std::string& folder, bool
     for (unsigned w = 0; w < workers; ++w) {
         pool.emplace_back([&] {
             for (std::size_t k = next++; k < orders.size(); k = next++) {
-                if (orders[k].failure.empty()) orders[k].failure = makeOne(orders[k], stored, replace);
+                if (orders[k].failure.empty()) orders[k].failure = makeOne(orders[k], stored, replace, reader);
                 ++done;
             }
         });
@@ -228,5 +225,5 @@ int BatchOrders::run(const std::string& csvPath, const std::string& folder, bool
     out << written << " of " << orders.size() << " rings written to " << folder;
     if (failed > 0) out << ", " << failed << " failed";
     out << "\n";
-    return failed == 0 ? 0 : badInput;
+    return failed == 0;
 }

@@ -555,7 +555,19 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
         err << why << "\n";
         return badInputStatus;
     }
-    if (chosen == Action::Batch) return BatchOrders::run(batchPath, batchFolder, force, stored, out, err);
+    if (chosen == Action::Batch) {
+        // Each order is read as this command line's own options would be.
+        BatchOrders::OrderReader reader;
+        reader.options = designOptions();
+        reader.designOf = [](const std::vector<std::string>& arguments, const RingDesign& base, RingDesign& ring,
+                             std::string& refusal) {
+            CommandLine line;
+            const bool read = line.parse(arguments) && line.designFrom(base, ring);
+            if (!read) refusal = line.error().substr(std::string("trivolute: ").size());
+            return read;
+        };
+        return BatchOrders::run(batchPath, batchFolder, force, stored, reader, out, err) ? 0 : badInputStatus;
+    }
     if (!designFrom(stored, design)) {
         err << why << "\n";
         return badInputStatus;
