@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the #include lines of the program's code against its modules and its CMake targets
 # (tests, bench and fuzz may include anything):
-#   - no include cycle between files;
+#   - no include cycle between files, and no circle between units (X.h and X.cpp are one unit,
+#     so X.cpp -> Y.h with Y.cpp -> X.h is a circle though no file includes itself);
 #   - the modules' arrows point one way (the table `arrows` below): app -> views, ring, panel,
 #     ephemeris -> kit; design between app and ring, ephemeris; the picture and sheet (sheet)
 #     between app and views; the settings file
@@ -126,6 +127,40 @@ function stem(path) { sub(/\.[^.\/]*$/, "", path); return path }
 # The include graph keeps its nodes in the order met (the files sorted), so that the search, and
 # the cycle it reports first, do not depend on how awk orders an array.
 function addNode(v) { if (!(v in node)) { node[v] = ++nodes; nodeAt[nodes] = v } }
+# The graphs searched for cycles: "file" (an edge per include) and "unit" (X.h and X.cpp beside
+# it are one unit, and the includes of both are its edges), their vertices in the order met.
+# addEdge with an empty `to` only adds the vertex.
+function addEdge(kind, from, to) {
+    if (!((kind, from) in vertex)) { vertex[kind, from] = 1; vertexAt[kind, ++vertices[kind]] = from }
+    if (to == "" || to == from || (kind, from, to) in seenEdge) return
+    if (!((kind, to) in vertex)) { vertex[kind, to] = 1; vertexAt[kind, ++vertices[kind]] = to }
+    seenEdge[kind, from, to] = 1
+    edges[kind, from]++; edge[kind, from, edges[kind, from]] = to
+}
+# Prints each cycle of the graph as "first: what: first -> ... -> first" and returns how many it
+# found. Depth-first search without recursion: colour 1 on the path, 2 done.
+function cycles(kind, what,    j, start, depth, stack, nextEdge, colour, v, w, i, cycle, found) {
+    found = 0
+    for (j = 1; j <= vertices[kind]; j++) {
+        start = vertexAt[kind, j]
+        if (colour[start]) continue
+        depth = 1; stack[1] = start; nextEdge[1] = 1; colour[start] = 1
+        while (depth > 0) {
+            v = stack[depth]
+            if (nextEdge[depth] > edges[kind, v]) { colour[v] = 2; depth--; continue }
+            w = edge[kind, v, nextEdge[depth]]; nextEdge[depth]++
+            if (colour[w] == 1) {
+                cycle = w
+                for (i = depth; i >= 1 && stack[i] != w; i--) cycle = stack[i] " -> " cycle
+                printf "%s: %s: %s -> %s\n", w, what, w, cycle
+                found++
+            } else if (!colour[w]) {
+                depth++; stack[depth] = w; nextEdge[depth] = 1; colour[w] = 1
+            }
+        }
+    }
+    return found
+}
 $1 == "arrow" { allowed[$2] = " "; for (i = 2; i <= NF; i++) allowed[$2] = allowed[$2] $i " "; next }
 $1 == "subdir" { subdirs[$2] = 1; next }
 $1 == "lib" { lib[$2] = $3; next }
@@ -228,27 +263,19 @@ END {
         }
     }
 
-    # No include cycle. Depth-first search without recursion: colour 1 on the path, 2 done.
+    # No include cycle between files, and no circle between units.
     for (j = 1; j <= nodes; j++) {
-        start = nodeAt[j]
-        if (colour[start]) continue
-        depth = 1; stack[1] = start; next_edge[1] = 1; colour[start] = 1
-        while (depth > 0) {
-            v = stack[depth]
-            if (next_edge[depth] > n[v]) { colour[v] = 2; depth--; continue }
-            w = out[v, next_edge[depth]]; next_edge[depth]++
-            if (colour[w] == 1) {
-                cycle = w
-                for (i = depth; i >= 1 && stack[i] != w; i--) cycle = stack[i] " -> " cycle
-                printf "%s: include cycle: %s -> %s\n", w, w, cycle
-                faults++
-            } else if (!colour[w]) {
-                depth++; stack[depth] = w; next_edge[depth] = 1; colour[w] = 1
-            }
+        from = nodeAt[j]
+        addEdge("file", from, "")
+        for (k = 1; k <= n[from]; k++) {
+            addEdge("file", from, out[from, k])
+            addEdge("unit", stem(from), stem(out[from, k]))
         }
     }
+    faults += cycles("file", "include cycle")
+    faults += cycles("unit", "include circle between units")
 
     if (faults) { printf "%d include fault(s)\n", faults; exit 1 }
-    printf "includes: no cycle, every module arrow points the allowed way, %d libraries link no GL and include nothing that needs it (%d files)\n", length(glfree), length(isFile)
+    printf "includes: no cycle between files or units, every module arrow points the allowed way, %d libraries link no GL and include nothing that needs it (%d files)\n", length(glfree), length(isFile)
 }
 ' <(echo "$arrows" | awk 'NF { print "arrow", $0 }') <(echo "$cmake_facts") <(echo "$include_facts")

@@ -82,6 +82,10 @@ fi
 
 expect "cycle" "kit/PlantedA.h: include cycle: kit/PlantedA.h -> kit/PlantedB.h -> kit/PlantedA.h" \
   sh -c 'echo "#include \"kit/PlantedB.h\"" >kit/PlantedA.h && echo "#include \"kit/PlantedA.h\"" >kit/PlantedB.h'
+expect "a circle between units" \
+  "kit/PlantedA: include circle between units: kit/PlantedA -> kit/PlantedB -> kit/PlantedA" \
+  sh -c 'echo "#include \"kit/PlantedB.h\"" >kit/PlantedA.cpp && : >kit/PlantedA.h &&
+         echo "#include \"kit/PlantedA.h\"" >kit/PlantedB.cpp && : >kit/PlantedB.h'
 expect "ring -> panel" "ring may not use panel" \
   append ring/RingSweep.cpp '#include "panel/guiValue.h"'
 expect "settings -> panel" "panel/settings/Planted.h: includes panel/guiValue.h: settings may not use panel" \
