@@ -468,6 +468,10 @@ std::string CommandLine::usage() {
     std::ostringstream out;
     auto line = [&out](const std::string& left, const std::string& right) {
         out << "  " << left;
+        if (right.empty()) {
+            out << "\n";
+            return;
+        }
         if (left.size() < 31) {
             out << std::string(31 - left.size(), ' ');
         } else {
@@ -492,8 +496,11 @@ std::string CommandLine::usage() {
             line("--date YYYY-MM-DD", "a day from " + std::to_string(static_cast<int>(rows[0]->min)) + "-01-01 to " +
                                           std::to_string(static_cast<int>(rows[0]->max)) + "-12-31");
         } else if (option == "--bodies") {
-            line("--bodies A,B,C", joined(ParameterTable::bodyOptionNames(), ", ") + " (marcury),");
-            line("", "in any case, or an index 0 to " + std::to_string(ParameterTable::bodyOptionNames().size() - 1));
+            const std::vector<std::string>& names = ParameterTable::bodyOptionNames();
+            const std::size_t half = names.size() / 2;
+            line("--bodies A,B,C", joined({names.begin(), names.begin() + half}, ", ") + " (or marcury),");
+            line("", joined({names.begin() + half, names.end()}, ", ") + ", in any case, or an index 0 to " +
+                         std::to_string(names.size() - 1));
         } else if (p.kind == ParameterTable::Kind::Text) {
             line(option + " " + p.optionValue, std::string(p.help) + ", at most " +
                                                    std::to_string(static_cast<int>(p.max)) + " characters");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace {
 
@@ -43,20 +42,17 @@ double RingSolid::signedVolume() const {
 }
 
 RingSolid::Closedness RingSolid::checkClosedness() const {
-    // Every directed edge once, sorted by its undirected pair, so each pair's uses lie together.
-    struct Use {
-        std::uint32_t low, high;
-        bool forward;  // runs from the lower index to the higher
-        bool operator<(const Use& o) const { return std::tie(low, high, forward) < std::tie(o.low, o.high, o.forward); }
-    };
-    std::vector<Use> uses;
+    // Every directed edge once, as one number: its lower vertex, its higher vertex, and whether it
+    // runs from the lower to the higher; sorted, so each undirected edge's uses lie together.
+    std::vector<std::uint64_t> uses;
     uses.reserve(triangles.size() * 3);
     Closedness result;
     for (std::size_t t = 0; t < triangles.size(); ++t) {
         const Triangle& tri = triangles[t];
         for (int e = 0; e < 3; ++e) {
-            const std::uint32_t from = tri[e], to = tri[(e + 1) % 3];
-            uses.push_back({std::min(from, to), std::max(from, to), from < to});
+            const std::uint64_t from = tri[e], to = tri[(e + 1) % 3];
+            const std::uint64_t low = std::min(from, to), high = std::max(from, to);
+            uses.push_back((low << 33) | (high << 1) | (from < to ? 1u : 0u));
         }
         const ofVec3f n = facetNormal(t);
         if (n.x == 0.0f && n.y == 0.0f && n.z == 0.0f) ++result.degenerateTriangles;
@@ -65,8 +61,8 @@ RingSolid::Closedness RingSolid::checkClosedness() const {
     for (std::size_t k = 0; k < uses.size();) {
         std::size_t end = k;
         int forward = 0;
-        while (end < uses.size() && uses[end].low == uses[k].low && uses[end].high == uses[k].high) {
-            forward += uses[end].forward ? 1 : 0;
+        while (end < uses.size() && (uses[end] >> 1) == (uses[k] >> 1)) {
+            forward += static_cast<int>(uses[end] & 1u);
             ++end;
         }
         const int count = static_cast<int>(end - k);

@@ -130,23 +130,19 @@ RingSolid SweptSolid::sweep(const SweepInput& input, int samples) {
     return solid;
 }
 
-double SweptSolid::deviation(const SweepInput& input, int samples) { return deviationAt(input, samples, true); }
-
-double SweptSolid::deviationAt(const SweepInput& input, int samples, bool thorough) {
+double SweptSolid::deviation(const SweepInput& input, int samples) {
     // Between samples i and i + 1 the designed surface of strip (a, b) is the section's straight
     // edge from corner a to corner b at every angle; the file has the two triangles of the quad.
     // Points of the surface between the samples, on the corners' curves and across the strip, are
     // measured to those two triangles: the nearest part of the file is no farther.
     // A quad strays most at its middle: halfway between the samples, on the corners' curves (the
-    // chord's sag) and halfway across (the fold of its diagonal); the thorough look takes more
-    // points on the way.
+    // chord's sag) and halfway across (the fold of its diagonal); the quarters between the samples
+    // are looked at too, and the quarters across.
     static const float ends[] = {0.0f};
-    static const float betweenThorough[] = {0.25f, 0.5f, 0.75f}, betweenQuick[] = {0.5f};
-    static const double acrossThorough[] = {0.0, 0.25, 0.5, 0.75, 1.0}, acrossQuick[] = {0.0, 0.5, 1.0};
-    const float* between = thorough ? betweenThorough : betweenQuick;
-    const int betweenCount = thorough ? 3 : 1;
-    const double* across = thorough ? acrossThorough : acrossQuick;
-    const int acrossCount = thorough ? 5 : 3;
+    static const float between[] = {0.25f, 0.5f, 0.75f};
+    static const double across[] = {0.0, 0.25, 0.5, 0.75, 1.0};
+    const int betweenCount = 3;
+    const int acrossCount = 5;
     const PlacedCorners atSamples = place(input, samples, samplePositions(samples, 1, ends));
     const PlacedCorners inBetween = place(input, samples, samplePositions(samples, betweenCount, between));
     double worst2 = 0.0;
@@ -172,45 +168,64 @@ double SweptSolid::deviationAt(const SweepInput& input, int samples, bool thorou
     return std::sqrt(worst2);
 }
 
+double SweptSolid::estimate(const SweepInput& input, int samples) {
+    // From the corners halfway between the samples alone: the sag of each corner's chord (its
+    // middle against the curve's middle, across the chord), and how far the middle of each
+    // strip's designed section lies from the quad's two triangles.
+    static const float ends[] = {0.0f}, middles[] = {0.5f};
+    const PlacedCorners at = place(input, samples, samplePositions(samples, 1, ends));
+    const PlacedCorners mid = place(input, samples, samplePositions(samples, 1, middles));
+    double worst2 = 0.0;
+    for (int a = 0; a < input.cornerCount; ++a) {
+        const int b = (a + 1) % input.cornerCount;
+        for (int i = 0; i < samples; ++i) {
+            const int j = (i + 1) % samples;
+            const Point ai = pointOf(at, a, i), bi = pointOf(at, b, i), aj = pointOf(at, a, j), bj = pointOf(at, b, j);
+            const Point am = pointOf(mid, a, i), bm = pointOf(mid, b, i);
+            // The sag across the chord: the part along it is a point of the curve sliding along.
+            const Point sag = sub(am, lerp(ai, aj, 0.5)), chord = sub(aj, ai);
+            const double chord2 = dot(chord, chord), along = chord2 > 0.0 ? dot(sag, chord) / chord2 : 0.0;
+            const Point across = {sag.x - along * chord.x, sag.y - along * chord.y, sag.z - along * chord.z};
+            worst2 = std::max(worst2, dot(across, across));
+            // The middle of the designed section against the quad's two triangles.
+            const Point centre = lerp(am, bm, 0.5);
+            worst2 = std::max(worst2, std::min(squaredDistanceToTriangle(centre, ai, bi, aj),
+                                               squaredDistanceToTriangle(centre, bi, bj, aj)));
+        }
+    }
+    return std::sqrt(worst2);
+}
+
 int SweptSolid::samplesFor(const SweepInput& input, double tolerance, double* found) {
     // The deviation falls as a power of the sample count, between 1 (the fold of quads that are
-    // not flat) and 2 (the sag of chords): the last two counts tried give the power and the next
-    // count to try, a little above where the power says the tolerance is met. A count that the
-    // quick look passes is taken when the thorough look passes it too.
-    double n1 = fewestSamples, e1 = deviationAt(input, fewestSamples, false);
-    if (e1 <= tolerance) {
-        const double e = deviationAt(input, fewestSamples, true);
-        if (e <= tolerance) {
-            if (found != nullptr) *found = e;
-            return fewestSamples;
-        }
-        e1 = e;
-    }
-    double n2 = 2.0 * fewestSamples, e2 = deviationAt(input, 2 * fewestSamples, false);
+    // not flat) and 2 (the sag of chords): the estimates at the last two counts tried give the
+    // power and the next count to try, a little above where the power says the tolerance is met.
+    // A count whose estimate passes is taken when the deviation measured in full passes too.
+    auto accept = [&](int n, double& e) {
+        e = deviation(input, n);
+        if (e > tolerance && n < mostSamples) return false;
+        if (found != nullptr) *found = e;
+        return true;
+    };
+    double n1 = fewestSamples, e1 = estimate(input, fewestSamples);
+    if (e1 <= tolerance && accept(fewestSamples, e1)) return fewestSamples;
+    double n2 = 2.0 * fewestSamples, e2 = estimate(input, 2 * fewestSamples);
     for (int round = 0; round < 40; ++round) {
         double power = 2.0;
         if (e1 > 0.0 && e2 > 0.0 && e1 != e2) power = std::log(e1 / e2) / std::log(n2 / n1);
         power = std::min(2.2, std::max(0.8, power));
         const double wanted = e2 > 0.0 ? n2 * std::pow(e2 / tolerance, 1.0 / power) * 1.02 : n2;
-        const int n = static_cast<int>(std::min<double>(mostSamples, std::max<double>(fewestSamples + 1, std::ceil(wanted))));
-        double e = deviationAt(input, n, false);
-        if (e <= tolerance) {
-            e = deviationAt(input, n, true);
-            if (e <= tolerance || n == mostSamples) {
-                if (found != nullptr) *found = e;
-                return n;
-            }
-        } else if (n == mostSamples) {
-            if (found != nullptr) *found = deviationAt(input, n, true);
-            return n;
-        }
+        int n = static_cast<int>(std::min<double>(mostSamples, std::max<double>(fewestSamples + 1, std::ceil(wanted))));
+        if (n == static_cast<int>(n2)) n = std::min(mostSamples, static_cast<int>(n2 * 1.05) + 1);
+        double e = estimate(input, n);
+        if ((e <= tolerance || n == mostSamples) && accept(n, e)) return n;
         n1 = n2;
         e1 = e2;
         n2 = n;
         e2 = e;
-        if (n1 == n2) n2 = std::min<double>(mostSamples, n2 * 1.05 + 1);
     }
-    if (found != nullptr) *found = deviationAt(input, mostSamples, true);
+    double e = 0;
+    accept(mostSamples, e);
     return mostSamples;
 }
 

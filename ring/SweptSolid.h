@@ -33,13 +33,14 @@ public:
     // The largest distance between the triangles of sweep(input, samples) and the designed
     // surface, from the surface's closed form at points between the samples.
     static double deviation(const SweepInput& input, int samples);
-    // Nearly the fewest samples (within a few in a hundred) that keep the deviation within
-    // tolerance, and the deviation they give into found.
+    // A sample count that keeps the deviation within tolerance, not far above the fewest that
+    // do (half as many would not), and the deviation it gives into found.
     static int samplesFor(const SweepInput& input, double tolerance, double* found = nullptr);
     // sweep at samplesFor, with tolerance and deviation recorded in the solid.
     static RingSolid sweepWithin(const SweepInput& input, double tolerance);
 
 private:
-    // deviation, from a few points of each quad, or from many when thorough.
-    static double deviationAt(const SweepInput& input, int samples, bool thorough);
+    // What deviation would say, from a few points of each quad with no search for the nearest
+    // triangle: to choose the sample count by.
+    static double estimate(const SweepInput& input, int samples);
 };

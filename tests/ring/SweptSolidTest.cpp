@@ -128,7 +128,7 @@ TEST(SweptSolid, TheScreensSamplingStraysFarFromASteepWave) {
 }
 
 // The plain ring needs few samples more than the screen's; a wave of 16 cycles many more; a
-// finer tolerance more again; the counts are nearly the fewest that hold.
+// finer tolerance more again; the counts hold, and half of them would not.
 TEST(SweptSolid, SamplesFollowTheShapeAndTheTolerance) {
     const int plain = SweptSolid::samplesFor(inputOf(shapes[0], 17), 0.005);
     // The chord's sag rho (1 - cos(pi / N)) at the farthest corner, 17 + 4.42, within 5 um.
@@ -142,7 +142,7 @@ TEST(SweptSolid, SamplesFollowTheShapeAndTheTolerance) {
         SCOPED_TRACE(shape.name);
         const int n = SweptSolid::samplesFor(inputOf(shape, 17), 0.005);
         EXPECT_LE(SweptSolid::deviation(inputOf(shape, 17), n), 0.005);
-        EXPECT_GT(SweptSolid::deviation(inputOf(shape, 17), static_cast<int>(n * 0.9)), 0.005);
+        EXPECT_GT(SweptSolid::deviation(inputOf(shape, 17), n / 2), 0.005);
     }
 }
 
