@@ -18,6 +18,7 @@
 #include "ephemeris/CalendarDate.h"
 #include "kit/ofConstants.h"
 #include "kit/ofLog.h"
+#include "kit/ofUtils.h"
 #include "panel/settings/DesignDocument.h"
 #include "panel/settings/StoredNumber.h"
 #include "panel/settings/ofxXmlSettings.h"
@@ -350,7 +351,11 @@ bool CommandLine::storedDesign(RingDesign& design) {
         }
         if (!given) notGiven.emplace_back(p.key);
     }
-    DesignDocument::reportNotGiven(read, notGiven, designName);
+    // Nothing to say on a first start, when neither file is there yet, as the window says nothing.
+    struct stat info;
+    const bool settingsPresent = ::stat(ofToDataPath(fileName).c_str(), &info) == 0;
+    if (read != DesignDocument::Read::missing || settingsPresent)
+        DesignDocument::reportNotGiven(read, notGiven, designName);
     return true;
 }
 
