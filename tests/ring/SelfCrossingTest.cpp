@@ -1,0 +1,150 @@
+// The self-crossing search on facet pairs and solids worked out by hand: boxes and tori that
+// cross or only link or touch, fine rings that do not cross, a ring folded back on itself at a
+// known angle.
+
+#include <gtest/gtest.h>
+
+#include "ring/SelfCrossing.h"
+#include "tests/ring/TestSolids.h"
+
+namespace {
+
+using Facet = std::array<solid::Point, 3>;
+
+double signedVolume(const TestSolid& s) {
+    double v = 0;
+    for (const auto& t : s.triangles) {
+        const solid::Point a = solid::point(s.vertices[t[0]]), b = solid::point(s.vertices[t[1]]),
+                           c = solid::point(s.vertices[t[2]]);
+        v += solid::dot(a, solid::cross(b, c)) / 6;
+    }
+    return v;
+}
+
+TEST(SelfCrossingFacets, PairsWorkedByHand) {
+    const Facet base = {{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}};  // in z = 0
+    struct Case {
+        const char* what;
+        Facet other;
+        bool crosses;
+    } cases[] = {
+        {"apart, above", {{{0, 0, 1}, {4, 0, 1}, {0, 4, 1}}}, false},
+        {"piercing it", {{{1, 1, -1}, {1, 1, 1}, {3, -2, 0}}}, true},
+        {"standing on it without going through", {{{1, 1, 0}, {2, 1, 2}, {1, 2, 2}}}, false},
+        {"touching its edge from outside the plane", {{{2, 0, 0}, {2, -1, 1}, {3, -1, 1}}}, false},
+        {"sharing a corner, folded through it", {{{0, 0, 0}, {1, 1, -1}, {1, 1, 1}}}, true},
+        {"sharing a corner, turned away", {{{0, 0, 0}, {-1, -1, 1}, {-2, 0, 1}}}, false},
+        {"sharing a corner, in the plane, beside it", {{{0, 0, 0}, {-3, 0, 0}, {0, -3, 0}}}, false},
+        {"sharing a corner, in the plane, over it", {{{0, 0, 0}, {3, 1, 0}, {1, 3, 0}}}, true},
+        {"sharing an edge, a hinge", {{{4, 0, 0}, {0, 4, 0}, {4, 4, 3}}}, false},
+        {"sharing an edge, flat and beyond it", {{{4, 0, 0}, {0, 4, 0}, {4, 4, 0}}}, false},
+        {"sharing an edge, folded flat onto it", {{{4, 0, 0}, {0, 4, 0}, {1, 1, 0}}}, true},
+        {"the same facet again, turned the other way", {{{0, 0, 0}, {0, 4, 0}, {4, 0, 0}}}, true},
+        {"in the plane, overlapping, no corner shared", {{{1, 1, 0}, {5, 1, 0}, {1, 5, 0}}}, true},
+        {"in the plane, edge to edge, no corner shared", {{{2, 2, 0}, {5, 2, 0}, {2, 5, 0}}}, false},
+        {"of no area", {{{1, 1, -1}, {1, 1, 1}, {1, 1, 0}}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SelfCrossing::cross(base, c.other, 1e-6), c.crosses);
+        EXPECT_EQ(SelfCrossing::cross(c.other, base, 1e-6), c.crosses);
+    }
+}
+
+TEST(SelfCrossingSolids, TestSolidsAreClosedAndOutward) {
+    EXPECT_NEAR(signedVolume(box(0, 0, 0, 1, 2, 3)), 6, 1e-6);
+    EXPECT_GT(signedVolume(torus(10, 2, 0, 64, 16)), 0);
+    EXPECT_GT(signedVolume(sweptPolygon({{8, -1}, {8, 1}, {10, 0}}, 64)), 0);
+}
+
+TEST(SelfCrossingSolids, OneSolidCrossesNothing) {
+    struct Case {
+        const char* what;
+        TestSolid solid;
+    } cases[] = {
+        {"a box", box(-1, -2, -3, 4, 5, 6)},
+        {"a torus", torus(10, 2, 0, 96, 24)},
+        {"a triangular ring at 20000 samples", sweptPolygon({{8, -2}, {8, 2}, {11, 0.5}}, 20000)},
+        {"a ring whose band waves steeply, finely sampled",
+         sweptPolygon(
+             {{8, -1}, {8, 1}, {10, 0}}, 4000, [](int i) { return 2 * ofPi * i / 4000; },
+             [](int i) { return 4 * std::cos(8 * 2 * ofPi * i / 4000); })},
+        {"two linked tori",
+         [] {
+             TestSolid s = torus(10, 2, 0, 96, 24);
+             s.add(moved(torus(10, 2, 0, 96, 24), 10, 0, 0, true));
+             return s;
+         }()},
+        {"two boxes edge to edge",
+         [] {
+             TestSolid s = box(5, 0, 0, 6, 1, 1);
+             s.add(box(6, 1, 0, 7, 2, 1));
+             return s;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto crossing = SelfCrossing::find(c.solid.vertices, c.solid.triangles);
+        EXPECT_FALSE(crossing.has_value()) << "facets " << crossing->first << " and " << crossing->second;
+    }
+}
+
+TEST(SelfCrossingSolids, CrossingSolidsAreFoundWhereTheyCross) {
+    // Two boxes at 90 degrees round the axis (x = 0, z = 10), overlapping in a cube.
+    TestSolid boxes = box(-1, 0, 9, 1, 2, 11);
+    boxes.add(box(0, 1, 10, 2, 3, 12));
+    // Two tori 21 apart along z: their tubes (radius 2) meet only where their centre circles are
+    // under 4 apart, from 55 to 125 degrees from x towards z (sin s > 0.821).
+    TestSolid tori = torus(10, 2, 0, 96, 24);
+    tori.add(moved(torus(10, 2, 0, 96, 24), 0, 0, 21));
+    // A face laid on another is no solid either: the two parts share a face of no thickness.
+    TestSolid faceToFace = box(5, 0, 0, 6, 1, 1);
+    faceToFace.add(box(6, 0, 0, 7, 1, 1));
+    struct Case {
+        const char* what;
+        const TestSolid& solid;
+        double angle, tolerance;  // degrees round the ring (from x away from z)
+    } cases[] = {
+        {"two boxes", boxes, 270, 10},
+        {"two tori", tori, 270, 36},
+        {"two boxes face to face", faceToFace, 90 - std::atan2(0.5, 6) * ofRadToDeg + 270, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto crossing = SelfCrossing::find(c.solid.vertices, c.solid.triangles);
+        ASSERT_TRUE(crossing.has_value());
+        EXPECT_NEAR(crossing->angle, c.angle, c.tolerance);
+        const auto& t1 = c.solid.triangles[crossing->first];
+        const auto& t2 = c.solid.triangles[crossing->second];
+        Facet a, b;
+        for (int k = 0; k < 3; ++k) {
+            a[k] = solid::point(c.solid.vertices[t1[k]]);
+            b[k] = solid::point(c.solid.vertices[t2[k]]);
+        }
+        EXPECT_TRUE(SelfCrossing::cross(a, b, 1e-6));
+    }
+}
+
+TEST(SelfCrossingSolids, ARingFoldedBackIsFoundAtItsFold) {
+    // 360 samples a degree apart, but samples 200 to 203 turn back to 200, 199, 198 and 197
+    // degrees before sample 204 jumps on to 204: the band folds through itself there.
+    for (int atSeam : {0, 1}) {
+        SCOPED_TRACE(atSeam ? "the fold across the seam" : "the fold at 200 degrees");
+        const int fold = atSeam ? 358 : 200;
+        auto angleOf = [fold](int i) {
+            int degrees = i;
+            if (i >= fold && i < fold + 4) degrees = fold - (i - fold);
+            return degrees * ofDegToRad;
+        };
+        const TestSolid ring = sweptPolygon({{8, -2}, {8, 2}, {11, 0.5}}, 360, angleOf);
+        const auto crossing = SelfCrossing::find(ring.vertices, ring.triangles);
+        ASSERT_TRUE(crossing.has_value());
+        // The sweep here turns from x towards z, the other way from the program's: its angle
+        // round the ring is 360 less the sample's.
+        double sampleAngle = 360 - crossing->angle;
+        if (atSeam && sampleAngle < 90) sampleAngle += 360;
+        EXPECT_NEAR(sampleAngle, fold, 6);
+    }
+}
+
+}  // namespace
