@@ -7,6 +7,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "ring/CylinderGrid.h"
+
 using solid::Point;
 using solid::Triangle;
 
@@ -104,89 +106,6 @@ int sharedCorners(const Facet& a, const Facet& b) {
     return shared;
 }
 
-// A facet's place in the ring's coordinates: angle about the axis (radians, from atan2, with
-// its range possibly past pi when it spans the seam), distance from the axis and height.
-struct CylinderBox {
-    double angleLo, angleHi;  // angleHi - angleLo >= 2 pi: every angle
-    double rLo, rHi, yLo, yHi;
-};
-
-// Least distance from the origin to the triangle p0 p1 p2 of the plane (x, z).
-double distanceToOrigin2d(const double px[3], const double pz[3]) {
-    const double area = (px[1] - px[0]) * (pz[2] - pz[0]) - (px[2] - px[0]) * (pz[1] - pz[0]);
-    if (area != 0) {
-        bool inside = true;
-        for (int k = 0; k < 3; ++k) {
-            const int j = (k + 1) % 3;
-            const double side = (px[j] - px[k]) * (0 - pz[k]) - (pz[j] - pz[k]) * (0 - px[k]);
-            if (side * area < 0) inside = false;
-        }
-        if (inside) return 0;
-    }
-    double best = std::numeric_limits<double>::infinity();
-    for (int k = 0; k < 3; ++k) {
-        const int j = (k + 1) % 3;
-        const double ex = px[j] - px[k], ez = pz[j] - pz[k];
-        const double e2 = ex * ex + ez * ez;
-        double t = e2 > 0 ? -(px[k] * ex + pz[k] * ez) / e2 : 0;
-        t = std::clamp(t, 0.0, 1.0);
-        const double qx = px[k] + t * ex, qz = pz[k] + t * ez;
-        best = std::min(best, std::sqrt(qx * qx + qz * qz));
-    }
-    return best;
-}
-
-CylinderBox cylinderBox(const Facet& f, double tolerance) {
-    CylinderBox box{};
-    double px[3], pz[3], angle[3];
-    box.yLo = box.yHi = f[0].y;
-    box.rHi = 0;
-    for (int k = 0; k < 3; ++k) {
-        px[k] = f[k].x;
-        pz[k] = f[k].z;
-        box.yLo = std::min(box.yLo, f[k].y);
-        box.yHi = std::max(box.yHi, f[k].y);
-        box.rHi = std::max(box.rHi, std::sqrt(px[k] * px[k] + pz[k] * pz[k]));
-        angle[k] = std::atan2(pz[k], px[k]);
-    }
-    box.rLo = distanceToOrigin2d(px, pz);
-    if (box.rLo <= tolerance) {
-        // Round the axis or on it: every angle.
-        box.rLo = 0;
-        box.angleLo = -ofPi;
-        box.angleHi = 3 * ofPi;
-        return box;
-    }
-    // The facet seen from the axis spans less than half a turn: its angles are its corners'.
-    double lo = 0, hi = 0;
-    for (int k = 1; k < 3; ++k) {
-        double d = angle[k] - angle[0];
-        if (d > ofPi) d -= 2 * ofPi;
-        if (d < -ofPi) d += 2 * ofPi;
-        lo = std::min(lo, d);
-        hi = std::max(hi, d);
-    }
-    box.angleLo = angle[0] + lo;
-    box.angleHi = angle[0] + hi;
-    if (box.angleLo < -ofPi) {
-        box.angleLo += 2 * ofPi;
-        box.angleHi += 2 * ofPi;
-    }
-    return box;
-}
-
-struct CellRange {
-    std::int64_t angleLo, angleHi;  // angleHi may pass the last bin: the seam, read modulo
-    std::int64_t rLo, rHi, yLo, yHi;
-    bool wraps;  // covers the seam or every angle
-};
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 bool SelfCrossing::cross(const Facet& a, const Facet& b, double tolerance) {
@@ -233,93 +152,23 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
     const double tolerance = size * 1e-7;
 
     std::vector<Facet> facets(n);
-    std::vector<CylinderBox> boxes(n);
-    std::vector<double> angleSpan, rSpan, ySpan;
-    angleSpan.reserve(n);
-    rSpan.reserve(n);
-    ySpan.reserve(n);
-    for (std::size_t t = 0; t < n; ++t) {
+    for (std::size_t t = 0; t < n; ++t)
         for (int k = 0; k < 3; ++k) facets[t][k] = solid::point(vertices[triangles[t][k]]);
-        boxes[t] = cylinderBox(facets[t], tolerance);
-        if (boxes[t].angleHi - boxes[t].angleLo < 2 * ofPi)
-            angleSpan.push_back(boxes[t].angleHi - boxes[t].angleLo);
-        rSpan.push_back(boxes[t].rHi - boxes[t].rLo);
-        ySpan.push_back(boxes[t].yHi - boxes[t].yLo);
-    }
-
-    // Cells about twice a typical facet's extent in each coordinate, so that most facets cover
-    // one to eight cells; never so small that a cell holds less than a hundred-thousandth of the
-    // ring, and grown while the facets would fill more than eight cells each on average.
-    double cellAngle = std::clamp(2 * median(angleSpan), 2 * ofPi / (1 << 20), 2 * ofPi);
-    double cellR = std::max(2 * median(rSpan), size * 1e-5);
-    double cellY = std::max(2 * median(ySpan), size * 1e-5);
-    const double rBase = 0, yBase = lo[1];
-    std::vector<CellRange> ranges(n);
-    std::int64_t angleBins = 1, rBins = 1, yBins = 1;
-    for (;;) {
-        angleBins = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(2 * ofPi / cellAngle)));
-        cellAngle = 2 * ofPi / static_cast<double>(angleBins);
-        std::int64_t cells = 0;
-        for (std::size_t t = 0; t < n; ++t) {
-            const CylinderBox& b = boxes[t];
-            CellRange& c = ranges[t];
-            if (b.angleHi - b.angleLo >= 2 * ofPi - cellAngle) {
-                c.angleLo = 0;
-                c.angleHi = angleBins - 1;
-            } else {
-                c.angleLo = static_cast<std::int64_t>(std::floor((b.angleLo + ofPi) / cellAngle));
-                c.angleHi = static_cast<std::int64_t>(std::floor((b.angleHi + ofPi) / cellAngle));
-                c.angleLo = std::clamp<std::int64_t>(c.angleLo, 0, angleBins - 1);
-                c.angleHi = std::max(c.angleLo, std::min(c.angleHi, c.angleLo + angleBins - 1));
-            }
-            c.wraps = c.angleHi >= angleBins || (c.angleLo == 0 && c.angleHi == angleBins - 1);
-            c.rLo = static_cast<std::int64_t>(std::floor((b.rLo - rBase) / cellR));
-            c.rHi = static_cast<std::int64_t>(std::floor((b.rHi - rBase) / cellR));
-            c.yLo = static_cast<std::int64_t>(std::floor((b.yLo - yBase) / cellY));
-            c.yHi = static_cast<std::int64_t>(std::floor((b.yHi - yBase) / cellY));
-            rBins = std::max(rBins, c.rHi + 1);
-            yBins = std::max(yBins, c.yHi + 1);
-            cells += (c.angleHi - c.angleLo + 1) * (c.rHi - c.rLo + 1) * (c.yHi - c.yLo + 1);
-        }
-        if (cells <= 8 * static_cast<std::int64_t>(n) + 4096) break;
-        cellAngle *= 2;
-        cellR *= 2;
-        cellY *= 2;
-    }
-
-    // Every (cell, facet) pair, sorted by cell: the facets of a cell are then one run.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;
-    for (std::size_t t = 0; t < n; ++t) {
-        const CellRange& c = ranges[t];
-        for (std::int64_t a = c.angleLo; a <= c.angleHi; ++a)
-            for (std::int64_t r = c.rLo; r <= c.rHi; ++r)
-                for (std::int64_t y = c.yLo; y <= c.yHi; ++y) {
-                    const std::uint64_t key =
-                        (static_cast<std::uint64_t>(a % angleBins) * static_cast<std::uint64_t>(rBins) +
-                         static_cast<std::uint64_t>(r)) *
-                            static_cast<std::uint64_t>(yBins) +
-                        static_cast<std::uint64_t>(y);
-                    entries.emplace_back(key, static_cast<std::uint32_t>(t));
-                }
-    }
-    std::sort(entries.begin(), entries.end());
+    const CylinderGrid grid(facets, tolerance, false);
+    const auto& entries = grid.entries();
 
     // Two facets meet in several cells; a pair is tested once: in the first cell both cover,
     // or, where one of them wraps round the seam, the first time it comes up.
     std::unordered_set<std::uint64_t> testedAcrossSeam;
     auto firstSharedCell = [&](std::uint32_t s, std::uint32_t t, std::uint64_t key) {
-        const CellRange &a = ranges[s], &b = ranges[t];
-        const std::uint64_t first =
-            (static_cast<std::uint64_t>(std::max(a.angleLo, b.angleLo)) * static_cast<std::uint64_t>(rBins) +
-             static_cast<std::uint64_t>(std::max(a.rLo, b.rLo))) *
-                static_cast<std::uint64_t>(yBins) +
-            static_cast<std::uint64_t>(std::max(a.yLo, b.yLo));
-        return first == key;
+        const CylinderGrid::Range &a = grid.range(s), &b = grid.range(t);
+        return grid.key(std::max(a.angleLo, b.angleLo), std::max(a.rLo, b.rLo), std::max(a.yLo, b.yLo)) ==
+               key;
     };
     auto boxesMeet = [&](std::uint32_t s, std::uint32_t t) {
+        const Facet &a = facets[s], &b = facets[t];
         for (int k = 0; k < 3; ++k) {
             auto coord = [k](const Point& p) { return k == 0 ? p.x : (k == 1 ? p.y : p.z); };
-            const Facet &a = facets[s], &b = facets[t];
             const double aLo = std::min({coord(a[0]), coord(a[1]), coord(a[2])});
             const double aHi = std::max({coord(a[0]), coord(a[1]), coord(a[2])});
             const double bLo = std::min({coord(b[0]), coord(b[1]), coord(b[2])});
@@ -336,7 +185,7 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
             for (std::size_t j = i + 1; j < end; ++j) {
                 const std::uint32_t s = std::min(entries[i].second, entries[j].second);
                 const std::uint32_t t = std::max(entries[i].second, entries[j].second);
-                if (ranges[s].wraps || ranges[t].wraps) {
+                if (grid.range(s).wraps || grid.range(t).wraps) {
                     if (!testedAcrossSeam.insert(static_cast<std::uint64_t>(s) << 32 | t).second) continue;
                 } else if (!firstSharedCell(s, t, entries[begin].first)) {
                     continue;

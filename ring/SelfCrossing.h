@@ -20,11 +20,9 @@ public:
         double angle = 0;                     // of point round the ring, degrees (solid::angleRoundRing)
     };
 
-    // The first crossing found, or none. Facets are looked up through a grid in the ring's
-    // own coordinates (angle round the axis, distance from it, height): a ring's facets are long
-    // and thin across the band and short round it, so a box about each in x, y, z would hold
-    // thousands of its neighbours, while in these coordinates each covers a cell or two. Vertices
-    // in the same place count as one, whatever their index.
+    // The first crossing found, or none. Only facets filed in one cell of a grid in the ring's
+    // own coordinates (CylinderGrid) are tried against each other. Vertices in the same place
+    // count as one, whatever their index.
     static std::optional<Crossing> find(const std::vector<ofVec3f>& vertices,
                                         const std::vector<solid::Triangle>& triangles);
 

@@ -1,0 +1,196 @@
+#include "ring/CylinderGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using solid::Point;
+
+namespace {
+
+// A facet's place in the ring's coordinates: angle about the axis (radians from atan2, its range
+// possibly past pi when it spans the seam), distance from the axis and height.
+struct Box {
+    double angleLo, angleHi;  // angleHi - angleLo >= 2 pi: every angle
+    double rLo, rHi, yLo, yHi;
+};
+
+// Least distance from the origin to the triangle of the plane (x, z) with these corners.
+double distanceToOrigin2d(const double px[3], const double pz[3]) {
+    const double area = (px[1] - px[0]) * (pz[2] - pz[0]) - (px[2] - px[0]) * (pz[1] - pz[0]);
+    if (area != 0) {
+        bool inside = true;
+        for (int k = 0; k < 3; ++k) {
+            const int j = (k + 1) % 3;
+            const double side = (px[j] - px[k]) * (0 - pz[k]) - (pz[j] - pz[k]) * (0 - px[k]);
+            if (side * area < 0) inside = false;
+        }
+        if (inside) return 0;
+    }
+    double best = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < 3; ++k) {
+        const int j = (k + 1) % 3;
+        const double ex = px[j] - px[k], ez = pz[j] - pz[k];
+        const double e2 = ex * ex + ez * ez;
+        const double t = std::clamp(e2 > 0 ? -(px[k] * ex + pz[k] * ez) / e2 : 0.0, 0.0, 1.0);
+        const double qx = px[k] + t * ex, qz = pz[k] + t * ez;
+        best = std::min(best, std::sqrt(qx * qx + qz * qz));
+    }
+    return best;
+}
+
+Box boxOf(const CylinderGrid::Facet& f, double tolerance) {
+    Box box{};
+    double px[3], pz[3], angle[3];
+    box.yLo = box.yHi = f[0].y;
+    box.rHi = 0;
+    for (int k = 0; k < 3; ++k) {
+        px[k] = f[k].x;
+        pz[k] = f[k].z;
+        box.yLo = std::min(box.yLo, f[k].y);
+        box.yHi = std::max(box.yHi, f[k].y);
+        box.rHi = std::max(box.rHi, std::sqrt(px[k] * px[k] + pz[k] * pz[k]));
+        angle[k] = std::atan2(pz[k], px[k]);
+    }
+    box.rLo = distanceToOrigin2d(px, pz);
+    if (box.rLo <= tolerance) {
+        // Round the axis or on it: every angle.
+        box.rLo = 0;
+        box.angleLo = -ofPi;
+        box.angleHi = 3 * ofPi;
+        return box;
+    }
+    // Seen from the axis the facet spans less than half a turn: its angles are its corners'.
+    double lo = 0, hi = 0;
+    for (int k = 1; k < 3; ++k) {
+        double d = angle[k] - angle[0];
+        if (d > ofPi) d -= 2 * ofPi;
+        if (d < -ofPi) d += 2 * ofPi;
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+    box.angleLo = angle[0] + lo;
+    box.angleHi = angle[0] + hi;
+    if (box.angleLo < -ofPi) {
+        box.angleLo += 2 * ofPi;
+        box.angleHi += 2 * ofPi;
+    }
+    return box;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, bool padded) {
+    const std::size_t n = facets.size();
+    std::vector<Box> boxes(n);
+    std::vector<double> angleSpan, rSpan, ySpan;
+    double yLo = std::numeric_limits<double>::infinity(), yHi = -yLo, rHi = 0;
+    for (std::size_t t = 0; t < n; ++t) {
+        boxes[t] = boxOf(facets[t], tolerance);
+        const Box& b = boxes[t];
+        if (b.angleHi - b.angleLo < 2 * ofPi) angleSpan.push_back(b.angleHi - b.angleLo);
+        rSpan.push_back(b.rHi - b.rLo);
+        ySpan.push_back(b.yHi - b.yLo);
+        yLo = std::min(yLo, b.yLo);
+        yHi = std::max(yHi, b.yHi);
+        rHi = std::max(rHi, b.rHi);
+    }
+    const double size = std::max({yHi - yLo, rHi, 1e-3});
+    yBase_ = yLo - size;  // room below for padding
+
+    cellAngle_ = std::clamp(2 * median(angleSpan), 2 * ofPi / (1 << 20), 2 * ofPi);
+    cellR_ = std::max(2 * median(rSpan), size * 1e-5);
+    cellY_ = std::max(2 * median(ySpan), size * 1e-5);
+    ranges_.resize(n);
+    for (;;) {
+        angleBins_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(2 * ofPi / cellAngle_)));
+        cellAngle_ = 2 * ofPi / static_cast<double>(angleBins_);
+        rBins_ = yBins_ = 1;
+        std::int64_t cells = 0;
+        for (std::size_t t = 0; t < n; ++t) {
+            Box b = boxes[t];
+            if (padded) {
+                // Near the axis a walked point's angle turns fast: those facets take every angle.
+                if (b.rLo <= nearAxisCells * cellR_) {
+                    b.angleLo = -ofPi;
+                    b.angleHi = 3 * ofPi;
+                } else {
+                    b.angleLo -= cellAngle_ / 2;
+                    b.angleHi += cellAngle_ / 2;
+                    if (b.angleLo < -ofPi) {
+                        b.angleLo += 2 * ofPi;
+                        b.angleHi += 2 * ofPi;
+                    }
+                }
+                b.rLo = std::max(0.0, b.rLo - cellR_ / 2);
+                b.rHi += cellR_ / 2;
+                b.yLo -= cellY_ / 2;
+                b.yHi += cellY_ / 2;
+            }
+            Range& c = ranges_[t];
+            if (b.angleHi - b.angleLo >= 2 * ofPi - cellAngle_) {
+                c.angleLo = 0;
+                c.angleHi = angleBins_ - 1;
+            } else {
+                c.angleLo = std::clamp<std::int64_t>(
+                    static_cast<std::int64_t>(std::floor((b.angleLo + ofPi) / cellAngle_)), 0,
+                    angleBins_ - 1);
+                c.angleHi = static_cast<std::int64_t>(std::floor((b.angleHi + ofPi) / cellAngle_));
+                c.angleHi = std::max(c.angleLo, std::min(c.angleHi, c.angleLo + angleBins_ - 1));
+            }
+            c.wraps = c.angleHi >= angleBins_ || (c.angleLo == 0 && c.angleHi == angleBins_ - 1);
+            c.rLo = static_cast<std::int64_t>(std::floor(b.rLo / cellR_));
+            c.rHi = static_cast<std::int64_t>(std::floor(b.rHi / cellR_));
+            c.yLo = static_cast<std::int64_t>(std::floor((b.yLo - yBase_) / cellY_));
+            c.yHi = static_cast<std::int64_t>(std::floor((b.yHi - yBase_) / cellY_));
+            rBins_ = std::max(rBins_, c.rHi + 1);
+            yBins_ = std::max(yBins_, c.yHi + 1);
+            cells += (c.angleHi - c.angleLo + 1) * (c.rHi - c.rLo + 1) * (c.yHi - c.yLo + 1);
+        }
+        if (cells <= 8 * static_cast<std::int64_t>(n) + 4096) break;
+        cellAngle_ *= 2;
+        cellR_ *= 2;
+        cellY_ *= 2;
+    }
+    // Room above for the points a ray walks past the facets.
+    rBins_ += 2;
+    yBins_ += static_cast<std::int64_t>(std::ceil(size / cellY_)) + 2;
+
+    for (std::size_t t = 0; t < n; ++t) {
+        const Range& c = ranges_[t];
+        for (std::int64_t a = c.angleLo; a <= c.angleHi; ++a)
+            for (std::int64_t r = c.rLo; r <= c.rHi; ++r)
+                for (std::int64_t y = c.yLo; y <= c.yHi; ++y)
+                    entries_.emplace_back(key(a % angleBins_, r, y), static_cast<std::uint32_t>(t));
+    }
+    std::sort(entries_.begin(), entries_.end());
+}
+
+std::uint64_t CylinderGrid::key(std::int64_t angleBin, std::int64_t rBin, std::int64_t yBin) const {
+    return (static_cast<std::uint64_t>(angleBin) * static_cast<std::uint64_t>(rBins_) +
+            static_cast<std::uint64_t>(rBin)) *
+               static_cast<std::uint64_t>(yBins_) +
+           static_cast<std::uint64_t>(yBin);
+}
+
+std::pair<std::size_t, std::size_t> CylinderGrid::cellAt(const Point& p) const {
+    const double r = std::sqrt(p.x * p.x + p.z * p.z);
+    const auto rBin = static_cast<std::int64_t>(std::floor(r / cellR_));
+    const auto yBin = static_cast<std::int64_t>(std::floor((p.y - yBase_) / cellY_));
+    if (rBin < 0 || rBin >= rBins_ || yBin < 0 || yBin >= yBins_) return {0, 0};
+    auto angleBin = static_cast<std::int64_t>(std::floor((std::atan2(p.z, p.x) + ofPi) / cellAngle_));
+    angleBin = std::clamp<std::int64_t>(angleBin, 0, angleBins_ - 1);
+    const std::uint64_t k = key(angleBin, rBin, yBin);
+    const auto first =
+        std::lower_bound(entries_.begin(), entries_.end(), std::make_pair(k, std::uint32_t{0}));
+    auto last = first;
+    while (last != entries_.end() && last->first == k) ++last;
+    return {static_cast<std::size_t>(first - entries_.begin()),
+            static_cast<std::size_t>(last - entries_.begin())};
+}

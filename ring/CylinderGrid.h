@@ -1,0 +1,56 @@
+#pragma once
+// Facets of a mesh filed into cells of the ring's own coordinates: angle about the y axis,
+// distance from it, height. A ring's facets are long across the band and thin round it, so a box
+// about each in x, y, z would hold thousands of its neighbours, while in these coordinates each
+// covers a cell or a few. The self-crossing search reads the cells' facets; the wall measure
+// walks rays through them. Holds the cells only (facet numbers), not the facets; no GL.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "ring/SolidGeometry.h"
+
+class CylinderGrid {
+public:
+    using Facet = std::array<solid::Point, 3>;
+
+    // The cells a facet covers: angle bins angleLo to angleHi (modulo angleBins when it spans the
+    // seam), distance and height bins.
+    struct Range {
+        std::int64_t angleLo, angleHi, rLo, rHi, yLo, yHi;
+        bool wraps;  // spans the seam, or every angle
+    };
+
+    // Padded facets within this many distance cells of the axis are filed at every angle.
+    static constexpr double nearAxisCells = 3;
+
+    // Cells about twice a typical facet's extent in each coordinate, grown while the facets
+    // would fill more than eight each on average. Padded: each facet is filed also in the cells
+    // within half a cell of it in every coordinate (at every angle near the axis), so that a
+    // point walked along a ray by at most half a cell of each coordinate at a time (by half a
+    // distance cell within two of the axis) finds, in its own cell, every facet the ray meets
+    // before the next point.
+    // tolerance (mm): a facet this close to the axis spans every angle.
+    CylinderGrid(const std::vector<Facet>& facets, double tolerance, bool padded);
+
+    const Range& range(std::size_t facet) const { return ranges_[facet]; }
+    std::uint64_t key(std::int64_t angleBin, std::int64_t rBin, std::int64_t yBin) const;
+    // (cell key, facet) for every cell of every facet, sorted by cell.
+    const std::vector<std::pair<std::uint64_t, std::uint32_t>>& entries() const { return entries_; }
+    // The entries of the cell holding p, as [first, last) into entries(); empty outside the grid.
+    std::pair<std::size_t, std::size_t> cellAt(const solid::Point& p) const;
+
+    // Cell sizes: radians round the axis, millimetres out from it and along it.
+    double cellAngle() const { return cellAngle_; }
+    double cellR() const { return cellR_; }
+    double cellY() const { return cellY_; }
+
+private:
+    double cellAngle_ = 0, cellR_ = 0, cellY_ = 0, yBase_ = 0;
+    std::int64_t angleBins_ = 1, rBins_ = 1, yBins_ = 1;
+    std::vector<Range> ranges_;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> entries_;
+};
