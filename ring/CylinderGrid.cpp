@@ -103,10 +103,14 @@ CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, b
     }
     const double size = std::max({yHi - yLo, rHi, 1e-3});
     yBase_ = yLo - size;  // room below for padding
+    nearAxis_ = size * 1e-2;
 
     cellAngle_ = std::clamp(2 * median(angleSpan), 2 * ofPi / (1 << 20), 2 * ofPi);
-    cellR_ = std::max(2 * median(rSpan), size * 1e-5);
-    cellY_ = std::max(2 * median(ySpan), size * 1e-5);
+    // One size out from the axis and along it: a facet flat in one of them (the top of a band,
+    // its inner cylinder) is still as large in the other.
+    std::vector<double> span(n);
+    for (std::size_t t = 0; t < n; ++t) span[t] = std::max(rSpan[t], ySpan[t]);
+    cellR_ = cellY_ = std::max(2 * median(span), size * 1e-5);
     ranges_.resize(n);
     for (;;) {
         angleBins_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(2 * ofPi / cellAngle_)));
@@ -117,7 +121,7 @@ CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, b
             Box b = boxes[t];
             if (padded) {
                 // Near the axis a walked point's angle turns fast: those facets take every angle.
-                if (b.rLo <= nearAxisCells * cellR_) {
+                if (b.rLo <= 3 * nearAxis_) {
                     b.angleLo = -ofPi;
                     b.angleHi = 3 * ofPi;
                 } else {
@@ -153,7 +157,9 @@ CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, b
             yBins_ = std::max(yBins_, c.yHi + 1);
             cells += (c.angleHi - c.angleLo + 1) * (c.rHi - c.rLo + 1) * (c.yHi - c.yLo + 1);
         }
-        if (cells <= 8 * static_cast<std::int64_t>(n) + 4096) break;
+        // Padding files a facet in at least two cells of each coordinate.
+        const std::int64_t cellsPerFacet = padded ? 27 : 8;
+        if (cells <= cellsPerFacet * static_cast<std::int64_t>(n) + 4096) break;
         cellAngle_ *= 2;
         cellR_ *= 2;
         cellY_ *= 2;

@@ -24,15 +24,12 @@ public:
         bool wraps;  // spans the seam, or every angle
     };
 
-    // Padded facets within this many distance cells of the axis are filed at every angle.
-    static constexpr double nearAxisCells = 3;
-
     // Cells about twice a typical facet's extent in each coordinate, grown while the facets
-    // would fill more than eight each on average. Padded: each facet is filed also in the cells
-    // within half a cell of it in every coordinate (at every angle near the axis), so that a
-    // point walked along a ray by at most half a cell of each coordinate at a time (by half a
-    // distance cell within two of the axis) finds, in its own cell, every facet the ray meets
-    // before the next point.
+    // would fill more than eight each on average (27 padded). Padded: each facet is filed also in the cells
+    // within half a cell of it in every coordinate, and at every angle within 3 nearAxis() of
+    // the axis, so that a point walked along a ray by at most half a cell of each coordinate at
+    // a time (by nearAxis() / 2 where the step comes within 2 nearAxis() of the axis) finds, in
+    // its own cell, every facet the ray meets before the next point.
     // tolerance (mm): a facet this close to the axis spans every angle.
     CylinderGrid(const std::vector<Facet>& facets, double tolerance, bool padded);
 
@@ -47,9 +44,10 @@ public:
     double cellAngle() const { return cellAngle_; }
     double cellR() const { return cellR_; }
     double cellY() const { return cellY_; }
+    double nearAxis() const { return nearAxis_; }  // millimetres: a hundredth of the mesh's size
 
 private:
-    double cellAngle_ = 0, cellR_ = 0, cellY_ = 0, yBase_ = 0;
+    double cellAngle_ = 0, cellR_ = 0, cellY_ = 0, yBase_ = 0, nearAxis_ = 0;
     std::int64_t angleBins_ = 1, rBins_ = 1, yBins_ = 1;
     std::vector<Range> ranges_;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> entries_;
