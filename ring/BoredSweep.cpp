@@ -1,0 +1,136 @@
+#include "ring/BoredSweep.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <vector>
+
+#include "kit/ofConstants.h"
+#include "ring/ShapeModes.h"
+
+namespace {
+
+constexpr int twistMode = 2;
+
+float sampleStep(int samples) { return static_cast<float>(-2.0 * ofPi / samples); }
+
+}  // namespace
+
+bool BoredSweep::takesBore(int shapeMode) { return isShapeMode(shapeMode) && shapeMode != twistMode; }
+
+int BoredSweep::samplesFor(const SweepInput& input, const BoreProfile::Shape& shape, double tolerance) {
+    int samples = SweptSolid::samplesFor(input, tolerance);
+    // The bore's corners lie at radius / cos(pi / n), its chords touching the radius: they stray
+    // radius (1 / cos(pi / n) - 1) from it.
+    if (shape.radius > 0) {
+        const double n = ofPi / std::acos(shape.radius / (shape.radius + tolerance));
+        samples = std::max(samples, static_cast<int>(std::ceil(n)));
+    }
+    return std::min(std::max(samples, SweptSolid::fewestSamples), SweptSolid::mostSamples);
+}
+
+RingSolid BoredSweep::sweep(const SweepInput& input, const BoreProfile::Shape& shape, int samples,
+                            double tolerance, SweptBore* bore) {
+    assert(takesBore(input.shapeMode) && input.cornerCount == 3 && samples >= 3 &&
+           "a bore is swept for a triangle in a mode that keeps its turn");
+    const float step = sampleStep(samples);
+    std::vector<float> u(samples), cosTheta(samples), sinTheta(samples), term(samples);
+    for (int i = 0; i < samples; ++i) {
+        u[i] = static_cast<float>(i);
+        const float theta = u[i] * step;
+        cosTheta[i] = std::cos(theta);
+        sinTheta[i] = std::sin(theta);
+    }
+    const ShapeSamples at = {samples,           u.data(),        step,
+                             cosTheta.data(),   sinTheta.data(), input.ringRadius,
+                             input.ringOffsetY, input.waveCycle, input.waveWidth};
+    const ShapeMode& mode = shapeModes()[input.shapeMode];
+    if (mode.sampleTerms != nullptr) mode.sampleTerms(at, term.data());
+    std::vector<float> X[3], Y[3], Z[3];
+    for (int c = 0; c < 3; ++c) {
+        X[c].resize(samples);
+        Y[c].resize(samples);
+        Z[c].resize(samples);
+        mode.placeCorner(at, term.data(), input.cornerX[c], input.cornerY[c], X[c].data(), Y[c].data(),
+                         Z[c].data());
+    }
+
+    double sectionRho[3], sectionH[3];
+    for (int c = 0; c < 3; ++c) {
+        sectionRho[c] = input.cornerX[c];
+        sectionH[c] = input.cornerY[c];
+    }
+    const BoreProfile::Roles roles = BoreProfile::roles(sectionRho, sectionH);
+    double lowest = 1e300, highest = 0, bottomLo = 1e300, bottomHi = -1e300, topLo = 1e300, topHi = -1e300;
+    for (int i = 0; i < samples; ++i) {
+        const double band = Y[roles.top][i] - Y[roles.bottom][i];
+        lowest = std::min(lowest, band);
+        highest = std::max(highest, band);
+        bottomLo = std::min<double>(bottomLo, Y[roles.bottom][i]);
+        bottomHi = std::max<double>(bottomHi, Y[roles.bottom][i]);
+        topLo = std::min<double>(topLo, Y[roles.top][i]);
+        topHi = std::max<double>(topHi, Y[roles.top][i]);
+    }
+    const int profile = BoreProfile::profileCorners(shape, lowest, highest, tolerance);
+    const int corners = profile + 3;
+    const double vertexRadius = shape.radius / std::cos(ofPi / samples);
+
+    RingSolid solid;
+    solid.samples = samples;
+    solid.corners = corners;
+    solid.tolerance = tolerance;
+    solid.vertices.resize(static_cast<std::size_t>(samples) * corners);
+    solid.sampleAngles.resize(samples);
+    std::vector<double> rho(corners), h(corners);
+    for (int i = 0; i < samples; ++i) {
+        solid.sampleAngles[i] = static_cast<float>(i) * step;
+        double r[3], y[3];
+        for (int c = 0; c < 3; ++c) {
+            // The corner's signed distance from the axis in the sample's half-plane.
+            r[c] = static_cast<double>(X[c][i]) * cosTheta[i] + static_cast<double>(Z[c][i]) * sinTheta[i];
+            y[c] = Y[c][i];
+        }
+        BoreProfile::section(r, y, roles, shape, vertexRadius, profile, rho.data(), h.data());
+        for (int k = 0; k < corners; ++k)
+            solid.vertices[static_cast<std::size_t>(i) * corners + k].set(
+                static_cast<float>(rho[k] * cosTheta[i]), static_cast<float>(h[k]),
+                static_cast<float>(rho[k] * sinTheta[i]));
+    }
+    // As SweptSolid joins them: with the section clockwise, (a_i, b_i, a_i+1) and
+    // (b_i, b_i+1, a_i+1) run counter-clockwise seen from outside.
+    solid.triangles.reserve(static_cast<std::size_t>(2) * samples * corners);
+    auto vertex = [&](int sample, int corner) {
+        return static_cast<std::uint32_t>((sample % samples) * corners + corner);
+    };
+    for (int s = 0; s < corners; ++s) {
+        const int a = s, b = (s + 1) % corners;
+        for (int i = 0; i < samples; ++i) {
+            solid.triangles.push_back({vertex(i, a), vertex(i, b), vertex(i + 1, a)});
+            solid.triangles.push_back({vertex(i, b), vertex(i + 1, b), vertex(i + 1, a)});
+        }
+    }
+
+    if (bore != nullptr) {
+        *bore = SweptBore();
+        // A surface of revolution: the flat bore always, the dome when the band's top and bottom
+        // keep their heights round the ring (as the designed dome is then the same at every angle).
+        const bool still = bottomHi - bottomLo <= 1e-6 && topHi - topLo <= 1e-6;
+        if (shape.kind == BoreProfile::Kind::flat || still) {
+            bore->samples = samples;
+            bore->corners = corners;
+            bore->sampleAngles = solid.sampleAngles;
+            for (int k = 0; k < profile; ++k) bore->boreCorners.push_back(k);
+            const BoreProfile::Shape s = shape;
+            const double bottom = bottomLo, top = topHi;
+            bore->radius = [s, vertexRadius, bottom, top](double y) {
+                return BoreProfile::profileRadius(s, vertexRadius, bottom, top, y);
+            };
+        }
+    }
+    return solid;
+}
+
+RingSolid BoredSweep::sweepWithin(const SweepInput& input, const BoreProfile::Shape& shape, double tolerance,
+                                  SweptBore* bore) {
+    return sweep(input, shape, samplesFor(input, shape, tolerance), tolerance, bore);
+}
