@@ -368,6 +368,12 @@ ofxXmlSettings::Outcome ofxXmlSettings::parse(const char* bytes, size_t length, 
             onlySpace(text.data(), text.data() + textLength)) {
             // Nothing at all is no damage: there was nothing to lose.
             document.ClearError();
+        } else if (document.ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY) {
+            // Text before any element: TinyXML read nothing.
+            size_t at = 0;
+            while (at < textLength && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+            reason = "line " + std::to_string(lineAt(text, at)) + ": text outside any element";
+            outcome = Outcome::Malformed;
         } else {
             // TinyXML gives no place for a file that ends inside an element: its last line.
             const int row = document.ErrorRow();

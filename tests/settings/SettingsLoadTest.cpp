@@ -146,6 +146,8 @@ TEST(SettingsLoad, BadFilesAndPlacesAreNeverReadAndNeverHang) {
          "<!DOCTYPE r [\n<!ENTITY a \"b\">\n"},
         {"text between the values", [](const std::string& p) { writeFile(p, yearFile + "oops\n" + key("MONTH", "7")); },
          "line 4: text outside any element", 1969, 1, yearFile},
+        {"text before any element", [](const std::string& p) { writeFile(p, "\n  oops " + yearFile); },
+         "line 2: text outside any element", 2000, 1, ""},
         {"a NUL between the values",
          [](const std::string& p) { writeFile(p, yearFile + std::string(1, '\0') + key("MONTH", "7")); },
          "line 4: text outside any element", 1969, 1, yearFile},
