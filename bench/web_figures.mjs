@@ -48,21 +48,28 @@ try {
     total += bytes;
   }
 
-  const latencies = await page.evaluate(async (count) => {
-    const range = document.getElementById('radius-range');
-    const gl = document.getElementById('preview').getContext('webgl');
-    const pixel = new Uint8Array(4);
-    const times = [];
-    for (let k = 0; k < count; ++k) {
-      range.value = String(10 + (k % 200) * 0.1);
-      const start = performance.now();
-      range.dispatchEvent(new Event('input', { bubbles: true }));
-      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-      times.push(performance.now() - start);
-      if (k % 20 === 0) await new Promise((done) => requestAnimationFrame(done));
-    }
-    return times;
-  }, events);
+  // The default design (154 samples in its file) and a wave of five cycles (1744 samples).
+  const designs = { default: '', 'wave all, 5 cycles': '?date=1969-07-20&bodies=earth,mars,venus&mode=wave-all&cycle=5&parameter=2' };
+  const latencies = {};
+  for (const [name, query] of Object.entries(designs)) {
+    await page.goto(url + query);
+    await page.waitForSelector('body[data-ready="true"]');
+    latencies[name] = await page.evaluate(async (count) => {
+      const range = document.getElementById('radius-range');
+      const gl = document.getElementById('preview').getContext('webgl');
+      const pixel = new Uint8Array(4);
+      const times = [];
+      for (let k = 0; k < count; ++k) {
+        range.value = String(10 + (k % 200) * 0.1);
+        const start = performance.now();
+        range.dispatchEvent(new Event('input', { bubbles: true }));
+        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+        times.push(performance.now() - start);
+        if (k % 20 === 0) await new Promise((done) => requestAnimationFrame(done));
+      }
+      return times;
+    }, events);
+  }
 
   const rebuild = await page.evaluate(async () => {
     const { loadRing } = await import('./ring.js');
@@ -82,8 +89,10 @@ try {
     .map(([k, v]) => `${k} ${(v / 1024).toFixed(1)} KiB`).join(', ')})`);
   console.log(`first preview after navigation start: median ${ms(median(firstPreview))}, ` +
     `range ${ms(Math.min(...firstPreview))} to ${ms(Math.max(...firstPreview))} over ${loads} loads`);
-  console.log(`slider input event to the new preview finished: median ${ms(median(latencies))}, ` +
-    `90th percentile ${ms(percentile(latencies, 0.9))}, worst ${ms(Math.max(...latencies))} over ${events} events`);
+  for (const [name, times] of Object.entries(latencies)) {
+    console.log(`slider input event to the new preview finished, ${name}: median ${ms(median(times))}, ` +
+      `90th percentile ${ms(percentile(times, 0.9))}, worst ${ms(Math.max(...times))} over ${events} events`);
+  }
   console.log(`one rebuild in WebAssembly (build alone): ${(rebuild * 1000).toFixed(1)} µs`);
 } finally {
   await browser.close();

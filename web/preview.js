@@ -125,7 +125,8 @@ export class Preview {
 
   camera() {
     const width = this.canvas.clientWidth || 1, height = this.canvas.clientHeight || 1;
-    const distance = (this.framed * 2.6) / this.zoom;
+    // Farther back in a view taller than wide, so the ring keeps to its width.
+    const distance = (this.framed * 2.6) / this.zoom / Math.min(1, (width / height) * 1.15);
     return {
       projection: perspective(0.7, width / height, distance / 50, distance * 4),
       view: orbitView(this.yaw, this.pitch, distance, [0, this.centreY || 0, 0]),
