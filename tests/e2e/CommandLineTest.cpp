@@ -130,7 +130,7 @@ TEST_F(CommandLine, BadInvocationsSayWhatIsAcceptedExitWith2AndWriteNothing) {
         {{"--export", "ring.stl", "--settings", std::string(5000, 's') + ".xml"}, "--settings: the path is too long"},
         {{"--export", "ring.stl", "--cycle", "2.5"}, "--cycle: accepts a whole number"},
         {{"--export", "ring.stl", "--parameter", "31"}, "--parameter: 31 is out of range (accepts 0 to 30)"},
-        {{"--export", "ring.stl", "--mode", "wavy"}, "--mode: accepts normal, wave-all, twist, sun or scale"},
+        {{"--export", "ring.stl", "--mode", "wavy"}, "--mode: accepts normal, wave-all, twist, sun"},
         {{"--export", "ring.stl", "--date", "2001-02-29"}, "--date: accepts a calendar day YYYY-MM-DD"},
         {{"--export", "ring.stl", "--date", "1899-12-31"}, "--date: accepts a calendar day"},
         {{"--export", "ring.stl", "--date", "2031-01-01"}, "--date: accepts a calendar day"},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "panel/ParameterTable.h"
+#include "ring/ShapeModes.h"
 #include "panel/guiColor.h"
 #include "panel/guiTypeTextDropDown.h"
 #include "panel/ofxControlPanel.h"
@@ -135,8 +136,18 @@ TEST_F(ParameterTable, EveryControlWithItsKindLabelKeyDefaultAndRange) {
                     for (const xmlAssociation& a : panel.getAssociations()) EXPECT_NE(a.guiObj, c);
                     continue;
                 }
-                EXPECT_EQ(l->getItems(), r.panel == 0 ? bodyItems : shapeItems);
-                break;
+                if (r.panel == 0) {
+                    EXPECT_EQ(l->getItems(), bodyItems);
+                    break;
+                }
+                // The program's five modes first; a mode added to the shape modes' table comes after
+                // them, and the list's range grows with it.
+                ASSERT_EQ(l->getItems().size(), static_cast<std::size_t>(shapeModeCount()));
+                EXPECT_EQ(std::vector<std::string>(l->getItems().begin(), l->getItems().begin() + 5), shapeItems);
+                EXPECT_EQ(c->getXmlName(), r.key);
+                EXPECT_EQ(c->getValueF(), r.def);
+                EXPECT_EQ(c->value.getMax(), shapeModeCount() - 1);
+                continue;
             }
             case Kind::Label:
                 EXPECT_NE(dynamic_cast<const guiTypeLabel*>(c), nullptr);

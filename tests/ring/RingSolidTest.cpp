@@ -10,6 +10,7 @@
 #include "kit/ofConstants.h"
 #include "ring/RingSolid.h"
 #include "ring/RingSweep.h"
+#include "ring/ShapeModes.h"
 #include "ring/SweptSolid.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST(RingSolid, HasSharedVerticesAndTrianglesOfOneClosedSurfaceOfGenusOne) {
 // the screen's 128 samples they are the same floats.
 TEST(RingSolid, AtTheScreensSamplingTheCornersAreTheStripsCorners) {
     const Section s = {{3.9f, 1.1f, -7.2f}, {9.8f, -3.3f, 2.0f}};
-    for (int mode = 0; mode < 5; ++mode) {
+    for (int mode = 0; mode < shapeModeCount(); ++mode) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         RingSweep screen;
         screen.rebuild(mode, 30, 0, s.x, s.y, 5, 2.5f);
@@ -126,10 +127,9 @@ TEST(RingSolid, Mode0TrianglesFaceAwayFromTheSectionInside) {
 
 TEST(RingSolid, EveryShapeModeGivesAClosedSolidOfPositiveVolume) {
     const Section s = {{2, 0, 8}, {4, 10, -2}};
-    const char* names[] = {"normal", "wave all", "twist", "sun", "scale"};
-    for (int mode = 0; mode < 5; ++mode) {
+    for (int mode = 0; mode < shapeModeCount(); ++mode) {
         for (float cycle : {0.0f, 1.0f, 3.0f, 16.0f}) {
-            SCOPED_TRACE(std::string(names[mode]) + " cycle " + std::to_string(cycle));
+            SCOPED_TRACE(std::string(shapeModes()[mode].panelName) + " cycle " + std::to_string(cycle));
             const RingSolid mesh = solidOf(mode, 30, s, cycle, 2, 500);
             const RingSolid::Closedness c = mesh.checkClosedness();
             EXPECT_TRUE(c.closed());

@@ -17,6 +17,7 @@
 
 #include "kit/ofConstants.h"
 #include "ring/RingSweep.h"
+#include "ring/ShapeModes.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ TEST(RingSweep, EqualCornersCollapseTheirStripToALine) {
 TEST(RingSweep, EveryRebuildPaintsAllVerticesOpaqueWhite) {
     float x[3] = {3, 0, 8}, y[3] = {4, 10, -6};
     RingSweep ring;
-    for (int mode : {0, 2, 5, -1}) {
+    for (int mode : {0, 2, shapeModeCount(), -1}) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         for (int s = 0; s < 3; ++s)
             for (int k = 0; k < 258; ++k) ring.colors[s][k].set(0.2f, 0.3f, 0.4f, 0.5f);
@@ -231,7 +232,8 @@ TEST(RingSweep, EveryRebuildPaintsAllVerticesOpaqueWhite) {
 }
 
 TEST(RingSweep, OutOfRangeModeKeepsPositionsAndRecomputesNormals) {
-    for (int badMode : {5, -1}) {
+    // The first number past the table's last row, and a negative one.
+    for (int badMode : {shapeModeCount(), -1}) {
         SCOPED_TRACE(testing::Message() << "mode " << badMode);
         RingSweep ring;
         float x[3] = {3, 0, 8}, y[3] = {4, 10, -6};
