@@ -649,7 +649,12 @@ bool ofxXmlSettings::keepRefusedFile(const std::string& path, std::string& reaso
     for (int n = 1; n <= maxKeptFiles; ++n) {
         const std::string kept = file + ".refused" + (n == 1 ? std::string() : "-" + std::to_string(n));
         if (FileOps::system().renameNoReplace(file.c_str(), kept.c_str()) == 0) {
-            ofLog(OF_LOG_WARNING, "Kept %s, which could not be read, as %s", path.c_str(), kept.c_str());
+            if (always) {
+                ofLog(OF_LOG_WARNING, "Kept %s as %s: the new file could not hold all of its bytes", path.c_str(),
+                      kept.c_str());
+            } else {
+                ofLog(OF_LOG_WARNING, "Kept %s, which could not be read, as %s", path.c_str(), kept.c_str());
+            }
             return true;
         }
         if (errno != EEXIST) {

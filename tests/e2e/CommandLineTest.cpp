@@ -266,6 +266,22 @@ TEST_F(CommandLine, AnExistingFileIsReplacedOnlyWithForce) {
     EXPECT_EQ(listDirectory(work), std::vector<std::string>{"ring.stl"});
 }
 
+// "--force" refused names of 248 to 255 bytes ("could not name the temporary file: File name
+// too long"), which worked without it; a name longer than the system takes is refused as such.
+TEST_F(CommandLine, TheLongestLegalNameIsExportedAndReplaced) {
+    const std::string longest = std::string(251, 'r') + ".stl";
+    Outcome o = run({"--export", longest});
+    EXPECT_EQ(o.status, 0) << o.err;
+    o = run({"--export", longest, "--force", "--mode", "twist"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(listDirectory(work), std::vector<std::string>{longest});
+    o = run({"--export", "r" + longest, "--force"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("File name too long"), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_EQ(listDirectory(work), std::vector<std::string>{longest});
+}
+
 // What a slicer sees of rings from several dates, bodies and every shape mode.
 TEST_F(CommandLine, ExportsAreOneClosedPartInEveryModeForSeveralDatesAndBodies) {
     const std::vector<std::vector<std::string>> cases = {

@@ -574,6 +574,27 @@ struct UnsafeDocument {
     std::function<void(ofxXmlSettings&)> build;  // values written after the load
 };
 
+// A value that cannot be placed in the loaded bytes (here under an element that holds a text)
+// makes the save write the document afresh; the bytes that would then be lost (a Latin-1 "é",
+// shown as U+FFFD) are kept in the old file, moved beside the new one first.
+TEST(SettingsSave, APrintingThatLosesBytesKeepsTheOldFileBeside) {
+    TempConfigDir config;
+    config.createDataDir();
+    const std::string path = config.dataDir() + fileName;
+    const std::string before = "<a>x</a>\n<!-- caf\xE9 -->\n" + oldBytes;
+    writeFile(path, before);
+    ofxXmlSettings settings;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(settings.loadFile(fileName));
+    settings.setValue("a:b", 1, 0);
+    ASSERT_TRUE(settings.saveFile(fileName));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "OF: OF_LOG_WARNING: " + path + " holds bytes that are not UTF-8 text or are NUL: each is read as U+FFFD\n"
+              "OF: OF_LOG_WARNING: Kept " + path + " as " + path + ".refused: the new file could not hold all of its bytes\n");
+    EXPECT_EQ(readFile(path), settings.toString());
+    EXPECT_TRUE(readFile(path + ".refused") == before);
+}
+
 // A document that the next load would not give back is not written at all.
 TEST(SettingsSave, DocumentThatWouldNotLoadBackIsNotWritten) {
     // A load refuses what prints larger than a save may write; values written into the document
