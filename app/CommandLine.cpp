@@ -16,6 +16,7 @@
 #include "app/DecimalNumber.h"
 #include "app/RingExporter.h"
 #include "ephemeris/CalendarDate.h"
+#include "ephemeris/PreciseSky.h"
 #include "kit/ofConstants.h"
 #include "kit/ofLog.h"
 #include "kit/ofUtils.h"
@@ -114,11 +115,24 @@ bool CommandLine::takeChoice(const ParameterTable::Parameter& row, const std::st
     return fail(option + ": accepts " + joined(row.optionNames, " or ") + ", not \"" + text + "\"");
 }
 
+namespace {
+
+std::string dayRangeText(int firstYear, int lastYear) {
+    return std::to_string(firstYear) + "-01-01 to " + std::to_string(lastYear) + "-12-31";
+}
+
+// The days --date accepts: the panel's years for the model, the theory's for the precise sky.
+std::string dateRangesText() {
+    const ParameterTable::Parameter& year = *rowsOf("--date").front();
+    return dayRangeText(static_cast<int>(year.min), static_cast<int>(year.max)) + ", with --sky precise " +
+           dayRangeText(PreciseSky::firstYear, PreciseSky::lastYear);
+}
+
+}  // namespace
+
 bool CommandLine::takeDate(const std::string& text) {
     const std::vector<const ParameterTable::Parameter*> rows = rowsOf("--date");  // year, month, day
-    const std::string accepts = "--date: accepts a calendar day YYYY-MM-DD from " +
-                                std::to_string(static_cast<int>(rows[0]->min)) + "-01-01 to " +
-                                std::to_string(static_cast<int>(rows[0]->max)) + "-12-31";
+    const std::string accepts = "--date: accepts a calendar day YYYY-MM-DD from " + dateRangesText();
     bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-';
     for (size_t i = 0; shaped && i < text.size(); ++i) {
         if (i != 4 && i != 7 && !std::isdigit(static_cast<unsigned char>(text[i]))) shaped = false;
@@ -126,7 +140,8 @@ bool CommandLine::takeDate(const std::string& text) {
     if (!shaped) return fail(accepts + ", not \"" + text + "\"");
     const int year = std::stoi(text.substr(0, 4)), month = std::stoi(text.substr(5, 2)),
               day = std::stoi(text.substr(8, 2));
-    if (year < rows[0]->min || year > rows[0]->max || month < 1 || month > 12 || day < 1 ||
+    // The year's range for the sky chosen is checked with the design: --sky may come later.
+    if (!PreciseSky::coversYear(year) || month < 1 || month > 12 || day < 1 ||
         day > CalendarDate::daysInMonth(year, month)) {
         return fail(accepts + ", not \"" + text + "\"");
     }
@@ -361,9 +376,24 @@ bool CommandLine::storedDesign(RingDesign& design) {
 
 bool CommandLine::designFrom(const RingDesign& stored, RingDesign& design) {
     design = stored;
+    // The sky first: it decides the years --date may name.
+    for (const Override& o : overrides)
+        if (o.row == &ParameterTable::sky()) o.row->set(design, o.value);
+    const ParameterTable::Parameter& year = *rowsOf("--date").front();
     for (const Override& o : overrides) {
         if (o.row->kind == ParameterTable::Kind::Text) {
             o.row->setText(design, o.text);
+            continue;
+        }
+        if (o.row == &year) {
+            const bool precise = design.sky == RingPipeline::precise;
+            const int first = precise ? PreciseSky::firstYear : static_cast<int>(year.min);
+            const int last = precise ? PreciseSky::lastYear : static_cast<int>(year.max);
+            if (o.value < first || o.value > last) {
+                return fail("--date: accepts a calendar day YYYY-MM-DD from " + dateRangesText() + ", not \"" +
+                            o.text + "\"");
+            }
+            year.set(design, o.value);
             continue;
         }
         // Compared before any rounding: a value outside by less than a float's step is outside.
@@ -373,6 +403,9 @@ bool CommandLine::designFrom(const RingDesign& stored, RingDesign& design) {
         }
         o.row->set(design, o.value);
     }
+    UtcInstant instant;
+    std::string problem;
+    if (!RingPipeline::instant(design, instant, problem)) return fail(problem);
     if (inscriptionGiven) design.inscription = inscription;
     if (inscriptionSuggested) {
         int bodies[3];
@@ -469,6 +502,35 @@ std::string CommandLine::sheet(const RingBuild& build) {
     return out.str();
 }
 
+std::string CommandLine::skySheet(const RingBuild& build) {
+    const RingDesign& design = build.design;
+    const SkyMoment& moment = build.moment;
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    const bool precise = design.sky == RingPipeline::precise;
+    out << "sky: " << (precise ? "precise (VSOP87 through libnova)" : "model (mean elements of 1979, Kepler)");
+    out.precision(1);
+    out << ", at " << moment.instant.text() << " (" << design.time << " " << design.zone << "), TT - UTC "
+        << moment.instant.ttMinusUtcSeconds() << " s\n";
+    out << "positions (AU, heliocentric, mean ecliptic and equinox of B1950.0; x toward longitude 270, y toward 0, "
+           "z north):\n";
+    int bodies[3];
+    RingPipeline::bodiesOf(design, bodies);
+    out.precision(9);
+    for (int k = 0; k < 3; ++k) {
+        if ((k > 0 && bodies[k] == bodies[0]) || (k > 1 && bodies[k] == bodies[1])) continue;
+        const double* row = build.positions.rows[bodies[k]];
+        std::string name = PreciseSky::bodyName(bodies[k]);
+        name.resize(8, ' ');
+        out << "  " << name << " x " << row[0] << "  y " << row[1] << "  z " << row[2] << "\n";
+    }
+    out.precision(1);
+    out << moment.offset.text();
+    if (!moment.offset.modelMissing) out << " (its corners against the precise sky's, at " << design.scale << " mm/AU)";
+    out << "\n";
+    return out.str();
+}
+
 std::string CommandLine::usage() {
     std::ostringstream out;
     auto line = [&out](const std::string& left, const std::string& right) {
@@ -498,8 +560,9 @@ std::string CommandLine::usage() {
         const std::string option = p.option;
         if (option == "--date") {
             const std::vector<const ParameterTable::Parameter*> rows = rowsOf(option);
-            line("--date YYYY-MM-DD", "a day from " + std::to_string(static_cast<int>(rows[0]->min)) + "-01-01 to " +
-                                          std::to_string(static_cast<int>(rows[0]->max)) + "-12-31");
+            line("--date YYYY-MM-DD", "a day from " + dayRangeText(static_cast<int>(rows[0]->min),
+                                                                   static_cast<int>(rows[0]->max)));
+            line("", "(with --sky precise " + dayRangeText(PreciseSky::firstYear, PreciseSky::lastYear) + ")");
         } else if (option == "--bodies") {
             const std::vector<std::string>& names = ParameterTable::bodyOptionNames();
             const std::size_t half = names.size() / 2;
@@ -507,8 +570,11 @@ std::string CommandLine::usage() {
             line("", joined({names.begin() + half, names.end()}, ", ") + ", in any case, or an index 0 to " +
                          std::to_string(names.size() - 1));
         } else if (p.kind == ParameterTable::Kind::Text) {
-            line(option + " " + p.optionValue, std::string(p.help) + ", at most " +
-                                                   std::to_string(static_cast<int>(p.max)) + " characters");
+            // A text with its own form (a time, a zone) says it in its help.
+            line(option + " " + p.optionValue,
+                 std::string(p.help) + (p.refusalOf != nullptr ? std::string()
+                                                               : ", at most " + std::to_string(static_cast<int>(p.max)) +
+                                                                     " characters"));
         } else if (p.kind == ParameterTable::Kind::Choice) {
             std::string names;
             for (const std::string& n : p.optionNames) names += (names.empty() ? "" : "|") + n;
@@ -586,7 +652,7 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
     }
     const RingBuild build = RingPipeline::build(design);
     if (chosen == Action::Info) {
-        out << sheet(build);
+        out << sheet(build) << skySheet(build);
         return 0;
     }
     if (!build.refusal.empty()) {

@@ -42,6 +42,9 @@ public:
     // The ring's sheet: sizes, band, wall, volume, weights, the file's sampling and what stands in
     // the way of making it.
     static std::string sheet(const RingBuild& build);
+    // The moment's sky, its instant in UTC and TT - UTC, the chosen bodies' positions in AU with
+    // nine decimals, and how far the model's corners are from the precise ones.
+    static std::string skySheet(const RingBuild& build);
     static std::string usage();
     // The options that set a value of the ring's design (what a batch's columns may name).
     static std::vector<std::string> designOptions();

@@ -13,6 +13,8 @@
 #include "design/PlanetTriangle.h"
 #include "app/RingExporter.h"
 #include "ephemeris/CalendarDate.h"
+#include "ephemeris/TimeOfDay.h"
+#include "ephemeris/TimeZone.h"
 #include "panel/ParameterTable.h"
 #include "panel/guiTypeLabel.h"
 #include "panel/guiTypeTextDropDown.h"
@@ -88,6 +90,7 @@ void testApp::setup() {
         sizes.push_back(RingSize::isoItem(iso));
     const ParameterTableControls controls = buildParameterTable(panel, labelTexts, sizes);
     for (int k = 0; k < 3; ++k) readoutLabels[k] = controls.readoutLabels[k];
+    for (int k = 0; k < 2; ++k) skyLabels[k] = controls.skyLabels[k];
     ringSizeList = controls.ringSizeList;
     panel.showExportButton(true);
     panel.loadSettings("controlPanelxml");
@@ -121,7 +124,37 @@ void testApp::update() {
     // shows them.
     if (readoutStale) updateReadout();
     if (stateInViewStale) showStateInView();
+    if (skyStale) showSky();
     panel.update();
+}
+
+void testApp::showSky() {
+    const RingDesign design = designFromPanel();
+    BodyPositions shown;
+    std::copy(&bodyPositions[0][0], &bodyPositions[0][0] + 3 * PlanetTriangle::bodyRowCount, &shown.rows[0][0]);
+    sky = RingPipeline::moment(design, shown);
+    // A label holds one short line: the instant, or what is wrong in a few words (the whole
+    // reason comes as a notice, once per new reason).
+    std::string lines[2] = {"at " + sky.instant.text(), sky.offset.text()};
+    if (!sky.problem.empty()) {
+        TimeOfDay time;
+        TimeZone zone;
+        std::string ignored;
+        if (!TimeOfDay::parse(design.time, time, ignored)) {
+            lines[0] = "time: HH:MM, 00:00 to 23:59";
+        } else if (!TimeZone::parse(design.zone, zone, ignored)) {
+            lines[0] = "zone: a tz name or +HH:MM";
+        } else {
+            lines[0] = "no such time in that zone";
+        }
+        lines[1] = "shown for 00:00 UTC";
+        if (sky.problem != shownSkyProblem) panel.showNotice(sky.problem, skyNoticeSeconds);
+    }
+    shownSkyProblem = sky.problem;
+    for (int k = 0; k < 2; ++k)
+        if (skyLabels[k] != nullptr) skyLabels[k]->setText(lines[k]);
+    otherSkyShown = panel.getText(ParameterTableControls::otherSkyKey) == ParameterTableControls::otherSkyMarks;
+    skyStale = false;
 }
 
 void testApp::exit() {}
@@ -393,7 +426,12 @@ void testApp::readRingParameters() {
 std::string testApp::exportRing() {
     const std::string folder = ExportLocation::documentsFolder();
     std::string message;
-    if (folder.empty()) {
+    UtcInstant instant;
+    std::string momentProblem;
+    if (!RingPipeline::instant(designFromPanel(), instant, momentProblem)) {
+        // The ring shown is of the date at 00:00 UTC, not of the moment the panel names.
+        message = "not exported: " + momentProblem;
+    } else if (folder.empty()) {
         message = "not exported: no documents or home folder";
     } else {
         const std::string bodies[3] = {bodyName(panel, "planet_0"), bodyName(panel, "planet_1"),
@@ -431,6 +469,7 @@ void testApp::rebuildRing() {
     ring.init(shapeMode, ringRadius, ringOffsetY, triangleX, triangleY, static_cast<float>(waveCycle),
               waveWidth);
     readoutStale = true;
+    skyStale = true;
     // The list names a size only while the ring is that size: any change of what the ring is
     // made of (a drag of "radius(mm):" above all) sets it back to "free". A notice lasts as long.
     const RingInputs now = currentRingInputs();

@@ -114,6 +114,10 @@ public:
     static std::string titleFor(int year, int month, int day, const std::string bodies[3]);
 
     static constexpr double quitConfirmSeconds = 4.0;
+    // The sky's two labels of "planet settings" (the instant, or why the time and zone name
+    // none; how far the model is off) and whether the plan views show the other sky, from the
+    // last positions; once per frame after a recomputation, as the readout.
+    void showSky();
 
     Singleton* singleton = nullptr;
     ofLight light;
@@ -162,6 +166,12 @@ public:
     int computedDate[3] = {2000, 1, 1};      // year, month, day of the positions
     std::vector<std::string> bodyItemNames;  // the body lists' items, by BodyIndex
     guiTypeLabel* dateLabel = nullptr;       // the empty label of "planet settings"
+    guiTypeLabel* skyLabels[2] = {nullptr, nullptr};
+    SkyMoment sky;  // the instant and the other sky of the last positions
+    bool skyStale = true;
+    bool otherSkyShown = false;  // "other sky:" asks for hollow marks in the plan views
+    std::string shownSkyProblem;  // the reason last shown as a notice
+    static constexpr double skyNoticeSeconds = 8.0;
     std::string shownTitle;
     double quitAskedAt = -1.0;  // elapsed seconds of the Escape that asked, or negative
 };

@@ -1,7 +1,10 @@
 #include "design/ParameterTable.h"
 
+#include <cassert>
 #include <cmath>
 
+#include "ephemeris/TimeOfDay.h"
+#include "ephemeris/TimeZone.h"
 #include "ring/InscriptionCut.h"
 #include "ring/InscriptionLayout.h"
 #include "ring/ShapeModes.h"
@@ -46,6 +49,28 @@ std::vector<P> makeTable() {
         {"planet_2", 0, "planet 3:", K::Choice, true, 3, 0, lastBody, "", "--bodies", "A,B,C", "the three bodies",
          bodies, bodyNames, [](const RingDesign& d) -> double { return d.bodies[2]; },
          [](RingDesign& d, double v) { d.bodies[2] = whole(v); }},
+        // The moment's sky, time of day and zone, kept in the design document; a text's max is its
+        // most characters.
+        {"SKY", 0, "sky:", K::Choice, true, 0, 0, 1, "", "--sky", nullptr, "the sky", {"model", "precise"},
+         {"model", "precise"}, [](const RingDesign& d) -> double { return d.sky; },
+         [](RingDesign& d, double v) { d.sky = whole(v); }, true},
+        {"TIME", 0, "time:", K::Text, false, 0, 0, 5, "", "--time", "HH:MM", "time of day in the zone, 00:00 to 23:59",
+         {}, {}, nullptr, nullptr, true, "00:00", [](const RingDesign& d) { return d.time; },
+         [](RingDesign& d, const std::string& t) { d.time = t; },
+         [](const std::string& t) {
+             TimeOfDay time;
+             std::string problem;
+             return TimeOfDay::parse(t, time, problem) ? std::string() : problem;
+         }},
+        {"ZONE", 0, "zone:", K::Text, false, 0, 0, 40, "", "--zone", "NAME|+HH:MM",
+         "the time's zone: an IANA name (Europe/Paris) or an offset from UTC, -12:00 to +14:00", {}, {}, nullptr,
+         nullptr, true, "UTC", [](const RingDesign& d) { return d.zone; },
+         [](RingDesign& d, const std::string& t) { d.zone = t; },
+         [](const std::string& t) {
+             TimeZone zone;
+             std::string problem;
+             return TimeZone::parse(t, zone, problem) ? std::string() : problem;
+         }},
         {"PLANET_SCALE", 1, "triangle scale:", K::Number, false, 10, 0.2, 20, "mm/AU", "--scale", "MM_PER_AU",
          "triangle scale", {}, {}, [](const RingDesign& d) -> double { return d.scale; },
          [](RingDesign& d, double v) { d.scale = static_cast<float>(v); }},
@@ -109,6 +134,20 @@ int ParameterTable::choiceIndex(const Parameter& row, const std::string& key) {
     return -1;
 }
 
+namespace {
+
+const ParameterTable::Parameter& rowOfKey(const char* key) {
+    const ParameterTable::Parameter* row = ParameterTable::byKey(key);
+    assert(row != nullptr && "the table has this row");
+    return *row;
+}
+
+}  // namespace
+
+const ParameterTable::Parameter& ParameterTable::sky() { return rowOfKey("SKY"); }
+const ParameterTable::Parameter& ParameterTable::time() { return rowOfKey("TIME"); }
+const ParameterTable::Parameter& ParameterTable::zone() { return rowOfKey("ZONE"); }
+
 const ParameterTable::Parameter& ParameterTable::tolerance() {
     static const Parameter row = {
         nullptr, -1, "tolerance:", Kind::Number, false, SweptSolid::defaultTolerance, SweptSolid::finestTolerance,
@@ -140,7 +179,13 @@ const std::vector<ParameterTable::Parameter>& ParameterTable::inscriptionNumbers
 
 RingDesign RingDesign::defaults() {
     RingDesign design;
-    for (const ParameterTable::Parameter& p : ParameterTable::parameters()) p.set(design, p.defaultValue);
+    for (const ParameterTable::Parameter& p : ParameterTable::parameters()) {
+        if (p.kind == ParameterTable::Kind::Text) {
+            p.setText(design, p.defaultText);
+        } else {
+            p.set(design, p.defaultValue);
+        }
+    }
     ParameterTable::tolerance().set(design, ParameterTable::tolerance().defaultValue);
     for (const ParameterTable::Parameter& p : ParameterTable::inscriptionNumbers()) p.set(design, p.defaultValue);
     return design;
@@ -151,5 +196,6 @@ bool RingDesign::operator==(const RingDesign& o) const {
            bodies[1] == o.bodies[1] && bodies[2] == o.bodies[2] && scale == o.scale && radius == o.radius &&
            shapeMode == o.shapeMode && cycle == o.cycle && parameter == o.parameter && tolerance == o.tolerance &&
            inscription == o.inscription && inscriptionHeight == o.inscriptionHeight &&
-           inscriptionDepth == o.inscriptionDepth && inscriptionAngle == o.inscriptionAngle;
+           inscriptionDepth == o.inscriptionDepth && inscriptionAngle == o.inscriptionAngle && time == o.time &&
+           zone == o.zone && sky == o.sky;
 }

@@ -60,6 +60,11 @@ public:
     // The index of a choice's item by its key (its option name), or -1 when it has none such.
     static int choiceIndex(const Parameter& row, const std::string& key);
 
+    // The rows of the moment's sky, time of day and zone.
+    static const Parameter& sky();
+    static const Parameter& time();
+    static const Parameter& zone();
+
     // --tolerance: not a control, but part of the design.
     static const Parameter& tolerance();
     // The inscription's letter height, depth and angle: numbers of the design that

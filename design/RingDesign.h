@@ -8,6 +8,10 @@
 
 struct RingDesign {
     int year = 0, month = 0, day = 0;  // a day past the month's end counts on into the next month
+    // The moment's time of day and zone as given ("20:17", "Europe/Paris" or "+05:30"), read by
+    // RingPipeline::instant; the date above is a day of that zone.
+    std::string time, zone;
+    int sky = 0;                       // "sky:", 0 the model (Planet), 1 the precise sky (PreciseSky)
     int bodies[3] = {0, 0, 0};         // body index 0 (Sun) to 8 (Neptune), in the panel's order
     float scale = 0;                   // "triangle scale:", millimetres per astronomical unit
     float radius = 0;                  // "radius(mm):", millimetres

@@ -9,6 +9,8 @@
 
 #include "design/PlanetTriangle.h"
 #include "design/RingDesign.h"
+#include "ephemeris/ModelOffset.h"
+#include "ephemeris/UtcInstant.h"
 #include "ring/InscriptionCut.h"
 #include "ring/RingMeasure.h"
 #include "ring/RingSolid.h"
@@ -18,6 +20,20 @@
 // z in astronomical units, heliocentric ecliptic, as Planet::getCoordinates writes them.
 struct BodyPositions {
     double rows[PlanetTriangle::bodyRowCount][3] = {};
+};
+
+// The instant a design names and the other sky at it: what the readout and --info tell beside
+// the ring, and the plan views' hollow marks.
+struct SkyMoment {
+    UtcInstant instant;
+    // Empty, or why the design's time and zone name no instant (the positions are then those of
+    // its date at 00:00 UTC, the instant above).
+    std::string problem;
+    // The positions of the sky the design does not use, at the same instant; rows the model has
+    // no position for (Mercury before about 1016) hold NaN.
+    BodyPositions other;
+    // The model's ring corners against the precise ones for the design's bodies and scale.
+    ModelOffset offset;
 };
 
 // The ring's section: the three bodies in their winding order, scaled to millimetres.
@@ -44,13 +60,25 @@ struct RingBuild {
     RingSolid solid;
     RingMeasure measure;
     RingInscription inscription;
+    SkyMoment moment;
     // Empty when the solid can be written; otherwise why not, worst first.
     std::string refusal;
 };
 
 class RingPipeline {
 public:
+    enum Sky { model = 0, precise = 1 };  // RingDesign::sky
+
+    // The UTC instant of the design's date, time and zone: false, with the reason, for a time or
+    // zone it cannot read, a local time the zone skipped or had twice, or (precise sky) an
+    // instant outside the years the theory covers.
+    static bool instant(const RingDesign& design, UtcInstant& out, std::string& problem);
+    // The design's sky at its instant. The model gets the instant's UTC date, hour and minute
+    // (its own calendar keeps 0 h of that day); a design whose instant cannot be had gets its
+    // date at 00:00 UTC, which is what the model has always been asked for.
     static BodyPositions positions(const RingDesign& design);
+    // The instant, the other sky and how far the model is off, for positions of the design's sky.
+    static SkyMoment moment(const RingDesign& design, const BodyPositions& positions);
     // The design's three bodies as rows of the positions: clamped to the bodies 0 to 8, as a
     // damaged settings file could hold anything.
     static void bodiesOf(const RingDesign& design, int bodies[3]);

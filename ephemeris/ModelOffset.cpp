@@ -32,7 +32,7 @@ ModelOffset ModelOffset::largest(const double (*model)[3], const double (*precis
 std::string ModelOffset::text() const {
     char buf[96];
     if (modelMissing) {
-        std::snprintf(buf, sizeof buf, "model has no %s for this date", PreciseSky::bodyName(body));
+        std::snprintf(buf, sizeof buf, "the model has no %s then", PreciseSky::bodyName(body));
     } else {
         std::snprintf(buf, sizeof buf, "model off by %.2f mm at %s", millimetres, PreciseSky::bodyName(body));
     }

@@ -14,7 +14,7 @@ public:
     static ModelOffset largest(const double (*model)[3], const double (*precise)[3], const int bodies[3],
                                double millimetresPerAu);
 
-    // "model off by 1.32 mm at Saturn", or "model has no Mercury for this date".
+    // "model off by 1.32 mm at Saturn", or "the model has no Mercury then".
     std::string text() const;
 
     int body = 0;              // where the distance is largest (or the missing body)

@@ -73,6 +73,13 @@ ParameterTableControls buildParameterTable(ofxControlPanel& panel, const std::st
         panel.setWhichPanel(which);
         // On "planet settings", after the day, the label that shows the date the positions are for.
         addRows(panel, which, which == 0 ? "DATE" : nullptr);
+        if (which == 0) {
+            // After the sky's rows: whether the plan views mark the other sky (kept in the design
+            // document, not part of a ring), then the instant and the model's offset.
+            panel.addChoice("other sky:", ParameterTableControls::otherSkyKey,
+                            {{"hidden", ""}, {ParameterTableControls::otherSkyMarks, "hollow marks"}}, "hidden");
+            for (int k = 0; k < 2; ++k) controls.skyLabels[k] = panel.addLabel("");
+        }
         if (which != 1) continue;
         // On "triangle settings": a choice that sets "radius(mm):" (the radius is stored, the
         // choice is not), then the readout.

@@ -12,9 +12,15 @@ class guiTypeTextDropDown;
 
 // The controls of "triangle settings" that the application writes to after building: the three
 // readout labels and the "ring size:" list (item 0 "free", then ISO sizes from the smallest up).
+// The two labels at the end of "planet settings" tell the instant and how far the model is off;
+// "other sky:" (kept in the design document, not part of a ring) shows the other sky's positions
+// as hollow marks in the plan views when its key is otherSkyMarks.
 struct ParameterTableControls {
     guiTypeLabel* readoutLabels[3];
     guiTypeTextDropDown* ringSizeList;
+    guiTypeLabel* skyLabels[2];
+    static constexpr const char* otherSkyKey = "OTHER_SKY";
+    static constexpr const char* otherSkyMarks = "marks";
 };
 
 // `labelTexts` fills the three readout labels of the "triangle settings" panel; `ringSizes` are

@@ -2,6 +2,8 @@
 // composition. Reads the model members and never changes them; each scene leaves the style and
 // the modelview as it found them.
 
+#include <cmath>
+
 #include "app/testApp.h"
 #include "kit/ofGL.h"
 #include "views/ViewLayout.h"
@@ -26,6 +28,7 @@ const int lastDrawnBody = 8;         // row 9 is computed but is not a body
 const int firstOuterBody = 5;        // Jupiter onwards get twice the disc radius
 const float nearDiscRadius = 0.05f;  // astronomical units
 const float farDiscRadius = 0.5f;
+const float hollowMarkScale = 1.6f;  // the other sky's marks against the discs' radius
 const float boxSize = 50;  // millimetres
 
 bool isPlanView(int view) { return view == 1 || view == 2; }
@@ -92,6 +95,19 @@ void testApp::drawScene(int view) {
             if (body == firstOuterBody) r *= 2;
             const double* p = bodyPositions[body];
             ofCircle(static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]), r);
+        }
+        if (otherSkyShown) {
+            // The other sky's planets as rings a little wider than the discs, in the same colours.
+            ofNoFill();
+            float mark = view == 1 ? nearDiscRadius : farDiscRadius;
+            for (int body = 1; body <= lastDrawnBody; body++) {
+                if (body == firstOuterBody) mark *= 2;
+                const double* q = sky.other.rows[body];
+                if (std::isnan(q[0])) continue;
+                ofSetColor(bodyColours[body][0], bodyColours[body][1], bodyColours[body][2]);
+                ofCircle(static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2]),
+                         hollowMarkScale * mark);
+            }
         }
         ofSetColor(255, 0, 0);
         ofFill();

@@ -286,6 +286,10 @@ TEST_P(DamagedSettings, StartsShowsTheRightValuesAndSavesAValidFile) {
     s.setShotPrefix(prefix());
     const std::string path = s.settingsPath();
     ASSERT_EQ(mkdir(s.dataDir().c_str(), 0755), 0);
+    // The design document beside it whole: these cases damage the settings file alone.
+    settings::writeFile(s.dataDir() + "/designxml",
+                        "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n"
+                        "<OTHER_SKY value=\"hidden\" />\n");
     switch (c.place) {
         case Place::File:
             settings::writeFile(path, c.bytes);

@@ -124,6 +124,6 @@ TEST_F(InterruptedSave, KilledSavesLeaveNoTemporaryFiles) {
     ASSERT_TRUE(s.waitForStdout("saving settings!\n", waitSeconds));
     s.key("Escape");
     EXPECT_EQ(s.waitForExit(waitSeconds), 0);
-    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"controlPanelxml"});
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"controlPanelxml", "designxml"}));
     EXPECT_TRUE(settings::readFile(s.settingsPath()) == newBytes);
 }

@@ -57,7 +57,7 @@ TEST_F(ModelOffsetRows, ABodyTheModelHasNoPositionForIsNamed) {
     const ModelOffset offset = ModelOffset::largest(model, precise, bodies, 10.0);
     EXPECT_TRUE(offset.modelMissing);
     EXPECT_EQ(offset.body, 1);
-    EXPECT_EQ(offset.text(), "model has no Mercury for this date");
+    EXPECT_EQ(offset.text(), "the model has no Mercury then");
 }
 
 }  // namespace

@@ -60,7 +60,9 @@ TEST_F(PanelKeys, TheControlLastPressedHasTheFocus) {
     press("MONTH");
     EXPECT_EQ(panel.getFocusedElement(), control("MONTH"));
     press("planet_1");
-    panel.mousePressed(panel.getAreaX() + 150, panel.getAreaY() + 400, 0);  // empty place: focus stays
+    // An empty place below the panel's last control: the focus stays.
+    const ofRectangle& last = panel.getPanels()[0]->getElements().back()->getBoundingBox();
+    panel.mousePressed(panel.getAreaX() + 150, panel.getAreaY() + last.y + last.height + 20, 0);
     panel.mouseReleased();
     EXPECT_EQ(panel.getFocusedElement(), control("planet_1"));
 }
@@ -130,16 +132,17 @@ TEST_F(PanelKeys, ListKeysChooseThePreviousOrNextItem) {
 }
 
 TEST_F(PanelKeys, TabRunsThroughTheShownPanelsControls) {
-    const std::vector<std::string> order = {"YEAR", "MONTH", "DATE", "planet_0", "planet_1", "planet_2"};
+    const std::vector<std::string> order = {"YEAR",     "MONTH", "DATE", "planet_0", "planet_1",
+                                            "planet_2", "SKY",   "TIME", "ZONE",     "OTHER_SKY"};
     for (std::size_t i = 0; i < order.size() * 2; i++) {
         panel.keyPressed(OF_KEY_TAB);
         EXPECT_EQ(panel.getFocusedElement(), control(order[i % order.size()])) << "Tab " << i + 1;
     }
     panel.keyPressed(OF_KEY_TAB, OF_KEY_MOD_SHIFT);
-    EXPECT_EQ(panel.getFocusedElement(), control("planet_1"));
+    EXPECT_EQ(panel.getFocusedElement(), control("ZONE"));
     press("YEAR");
     panel.keyPressed(OF_KEY_TAB, OF_KEY_MOD_SHIFT);
-    EXPECT_EQ(panel.getFocusedElement(), control("planet_2")) << "Shift+Tab from the first wraps to the last";
+    EXPECT_EQ(panel.getFocusedElement(), control("OTHER_SKY")) << "Shift+Tab from the first wraps to the last";
 
     // Another tab has its own focus, among its own controls only.
     showTab(2);
@@ -272,7 +275,7 @@ TEST_F(PanelKeys, ValuesRoundTripAndUnsavedChangesShow) {
     // A file that is not there leaves the defaults, and they count as loaded.
     panel.loadSettings("/nonexistent-trivolute-dir/controlPanelxml");
     const PanelValues start = panel.getValues();
-    ASSERT_EQ(start.size(), 11u);
+    ASSERT_EQ(start.size(), 15u);  // the settings file's eleven and the design document's four
     EXPECT_FALSE(panel.hasUnsavedChanges()) << "nothing changed since loading";
     control("YEAR")->setValue(1969);
     EXPECT_TRUE(panel.hasUnsavedChanges());

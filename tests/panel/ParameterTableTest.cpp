@@ -10,12 +10,14 @@
 #include "panel/ParameterTable.h"
 #include "ring/ShapeModes.h"
 #include "panel/guiColor.h"
+#include "panel/guiTypeChoice.h"
 #include "panel/guiTypeTextDropDown.h"
+#include "panel/guiTypeTextField.h"
 #include "panel/ofxControlPanel.h"
 
 namespace {
 
-enum class Kind { IntSlider, FloatSlider, List, Label };
+enum class Kind { IntSlider, FloatSlider, List, Label, Choice, Text };
 
 struct Row {
     int panel;
@@ -23,6 +25,7 @@ struct Row {
     const char* label;
     const char* key;  // empty for labels
     float def, min, max;
+    const char* text = "";  // a choice's or a text's default, as getText gives it
 };
 
 // Written out from the program's description of its parameters.
@@ -34,6 +37,14 @@ const Row table[] = {
     {0, Kind::List, "planet 1:", "planet_0", 1, 0, 8},
     {0, Kind::List, "planet 2:", "planet_1", 2, 0, 8},
     {0, Kind::List, "planet 3:", "planet_2", 3, 0, 8},
+    // Kept in the design document: the sky, the time and its zone, and whether the plan views
+    // mark the other sky; then the two labels of the instant and the model's offset.
+    {0, Kind::Choice, "sky:", "SKY", 0, 0, 1, "model"},
+    {0, Kind::Text, "time:", "TIME", 0, 0, 0, "00:00"},
+    {0, Kind::Text, "zone:", "ZONE", 0, 0, 0, "UTC"},
+    {0, Kind::Choice, "other sky:", "OTHER_SKY", 0, 0, 1, "hidden"},
+    {0, Kind::Label, "", "", 0, 0, 0},
+    {0, Kind::Label, "", "", 0, 0, 0},
     {1, Kind::FloatSlider, "triangle scale:", "PLANET_SCALE", 10, 0.2f, 20},
     {1, Kind::FloatSlider, "radius(mm):", "C_X", 30, 0, 50},
     // Not stored and read by no key: "free", then the sizes the program hands in.
@@ -152,9 +163,19 @@ TEST_F(ParameterTable, EveryControlWithItsKindLabelKeyDefaultAndRange) {
             case Kind::Label:
                 EXPECT_NE(dynamic_cast<const guiTypeLabel*>(c), nullptr);
                 if (r.panel == 1) {
-                    EXPECT_EQ(c, built.readoutLabels[i - 10]);
+                    EXPECT_EQ(c, built.readoutLabels[i - 16]);
+                }
+                if (r.panel == 0 && i > 3) {
+                    EXPECT_EQ(c, built.skyLabels[i - 11]);
                 }
                 EXPECT_EQ(c->getNumValues(), 0);
+                continue;
+            case Kind::Choice:
+            case Kind::Text:
+                EXPECT_EQ(c->getXmlName(), r.key);
+                EXPECT_EQ(panel.getText(r.key), r.text);
+                EXPECT_EQ(dynamic_cast<const guiTypeChoice*>(c) != nullptr, r.kind == Kind::Choice);
+                EXPECT_EQ(dynamic_cast<const guiTypeTextField*>(c) != nullptr, r.kind == Kind::Text);
                 continue;
         }
         EXPECT_EQ(c->getXmlName(), r.key);
@@ -199,13 +220,15 @@ TEST_F(ParameterTable, OpenSizeListEndsAtThePanelsBottom) {
 }
 
 TEST_F(ParameterTable, AssociationsFollowTheOrderOfTheControls) {
-    const char* keys[] = {"YEAR",         "MONTH", "DATE",       "planet_0",   "planet_1",  "planet_2",
-                          "PLANET_SCALE", "C_X",   "shape_mode", "WAVE_CYCLE", "WAVE_WIDTH"};
+    // The settings file keeps its eleven; the sky's four are the design document's.
+    const char* keys[] = {"YEAR", "MONTH",        "DATE", "planet_0",   "planet_1",   "planet_2",  "SKY", "TIME",
+                          "ZONE", "OTHER_SKY",    "PLANET_SCALE", "C_X", "shape_mode", "WAVE_CYCLE", "WAVE_WIDTH"};
     const std::vector<xmlAssociation>& a = panel.getAssociations();
     ASSERT_EQ(a.size(), std::size(keys));
     for (size_t i = 0; i < a.size(); i++) {
         SCOPED_TRACE(keys[i]);
         EXPECT_EQ(a[i].xmlName, keys[i]);
+        EXPECT_EQ(a[i].store, i >= 6 && i <= 9 ? SettingsStore::design : SettingsStore::controlPanel);
         EXPECT_EQ(a[i].numValues, 1);
         ASSERT_NE(a[i].guiObj, nullptr);
         EXPECT_EQ(a[i].guiObj->getXmlName(), keys[i]);

@@ -37,8 +37,12 @@ const std::string allDefaults =
     "<WAVE_CYCLE>\n    <val_0>3.000000</val_0>\n</WAVE_CYCLE>\n"
     "<WAVE_WIDTH>\n    <val_0>3.000000</val_0>\n</WAVE_WIDTH>\n";
 
+// The program's own design values (the sky, the time, its zone, the plan views' marks), then the
+// three of this test's page.
+const std::string skyDefaults =
+    "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n<OTHER_SKY value=\"hidden\" />\n";
 const std::string designDefaults =
-    "<INSCRIPTION value=\"\" />\n<BORE value=\"as-drawn\" />\n<DEPTH value=\"0.3\" />\n";
+    skyDefaults + "<INSCRIPTION value=\"\" />\n<BORE value=\"as-drawn\" />\n<DEPTH value=\"0.3\" />\n";
 
 const std::string earth = "\xE2\x99\x81";  // U+2641
 
@@ -102,14 +106,16 @@ TEST_F(DesignSettings, SaveWritesBothFilesAndTheSettingsFileKeepsItsBytes) {
     p.panel.setParameterValue("YEAR", ParameterValue(1969.0f));
     ASSERT_TRUE(p.panel.saveSettings());
     EXPECT_EQ(readFile("controlPanelxml"), key("YEAR", "1969.000000") + allDefaults.substr(key("YEAR", "2000.000000").size()));
-    EXPECT_EQ(readFile("designxml"),
-              "<INSCRIPTION value=\"20 VII 1969\" />\n<BORE value=\"comfort\" />\n<DEPTH value=\"0.25\" />\n");
+    EXPECT_EQ(readFile("designxml"), skyDefaults + "<INSCRIPTION value=\"20 VII 1969\" />\n<BORE value=\"comfort\" />\n"
+                                                   "<DEPTH value=\"0.25\" />\n");
 
     // A panel without design controls writes no design document.
     TempConfigDir own;
     ofxControlPanel plain;
-    const std::string labels[3];
-    buildParameterTable(plain, labels);
+    plain.setup("control panel", 580, 20, 290, 600, true);
+    plain.addPanel("numbers", 1, false);
+    plain.setWhichPanel(0);
+    plain.addSlider("year:", "YEAR", 2000, 1900, 2030, true);
     plain.loadSettings("controlPanelxml");
     ASSERT_TRUE(plain.saveSettings());
     EXPECT_FALSE(std::filesystem::exists(own.dataDir() + "designxml"));
@@ -221,8 +227,7 @@ TEST_F(DesignSettings, ValuesItsControlsCannotTakeAreNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string whole =
-            "<INSCRIPTION value=\"\" />\n<BORE value=\"as-drawn\" />\n<DEPTH value=\"0.3\" />\n";
+        const std::string whole = designDefaults;
         writeFile("designxml", c.bytes + whole);  // the first of each name is the one read
         DesignPanel p;
         EXPECT_EQ(load(p), "OF: OF_LOG_WARNING: " + c.warning + "\n");
@@ -236,7 +241,7 @@ TEST_F(DesignSettings, AMissingDesignDocumentCostsOnlyItsOwnValues) {
     writeFile("controlPanelxml", key("YEAR", "1969.000000"));
     DesignPanel p;
     EXPECT_EQ(load(p), "OF: OF_LOG_WARNING: " + path("designxml") +
-                           " is missing: INSCRIPTION, BORE, DEPTH keep their values\n");
+                           " is missing: SKY, TIME, ZONE, OTHER_SKY, INSCRIPTION, BORE, DEPTH keep their values\n");
     EXPECT_EQ(p.panel.getValueI("YEAR"), 1969);
     EXPECT_EQ(p.panel.getText("BORE"), "as-drawn");
     EXPECT_FALSE(p.panel.hasUnsavedChanges());
@@ -307,7 +312,8 @@ TEST_F(DesignSettings, EachDocumentGivesOnlyItsOwnKeys) {
 
 TEST_F(DesignSettings, ADamagedSettingsFileLeavesTheDesignValues) {
     writeFile("controlPanelxml", key("YEAR", "1969.000000") + repeated("<a>", 100) + repeated("</a>", 100));
-    writeFile("designxml", "<BORE value=\"comfort\" />\n<INSCRIPTION value=\"ok\" />\n<DEPTH value=\"0.2\" />\n");
+    writeFile("designxml",
+              skyDefaults + "<BORE value=\"comfort\" />\n<INSCRIPTION value=\"ok\" />\n<DEPTH value=\"0.2\" />\n");
     DesignPanel p;
     const std::string out = load(p);
     EXPECT_EQ(out.find("designxml"), std::string::npos) << out;

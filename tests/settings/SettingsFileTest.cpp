@@ -91,9 +91,16 @@ protected:
         return dir.dataDir() + name;
     }
 
+    // A settings file, and beside it a whole design document of the defaults (the sky's values),
+    // unless one is there: these cases are about the settings file alone.
     void writeFile(const std::string& bytes, const std::string& name = "controlPanelxml") const {
         dir.createDataDir();
         std::ofstream(settingsPath(name), std::ios::binary) << bytes;
+        if (name == "controlPanelxml" && !std::filesystem::exists(settingsPath("designxml"))) {
+            std::ofstream(settingsPath("designxml"), std::ios::binary)
+                << "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n"
+                   "<OTHER_SKY value=\"hidden\" />\n";
+        }
     }
 
     std::string readFile(const std::string& name = "controlPanelxml") const {
