@@ -81,8 +81,10 @@ SkyMoment RingPipeline::moment(const RingDesign& design, const BodyPositions& po
     m.instant = instantOrMidnight(design, m.problem);
     BodyPositions modelAtInstant;
     if (design.sky == precise) {
-        // Rows Planet leaves unwritten keep NaN, so the offset can name them.
+        // Rows Planet leaves unwritten keep NaN, so the offset can name them; the Sun, which it
+        // never writes, is at the origin.
         for (auto& row : m.other.rows) row[0] = row[1] = row[2] = std::nan("");
+        m.other.rows[0][0] = m.other.rows[0][1] = m.other.rows[0][2] = 0.0;
         modelRows(design, m.instant, m.other.rows);
         modelAtInstant = m.other;
     } else {

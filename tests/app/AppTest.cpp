@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -623,4 +624,31 @@ TEST_F(SizeReadout, SaveAfterAFitWritesTheElevenKeysAndTheRadius) {
     }
     EXPECT_EQ(xml, expected);
     EXPECT_NE(xml.find("<val_0>18.3"), std::string::npos);
+}
+
+// The sky's labels of "planet settings": the instant, and how far the model is off, as the
+// pipeline works them out for the panel's design; a time the panel cannot read is named in a few
+// words there, in full in a notice, and no file is written for it.
+TEST_F(AppTest, TheSkyLabelsSayTheInstantAndTheModelsOffset) {
+    writeSettings("<YEAR><val_0>1969</val_0></YEAR><MONTH><val_0>7</val_0></MONTH><DATE><val_0>20</val_0></DATE>");
+    std::ofstream(config->dataDir() + "designxml", std::ios::binary)
+        << "<SKY value=\"precise\" />\n<TIME value=\"22:17\" />\n<ZONE value=\"+02:00\" />\n";
+    testApp& a = start();
+    a.update();
+    ASSERT_NE(a.skyLabels[0], nullptr);
+    ASSERT_NE(a.skyLabels[1], nullptr);
+    EXPECT_EQ(a.skyLabels[0]->getName(), "at 1969-07-20 20:17 UTC");
+    const RingBuild build = RingPipeline::build(a.designFromPanel());
+    EXPECT_EQ(a.skyLabels[1]->getName(), build.moment.offset.text());
+    EXPECT_EQ(a.skyLabels[1]->getName().rfind("model off by ", 0), 0u) << a.skyLabels[1]->getName();
+    EXPECT_EQ(std::memcmp(a.bodyPositions, build.positions.rows, sizeof a.bodyPositions), 0)
+        << "the plan views show the precise sky";
+
+    ASSERT_TRUE(a.panel.setParameterValue("TIME", ParameterValue::text("22.17")));
+    a.valueChangedByUser();
+    a.update();
+    EXPECT_EQ(a.skyLabels[0]->getName(), "time: HH:MM, 00:00 to 23:59");
+    EXPECT_EQ(a.skyLabels[1]->getName(), "shown for 00:00 UTC");
+    EXPECT_EQ(a.panel.getNoticeText(), "time \"22.17\" is not a time of day: give HH:MM from 00:00 to 23:59");
+    EXPECT_EQ(a.exportRing(), "not exported: time \"22.17\" is not a time of day: give HH:MM from 00:00 to 23:59");
 }

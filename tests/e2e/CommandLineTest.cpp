@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -513,3 +515,121 @@ TEST_F(CommandLine, HelpAndVersionPrintAndSucceed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The x, y, z the sky's lines print for a body ("  Earth    x 0.900111094  y ...  z ..."); false
+// when there is no such line.
+bool printedPosition(const std::string& out, const std::string& body, double xyz[3]) {
+    const size_t at = out.find("  " + body + " ");
+    if (at == std::string::npos) return false;
+    return std::sscanf(out.c_str() + at, " %*s x %lf y %lf z %lf", &xyz[0], &xyz[1], &xyz[2]) == 3;
+}
+
+}  // namespace
+
+TEST_F(CommandLine, SkyTimeAndZoneRefusalsSayWhatIsAccepted) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--time", "25:00"}, "--time: time \"25:00\" is not a time of day: give HH:MM from 00:00 to 23:59"},
+        {{"--time", "8:30"}, "give HH:MM from 00:00 to 23:59"},
+        {{"--zone", "Mars/Olympus"}, "--zone: zone \"Mars/Olympus\" is not a known time zone: give an IANA"},
+        {{"--zone", "+15:00"}, "--zone: zone \"+15:00\" is outside the offsets in use"},
+        {{"--sky", "exact"}, "--sky: accepts model or precise, not \"exact\""},
+        // The model keeps the panel's years; the precise sky takes the theory's.
+        {{"--date", "1969-07-20", "--sky", "exact"}, "--sky: accepts model or precise"},
+        {{"--date", "1000-01-01"}, "--date: accepts a calendar day YYYY-MM-DD from 1900-01-01 to 2030-12-31, with "
+                                   "--sky precise 1000-01-01 to 3000-12-31, not \"1000-01-01\""},
+        {{"--date", "0999-12-31", "--sky", "precise"}, "with --sky precise 1000-01-01 to 3000-12-31, not \"0999-12-31\""},
+        {{"--date", "3001-01-01", "--sky", "precise"}, "not \"3001-01-01\""},
+        {{"--date", "2024-03-31", "--time", "02:30", "--zone", "Europe/Paris"},
+         "2024-03-31 02:30 did not happen in Europe/Paris: the clocks went from +01:00 to +02:00 then"},
+        {{"--date", "2024-10-27", "--time", "02:30", "--zone", "Europe/Paris"},
+         "2024-10-27 02:30 happened twice in Europe/Paris (at +02:00 and at +01:00)"},
+    };
+    for (const auto& c : cases) {
+        for (const char* action : {"--info", "--export"}) {
+            std::vector<std::string> args = {action};
+            if (std::string(action) == "--export") args.push_back("ring.stl");
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            SCOPED_TRACE(testing::PrintToString(args));
+            const Outcome o = run(args);
+            EXPECT_EQ(o.status, 2);
+            EXPECT_EQ(o.out, "");
+            EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+            EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << "one line: " << o.err;
+        }
+    }
+    EXPECT_TRUE(listDirectory(work).empty());
+}
+
+TEST_F(CommandLine, InfoGivesTheInstantThePositionsAndTheModelsOffset) {
+    const Outcome o = run({"--date", "1969-07-20", "--time", "20:17", "--zone", "UTC", "--sky", "precise", "--info"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("sky: precise (VSOP87 through libnova), at 1969-07-20 20:17 UTC (20:17 UTC), TT - UTC 39.7 s\n"),
+              std::string::npos)
+        << o.out;
+    // Earth against the Swiss Ephemeris at the same UTC instant: on the J2000.0 ecliptic there,
+    // turned back to B1950.0 by the general precession in longitude over those 50 years, which
+    // for a body on the ecliptic is all the rotation does (IAU 1976: p_A = 5029.0966" t +
+    // 1.11113" t^2, t = -0.500002 Julian centuries).
+    double earth[3];
+    ASSERT_TRUE(printedPosition(o.out, "Earth", earth)) << o.out;
+    FILE* pipe = popen("swetest -b20.7.1969 -utc20:17 -pC -hel -j2000 -true -fPlbr -head -eswe 2>/dev/null", "r");
+    ASSERT_NE(pipe, nullptr);
+    char name[32];
+    double L = 0, B = 0, R = 0;
+    ASSERT_EQ(std::fscanf(pipe, "%31s %lf %lf %lf", name, &L, &B, &R), 4) << "swetest (Debian swetest) did not run";
+    pclose(pipe);
+    const double t = -0.500002;
+    const double pA = (5029.0966 * t + 1.11113 * t * t) / 3600.0;  // degrees
+    const double longitude = std::atan2(-earth[0], earth[1]) * 180.0 / 3.14159265358979323846;
+    EXPECT_NEAR(std::remainder(longitude - (L + pA), 360.0) * 3600.0, 0.0, 0.5) << "arcseconds";
+    EXPECT_NEAR(std::sqrt(earth[0] * earth[0] + earth[1] * earth[1] + earth[2] * earth[2]), R, 1e-7);
+    // Nine decimals, for each of the three bodies.
+    EXPECT_NE(o.out.find("  Earth    x 0.900111"), std::string::npos) << o.out;
+    double mercury[3], venus[3];
+    ASSERT_TRUE(printedPosition(o.out, "Mercury", mercury)) << o.out;
+    ASSERT_TRUE(printedPosition(o.out, "Venus", venus)) << o.out;
+
+    // The model keeps 0 h of the day: its Mercury, printed by the model's own --info, is where
+    // the offset is largest, by ten times (the scale) the distance in the ecliptic plane.
+    const Outcome m = run({"--date", "1969-07-20", "--info"});
+    ASSERT_EQ(m.status, 0) << m.err;
+    EXPECT_NE(m.out.find("sky: model (mean elements of 1979, Kepler), at 1969-07-20 00:00 UTC"), std::string::npos)
+        << m.out;
+    double modelMercury[3];
+    ASSERT_TRUE(printedPosition(m.out, "Mercury", modelMercury)) << m.out;
+    const double mm = 10 * std::hypot(modelMercury[0] - mercury[0], modelMercury[1] - mercury[1]);
+    char offset[96];
+    std::snprintf(offset, sizeof offset, "model off by %.2f mm at Mercury (its corners against the precise sky's, at 10.0 mm/AU)\n", mm);
+    EXPECT_NE(o.out.find(offset), std::string::npos) << o.out;
+}
+
+TEST_F(CommandLine, TheStoredSkyTimeAndZoneComeFromTheDesignDocument) {
+    ASSERT_EQ(::mkdir((config + "/trivolute").c_str(), 0700), 0);
+    settings::writeFile(config + "/trivolute/controlPanelxml",
+                        settings::textWith({{"YEAR", "1969.000000"}, {"MONTH", "7.000000"}, {"DATE", "20.000000"}}));
+    settings::writeFile(config + "/trivolute/designxml",
+                        "<SKY value=\"precise\" />\n<TIME value=\"21:17\" />\n<ZONE value=\"Europe/Paris\" />\n");
+    const Outcome stored = run({"--info"});
+    ASSERT_EQ(stored.status, 0) << stored.err;
+    // Paris kept CET (+01:00) all year in 1969.
+    EXPECT_NE(stored.out.find("sky: precise (VSOP87 through libnova), at 1969-07-20 20:17 UTC (21:17 Europe/Paris)"),
+              std::string::npos)
+        << stored.out;
+    // The same moment given as options prints the same positions; an option overrides the stored one.
+    const Outcome given = run({"--info", "--zone", "UTC", "--time", "20:17"});
+    ASSERT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(stored.out.substr(stored.out.find("positions")), given.out.substr(given.out.find("positions")));
+    const Outcome model = run({"--info", "--sky", "model"});
+    EXPECT_NE(model.out.find("sky: model"), std::string::npos) << model.out;
+    // A file holding no sky's values at all gives the defaults: the model at 00:00 UTC.
+    settings::writeFile(config + "/trivolute/designxml", "<OTHER value=\"x\" />\n");
+    const Outcome none = run({"--info"});
+    EXPECT_NE(none.out.find("sky: model (mean elements of 1979, Kepler), at 1969-07-20 00:00 UTC (00:00 UTC)"),
+              std::string::npos)
+        << none.out;
+}

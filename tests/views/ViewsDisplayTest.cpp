@@ -575,3 +575,36 @@ TEST_F(OrbitingCamera, DoubleClickRestoresTheStartView) {
     const Frame restored = frame();
     EXPECT_TRUE(centreSame(start, restored));
 }
+
+// "other sky:" set to hollow marks draws the other sky's planets in the two plan views and
+// nowhere else: the ring views keep every pixel (beside the panel, whose list shows the choice).
+TEST_F(ViewsDisplay, TheOtherSkysHollowMarksShowInThePlanViewsAlone) {
+    const Frame hidden = frame();
+    ASSERT_TRUE(app->panel.setParameterValue("SKY", ParameterValue::choice("precise")));
+    ASSERT_TRUE(app->panel.setParameterValue("TIME", ParameterValue::text("20:17")));
+    app->valueChangedByUser();
+    const Frame precise = frame();
+    ASSERT_TRUE(app->panel.setParameterValue("OTHER_SKY", ParameterValue::choice("marks")));
+    app->valueChangedByUser();
+    const Frame marked = frame();
+    ASSERT_TRUE(app->otherSkyShown);
+    const ofRectangle panelBox = app->panel.getBox();
+    auto inside = [](const ofRectangle& r, int x, int y) {
+        return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+    };
+    int changedInPlans = 0, changedElsewhere = 0, movedByTheSky = 0;
+    for (int y = 0; y < marked.height; ++y) {
+        for (int x = 0; x < marked.width; ++x) {
+            if (inside(panelBox, x, y)) continue;
+            const bool plan = inside(app->viewRects[1], x, y) || inside(app->viewRects[2], x, y);
+            if (pixel(marked.rgb, x, y, marked.width) != pixel(precise.rgb, x, y, precise.width))
+                ++(plan ? changedInPlans : changedElsewhere);
+            if (!plan && pixel(precise.rgb, x, y, precise.width) != pixel(hidden.rgb, x, y, hidden.width))
+                ++movedByTheSky;
+        }
+    }
+    EXPECT_GT(changedInPlans, 50) << "the marks of eight planets in two views";
+    EXPECT_EQ(changedElsewhere, 0);
+    // The sky itself moves the ring (Mercury goes some 3.5 degrees by 20:17): the ring views change.
+    EXPECT_GT(movedByTheSky, 0);
+}
