@@ -3,8 +3,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "ephemeris/TimeOfDay.h"
-#include "ephemeris/TimeZone.h"
+#include "design/RingPipeline.h"
 #include "ring/InscriptionCut.h"
 #include "ring/InscriptionLayout.h"
 #include "ring/ShapeModes.h"
@@ -56,21 +55,11 @@ std::vector<P> makeTable() {
          [](RingDesign& d, double v) { d.sky = whole(v); }, true},
         {"TIME", 0, "time:", K::Text, false, 0, 0, 5, "", "--time", "HH:MM", "time of day in the zone, 00:00 to 23:59",
          {}, {}, nullptr, nullptr, true, "00:00", [](const RingDesign& d) { return d.time; },
-         [](RingDesign& d, const std::string& t) { d.time = t; },
-         [](const std::string& t) {
-             TimeOfDay time;
-             std::string problem;
-             return TimeOfDay::parse(t, time, problem) ? std::string() : problem;
-         }},
+         [](RingDesign& d, const std::string& t) { d.time = t; }, RingPipeline::timeRefusal},
         {"ZONE", 0, "zone:", K::Text, false, 0, 0, 40, "", "--zone", "NAME|+HH:MM",
          "the time's zone: an IANA name (Europe/Paris) or an offset from UTC, -12:00 to +14:00", {}, {}, nullptr,
          nullptr, true, "UTC", [](const RingDesign& d) { return d.zone; },
-         [](RingDesign& d, const std::string& t) { d.zone = t; },
-         [](const std::string& t) {
-             TimeZone zone;
-             std::string problem;
-             return TimeZone::parse(t, zone, problem) ? std::string() : problem;
-         }},
+         [](RingDesign& d, const std::string& t) { d.zone = t; }, RingPipeline::zoneRefusal},
         {"PLANET_SCALE", 1, "triangle scale:", K::Number, false, 10, 0.2, 20, "mm/AU", "--scale", "MM_PER_AU",
          "triangle scale", {}, {}, [](const RingDesign& d) -> double { return d.scale; },
          [](RingDesign& d, double v) { d.scale = static_cast<float>(v); }},

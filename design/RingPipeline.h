@@ -79,6 +79,9 @@ public:
     static BodyPositions positions(const RingDesign& design);
     // The instant, the other sky and how far the model is off, for positions of the design's sky.
     static SkyMoment moment(const RingDesign& design, const BodyPositions& positions);
+    // Why a time of day or a zone cannot be taken ("" when it can): the table's check of the texts.
+    static std::string timeRefusal(const std::string& text);
+    static std::string zoneRefusal(const std::string& text);
     // The design's three bodies as rows of the positions: clamped to the bodies 0 to 8, as a
     // damaged settings file could hold anything.
     static void bodiesOf(const RingDesign& design, int bodies[3]);

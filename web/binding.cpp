@@ -77,9 +77,12 @@ const char* handOut(std::string text) {
 }
 
 // The table's rows with the tolerance after them: the page addresses a row by its place here.
+// The design document's rows (the sky, the time and its zone) are not the page's: it makes the
+// model at 00:00 UTC, their defaults.
 std::vector<const ParameterTable::Parameter*> rows() {
     std::vector<const ParameterTable::Parameter*> out;
-    for (const ParameterTable::Parameter& p : ParameterTable::parameters()) out.push_back(&p);
+    for (const ParameterTable::Parameter& p : ParameterTable::parameters())
+        if (!p.designDocument) out.push_back(&p);
     out.push_back(&ParameterTable::tolerance());
     return out;
 }

@@ -40,11 +40,12 @@ TEST(SkyPipeline, TheModelAtMidnightUtcIsTheCallItHasAlwaysHad) {
         EXPECT_TRUE(sameBits(RingPipeline::positions(defaults), expected));
         // London's winter clock is UTC: the same instant, the same call.
         if (d[1] <= 2) {
-            EXPECT_TRUE(sameBits(RingPipeline::positions(designAt(d[0], d[1], d[2], "00:00", "Europe/London", 0)),
-                                 expected));
+            EXPECT_TRUE(sameBits(
+                RingPipeline::positions(designAt(d[0], d[1], d[2], "00:00", "Europe/London", 0)), expected));
         }
         // Its calendar keeps 0 h of the UTC day whatever the hour.
-        EXPECT_TRUE(sameBits(RingPipeline::positions(designAt(d[0], d[1], d[2], "23:59", "UTC", 0)), expected));
+        EXPECT_TRUE(
+            sameBits(RingPipeline::positions(designAt(d[0], d[1], d[2], "23:59", "UTC", 0)), expected));
     }
     // A local time east of Greenwich just after midnight is the previous UTC day.
     double day20[10][3] = {};
@@ -118,7 +119,8 @@ TEST(SkyPipeline, AMomentThatCannotBeHadIsRefusedAndTheDateAtMidnightShown) {
         const char* problem;
     } cases[] = {
         {designAt(1969, 7, 20, "24:00", "UTC", 0), "time \"24:00\" is not a time of day"},
-        {designAt(1969, 7, 20, "20:17", "Atlantis/Capital", 1), "zone \"Atlantis/Capital\" is not a known time zone"},
+        {designAt(1969, 7, 20, "20:17", "Atlantis/Capital", 1),
+         "zone \"Atlantis/Capital\" is not a known time zone"},
         {designAt(2024, 3, 31, "02:30", "Europe/Paris", 1), "did not happen in Europe/Paris"},
         {designAt(2024, 10, 27, "02:30", "Europe/Paris", 0), "happened twice in Europe/Paris"},
         {designAt(999, 12, 30, "00:00", "UTC", 1), "the precise sky covers the years 1000 to 3000"},

@@ -125,8 +125,8 @@ TEST_F(DesignSettings, SaveWritesBothFilesAndTheSettingsFileKeepsItsBytes) {
 // A design document loaded from a file, with a comment of the user's, is saved with the new
 // values in it.
 TEST_F(DesignSettings, ASaveOfALoadedDocumentWritesTheNewValues) {
-    writeFile("designxml",
-              "<!-- mine -->\n<INSCRIPTION value=\"old\" />\n<BORE value=\"flat\" />\n<DEPTH value=\"0.2\" />\n");
+    writeFile("designxml", "<!-- mine -->\n" + skyDefaults +
+                               "<INSCRIPTION value=\"old\" />\n<BORE value=\"flat\" />\n<DEPTH value=\"0.2\" />\n");
     DesignPanel p;
     EXPECT_EQ(load(p), "");
     p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("new"));
@@ -303,7 +303,7 @@ TEST_F(DesignSettings, ADamagedDesignDocumentLeavesTheSettingsFileValues) {
 // settings file's.
 TEST_F(DesignSettings, EachDocumentGivesOnlyItsOwnKeys) {
     writeFile("controlPanelxml", key("DEPTH", "0.450000") + key("YEAR", "1969.000000"));
-    writeFile("designxml", "<YEAR value=\"1950\" />\n<BORE value=\"flat\" />\n<INSCRIPTION value=\"\" />\n");
+    writeFile("designxml", skyDefaults + "<YEAR value=\"1950\" />\n<BORE value=\"flat\" />\n<INSCRIPTION value=\"\" />\n");
     DesignPanel p;
     EXPECT_EQ(load(p), "OF: OF_LOG_WARNING: " + path("designxml") + " does not give DEPTH: it keeps its value\n");
     EXPECT_FLOAT_EQ(p.panel.getValueF("DEPTH"), 0.3f);
@@ -384,8 +384,11 @@ TEST_F(DesignSettings, RestoreReadsBothFilesEachOnItsOwn) {
 // else, its comments, own layout, other elements and bytes that are not UTF-8 included, and a
 // value it lacks is added after its last element.
 TEST_F(DesignSettings, SaveWritesBackEveryByteOfTheDesignDocumentButItsValues) {
+    // The program's own values as the file has them, unchanged by the save.
+    const std::string sky =
+        "<SKY value=\"model\" />\r\n<TIME value=\"00:00\" />\r\n<ZONE value=\"UTC\" />\r\n<OTHER_SKY value=\"hidden\" />\r\n";
     const std::string before =
-        "<!-- caf\xE9, written by hand -->\r\n<INSCRIPTION   value='old'/>\r\n<BORE value=\"flat\" note=\"x\">"
+        "<!-- caf\xE9, written by hand -->\r\n" + sky + "<INSCRIPTION   value='old'/>\r\n<BORE value=\"flat\" note=\"x\">"
         "<why>&#233;</why></BORE>\r\n";
     writeFile("designxml", before);
     DesignPanel p;
@@ -394,7 +397,7 @@ TEST_F(DesignSettings, SaveWritesBackEveryByteOfTheDesignDocumentButItsValues) {
     p.panel.setParameterValue("BORE", ParameterValue::choice("comfort"));
     ASSERT_TRUE(p.panel.saveSettings());
     EXPECT_EQ(readFile("designxml"),
-              "<!-- caf\xE9, written by hand -->\r\n<INSCRIPTION   value=\"20 VII 1969\"/>\r\n<BORE value=\"comfort\" "
+              "<!-- caf\xE9, written by hand -->\r\n" + sky + "<INSCRIPTION   value=\"20 VII 1969\"/>\r\n<BORE value=\"comfort\" "
               "note=\"x\"><why>&#233;</why></BORE>\r\n<DEPTH value=\"0.3\" />\r\n");
     EXPECT_FALSE(std::filesystem::exists(path("designxml.refused")));
 

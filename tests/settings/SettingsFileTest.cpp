@@ -544,6 +544,10 @@ TEST_F(SettingsFile, FileReadUpToAFaultIsKeptBeforeTheSaveWrites) {
         own.createDataDir();
         const std::string path = own.dataDir() + "controlPanelxml";
         std::ofstream(path, std::ios::binary) << c.bytes;
+        // The design document beside it whole: the case is the settings file's.
+        std::ofstream(own.dataDir() + "designxml", std::ios::binary)
+            << "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n"
+               "<OTHER_SKY value=\"hidden\" />\n";
         ofxControlPanel p;
         const std::string labels[3];
         buildParameterTable(p, labels);
