@@ -229,6 +229,9 @@ TEST_F(CommandLine, ASettingsFileThatCannotBeUsedIsRefused) {
 
     ASSERT_EQ(::mkdir((config + "/trivolute").c_str(), 0700), 0);
     settings::writeFile(config + "/trivolute/controlPanelxml", damaged);
+    // The design document beside it whole: the damage is the settings file's alone.
+    settings::writeFile(config + "/trivolute/designxml",
+                        "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n");
     const Outcome stored = run({"--info"});
     EXPECT_EQ(stored.status, 0) << stored.err;
     EXPECT_EQ(stored.err, "OF: OF_LOG_WARNING: Could not read all of " + config +
