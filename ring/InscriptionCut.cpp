@@ -75,12 +75,8 @@ struct Unrolled {
     double centreAngle;      // radians, 0 at +z, right-handed about +y
     double referenceRadius;  // mm
     double depth;
-    const std::function<double(double)>* radius;
+    std::function<double(double)> radius, slope;  // the bore's distance from the axis, and dr/dy
 
-    double slope(double v) const {
-        const double h = 1e-4;
-        return ((*radius)(v + h) - (*radius)(v - h)) / (2 * h);
-    }
     // The line reads to the right of a viewer on the axis looking out with +y up: toward smaller
     // angles by the right-hand rule.
     void place(double u, double r, double y, double out[3]) const {
@@ -89,11 +85,11 @@ struct Unrolled {
         out[1] = y;
         out[2] = r * std::cos(a);
     }
-    void bore(double u, double v, double out[3]) const { place(u, (*radius)(v), v, out); }
+    void bore(double u, double v, double out[3]) const { place(u, radius(v), v, out); }
     // Square to the bore by depth, away from the axis.
     void floor(double u, double v, double out[3]) const {
         const double s = slope(v), n = std::sqrt(1 + s * s);
-        place(u, (*radius)(v) + depth / n, v - depth * s / n, out);
+        place(u, radius(v) + depth / n, v - depth * s / n, out);
     }
     void map(bool onFloor, double u, double v, double out[3]) const {
         onFloor ? floor(u, v, out) : bore(u, v, out);
@@ -116,6 +112,39 @@ struct Unrolled {
             worst = std::max(worst, std::sqrt(d2));
         }
         return worst;
+    }
+};
+
+// The bore's profile through its corners in one section, from the bottom up: straight between
+// them, as the solid's quads are, and level beyond its ends. Its slope is blended from segment to
+// segment (each corner takes the mean of its two), so the floor square to it has no seam.
+struct CornerProfile {
+    std::vector<double> y, r;
+
+    double radius(double at) const {
+        if (at <= y.front()) return r.front();
+        if (at >= y.back()) return r.back();
+        const std::size_t k = segment(at);
+        return r[k] + (r[k + 1] - r[k]) * (at - y[k]) / (y[k + 1] - y[k]);
+    }
+    double slope(double at) const {
+        if (y.size() < 2 || at <= y.front() || at >= y.back()) return 0;
+        const std::size_t k = segment(at);
+        const double t = (at - y[k]) / (y[k + 1] - y[k]);
+        return cornerSlope(k) * (1 - t) + cornerSlope(k + 1) * t;
+    }
+
+private:
+    std::size_t segment(double at) const {
+        std::size_t k = 0;
+        while (k + 2 < y.size() && at > y[k + 1]) ++k;
+        return k;
+    }
+    double segmentSlope(std::size_t k) const { return (r[k + 1] - r[k]) / (y[k + 1] - y[k]); }
+    double cornerSlope(std::size_t k) const {
+        if (k == 0) return segmentSlope(0);
+        if (k + 1 == y.size()) return segmentSlope(k - 1);
+        return (segmentSlope(k - 1) + segmentSlope(k)) / 2;
     }
 };
 
@@ -206,7 +235,7 @@ bool InscriptionCut::cut(std::vector<ofVec3f>& vertices, std::vector<Triangle>& 
     const int n = bore.samples, corners = bore.corners;
     const int boreCorners = static_cast<int>(bore.boreCorners.size());
     if (n < 3 || boreCorners < 2 || static_cast<int>(bore.sampleAngles.size()) != n ||
-        static_cast<std::size_t>(n) * corners > vertices.size() || !bore.radius) {
+        static_cast<std::size_t>(n) * corners > vertices.size()) {
         why = "the solid has no swept bore to cut into";
         return false;
     }
@@ -216,7 +245,7 @@ bool InscriptionCut::cut(std::vector<ofVec3f>& vertices, std::vector<Triangle>& 
     auto yOf = [&](int sample, int k) { return static_cast<double>(vertices[vertexOf(sample, k)].y); };
 
     // The sample nearest the centre angle, and the heights there.
-    Unrolled un{placement.angle * ofDegToRad, 0, placement.depth, &bore.radius};
+    Unrolled un{placement.angle * ofDegToRad, 0, placement.depth, {}, {}};
     std::vector<double> arc(n);  // each sample's angle from the centre, along the line as read
     int centre = 0;
     for (int i = 0; i < n; ++i) {
@@ -224,7 +253,21 @@ bool InscriptionCut::cut(std::vector<ofVec3f>& vertices, std::vector<Triangle>& 
         if (std::fabs(arc[i]) < std::fabs(arc[centre])) centre = i;
     }
     const double middle = (yOf(centre, 0) + yOf(centre, boreCorners - 1)) / 2;
-    un.referenceRadius = bore.radius(middle);
+    auto radiusOf = [](const ofVec3f& p) {
+        return std::sqrt(static_cast<double>(p.x) * p.x + static_cast<double>(p.z) * p.z);
+    };
+    CornerProfile profile;
+    for (int k = 0; k < boreCorners; ++k) {
+        const ofVec3f& p = vertices[vertexOf(centre, k)];
+        if (!profile.y.empty() && p.y <= profile.y.back()) continue;  // a corner on the one before
+        profile.y.push_back(p.y);
+        profile.r.push_back(radiusOf(p));
+    }
+    if (profile.y.size() < 2) {
+        why = "the solid's bore has no height to cut into";
+        return false;
+    }
+    un.referenceRadius = profile.radius(middle);
     const double circumference = 2 * ofPi * un.referenceRadius;
 
     // The samples whose columns the line covers, one beyond it at each end, in order along it.
@@ -260,16 +303,30 @@ bool InscriptionCut::cut(std::vector<ofVec3f>& vertices, std::vector<Triangle>& 
         why = problem;
         return false;
     }
-    // The bore the solid holds must be the surface described: a vertex off it would leave a seam.
-    for (int i : columns) {
-        for (int k = 0; k < boreCorners; ++k) {
-            const ofVec3f& p = vertices[vertexOf(i, k)];
-            const double r = std::sqrt(static_cast<double>(p.x) * p.x + static_cast<double>(p.z) * p.z);
-            if (std::fabs(r - bore.radius(p.y)) > tol) {
-                why = "the solid's bore is not the surface of revolution described";
-                return false;
+    // The surface the letters are cut into: the designed one when every corner of the bore under
+    // them lies on it, else the one through the corners (where the triangle stands inside the
+    // designed bore, the solid's inside is its convex outline); either way the same at every
+    // sample, or a new vertex would leave a seam.
+    auto onProfile = [&](const std::function<double(double)>& radius) {
+        for (int i : columns) {
+            for (int k = 0; k < boreCorners; ++k) {
+                const ofVec3f& p = vertices[vertexOf(i, k)];
+                if (std::fabs(radiusOf(p) - radius(p.y)) > tol) return false;
             }
         }
+        return true;
+    };
+    const std::function<double(double)> throughCorners = [profile](double y) { return profile.radius(y); };
+    if (bore.radius && onProfile(bore.radius)) {
+        un.radius = bore.radius;
+        const std::function<double(double)> designed = bore.radius;
+        un.slope = [designed](double y) { return (designed(y + 1e-4) - designed(y - 1e-4)) / 2e-4; };
+    } else if (onProfile(throughCorners)) {
+        un.radius = throughCorners;
+        un.slope = [profile](double y) { return profile.slope(y); };
+    } else {
+        why = "the solid's bore is no surface of revolution under the letters";
+        return false;
     }
 
     // The patch: the quads between the columns, unrolled. Its rim is the solid's own vertices:

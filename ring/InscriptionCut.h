@@ -18,8 +18,9 @@
 // The bore as the sweep made it: corner c of the section at sample i is vertex corners * i + c,
 // the sample at sweep angle sampleAngles[i] (radians; a point at radius r lies at
 // (r cos a, y, r sin a)); boreCorners are the section's corners on the bore from its lowest up,
-// joined sample to sample by quads of two triangles. radius gives the designed surface: its
-// distance from the axis at height y.
+// joined sample to sample by quads of two triangles. radius, when given, is the designed
+// surface (its distance from the axis at height y), which the letters then follow between the
+// corners; without it, or where the corners leave it, they follow the corners' profile.
 struct SweptBore {
     int samples = 0;
     int corners = 0;

@@ -50,22 +50,35 @@ const char* const suggestion = "20\u00B7VII\u00B71969 \u2641\u2642\u2640";
 double radiusOf(const ofVec3f& p) { return std::hypot(static_cast<double>(p.x), static_cast<double>(p.z)); }
 
 TEST_F(InscriptionCutTest, LeavesOneClosedOutwardPartThatAdmeshAccepts) {
+    enum class Bore { flat, comfort, comfortByCorners, ridge };
     struct Case {
         const char* name;
-        bool comfort;
+        Bore bore;
         const char* text;
         double angle;
     };
     const Case cases[] = {
-        {"flat, the suggestion", false, suggestion, 0},
-        {"comfort, the suggestion", true, suggestion, 0},
-        {"flat, counters and islands", false, "@O8B%", 137},
-        {"comfort, across the seam", true, "LOVE", 90},
-        {"flat, every symbol", false, "\u2609\u263F\u2640\u2641\u2642\u2643\u2644\u2645\u2646", -30},
+        {"flat, the suggestion", Bore::flat, suggestion, 0},
+        {"comfort, the suggestion", Bore::comfort, suggestion, 0},
+        {"flat, counters and islands", Bore::flat, "@O8B%", 137},
+        {"comfort, across the seam", Bore::comfort, "LOVE", 90},
+        {"flat, every symbol", Bore::flat, "\u2609\u263F\u2640\u2641\u2642\u2643\u2644\u2645\u2646", -30},
+        {"comfort, no designed surface given", Bore::comfortByCorners, suggestion, 10},
+        {"a ridge inside the dome", Bore::ridge, suggestion, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestBand band = c.comfort ? comfortBand() : flatBand();
+        TestBand band = c.bore == Bore::flat ? flatBand() : comfortBand();
+        if (c.bore == Bore::comfortByCorners) band.bore.radius = nullptr;
+        if (c.bore == Bore::ridge) {
+            // The middle corner of the dome stands 0.1 mm further in, as a corner of the triangle
+            // inside the designed bore leaves it: the letters follow the corners.
+            for (int i = 0; i < band.bore.samples; ++i) {
+                ofVec3f& p = band.vertices[band.bore.corners * i + 8];
+                p.x *= static_cast<float>(1 - 0.1 / boreRadius);
+                p.z *= static_cast<float>(1 - 0.1 / boreRadius);
+            }
+        }
         const std::size_t before = band.vertices.size();
         InscriptionPlacement placement;
         placement.angle = c.angle;
