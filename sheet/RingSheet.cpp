@@ -389,7 +389,7 @@ bool RingSheet::render(const SheetContent& content, std::string& pdf, std::strin
             for (const SheetBox& b : page.boxes)
                 if (b.what == names[i]) pictures.push_back({views[i], b, {}, {}});
         // Four pictures at once, each on its own off-screen context.
-        const MetalLook& metal = content.metal ? *content.metal : RingPicture::metals[0];
+        const MetalLook& metal = RingPicture::metalOrSilver(content.metal);
         std::vector<std::thread> threads;
         for (Picture& p : pictures)
             threads.emplace_back([&p, &content, &metal] {

@@ -30,7 +30,7 @@ struct SheetContent {
     std::string commandLine;             // the command that makes this ring again
     std::string version;                 // "trivolute 1.0"
     PictureMesh mesh;                    // the solid as exported
-    const MetalLook* metal = nullptr;    // the chosen metal's look; sterling silver when null
+    std::string metal;                   // the chosen metal, "18k rose gold"; sterling silver when none
 };
 
 // A placed block of the page, in PDF points from the top left. Level 0 blocks share the page and

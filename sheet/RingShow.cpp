@@ -51,11 +51,11 @@ bool put(const ShowTarget& target, const std::string& bytes, std::string& error)
 
 }  // namespace
 
-bool writeRingPicture(const PictureMesh& mesh, const MetalLook& metal, PictureView view, int width, int height,
+bool writeRingPicture(const PictureMesh& mesh, const std::string& metal, PictureView view, int width, int height,
                       const ShowTarget& target, std::string& error) {
     if (!checkTarget(target, error)) return false;
     PictureImage image;
-    if (!RingPicture::render(mesh, metal, view, width, height, image, error)) return false;
+    if (!RingPicture::render(mesh, RingPicture::metalOrSilver(metal), view, width, height, image, error)) return false;
     const std::string bytes = RingPicture::encodePng(image);
     if (bytes.empty()) {
         error = target.path + ": the picture could not be encoded as PNG";

@@ -15,15 +15,16 @@ struct ShowTarget {
     bool replace = false;
 };
 
+// metal is the metal's name ("18k rose gold"; sterling silver when none matches).
 // True when the file is in place; otherwise error says why in one line ("ring.png: the file
 // exists", "out/: no such folder", a picture that cannot be drawn) and nothing was written.
-bool writeRingPicture(const PictureMesh& mesh, const MetalLook& metal, PictureView view, int width, int height,
+bool writeRingPicture(const PictureMesh& mesh, const std::string& metal, PictureView view, int width, int height,
                       const ShowTarget& target, std::string& error);
 bool writeRingSheet(const SheetContent& content, const ShowTarget& target, std::string& error);
 
 // The loadable library's entry points, by these names (dlsym), with these types.
 extern "C" {
-bool trivoluteWriteRingPicture(const PictureMesh& mesh, const MetalLook& metal, PictureView view, int width,
+bool trivoluteWriteRingPicture(const PictureMesh& mesh, const std::string& metal, PictureView view, int width,
                                int height, const ShowTarget& target, std::string& error);
 bool trivoluteWriteRingSheet(const SheetContent& content, const ShowTarget& target, std::string& error);
 }

@@ -5,7 +5,7 @@
 
 extern "C" {
 
-__attribute__((visibility("default"))) bool trivoluteWriteRingPicture(const PictureMesh& mesh, const MetalLook& metal,
+__attribute__((visibility("default"))) bool trivoluteWriteRingPicture(const PictureMesh& mesh, const std::string& metal,
                                                                        PictureView view, int width, int height,
                                                                        const ShowTarget& target, std::string& error) {
     return writeRingPicture(mesh, metal, view, width, height, target, error);

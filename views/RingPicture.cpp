@@ -34,8 +34,6 @@ const MetalLook* RingPicture::metalNamed(const std::string& name) {
 
 namespace {
 
-const char* const viewNames[] = {"three-quarter", "top", "front", "inside"};
-
 // The background, in bytes so that the ground's shader gives back exactly these where it is unshaded.
 constexpr int backgroundBytes[3] = {246, 245, 242};
 
@@ -530,32 +528,6 @@ bool draw(const PictureMesh& mesh, const MetalLook& metal, PictureView view, int
 
 }  // namespace
 
-bool RingPicture::parseView(const std::string& name, PictureView& view) {
-    for (int i = 0; i < 4; ++i)
-        if (name == viewNames[i]) {
-            view = PictureView(i);
-            return true;
-        }
-    return false;
-}
-
-const char* RingPicture::viewName(PictureView view) { return viewNames[int(view)]; }
-
-bool RingPicture::parsePixels(const std::string& text, int& width, int& height) {
-    std::size_t x = text.find('x');
-    if (x == std::string::npos || x == 0 || x + 1 == text.size() || x > 5 || text.size() - x - 1 > 5) return false;
-    auto digits = [](const std::string& s) {
-        return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-    };
-    std::string a = text.substr(0, x), b = text.substr(x + 1);
-    if (!digits(a) || !digits(b)) return false;
-    int w = std::stoi(a), h = std::stoi(b);
-    if (w < smallestSide || w > largestSide || h < smallestSide || h > largestSide) return false;
-    width = w;
-    height = h;
-    return true;
-}
-
 PictureCamera RingPicture::camera(PictureView view, const PictureMesh& mesh, double aspect) {
     ofVec3f l = mesh.vertexCount ? mesh.vertices[0] : ofVec3f(), h = l;
     for (std::size_t i = 1; i < mesh.vertexCount; ++i) {
@@ -636,9 +608,9 @@ bool RingPicture::render(const PictureMesh& mesh, const MetalLook& metal, Pictur
                 error = "no ring to draw: a triangle names a vertex the mesh does not have";
                 return false;
             }
-    if (width < smallestSide || width > largestSide || height < smallestSide || height > largestSide) {
+    if (width < PictureOptions::smallestSide || width > PictureOptions::largestSide || height < PictureOptions::smallestSide || height > PictureOptions::largestSide) {
         error = "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels: each side must be " +
-                std::to_string(smallestSide) + " to " + std::to_string(largestSide);
+                std::to_string(PictureOptions::smallestSide) + " to " + std::to_string(PictureOptions::largestSide);
         return false;
     }
     int factor = largestSupersampling;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kit/ofVec3f.h"
+#include "views/PictureOptions.h"
 
 // An indexed triangle mesh in millimetres, the ring's axis y, triangles counter-clockwise seen
 // from outside (a RingSolid's arrays, borrowed).
@@ -23,8 +24,6 @@ struct PictureMesh {
     const std::array<std::uint32_t, 3>* triangles = nullptr;
     std::size_t triangleCount = 0;
 };
-
-enum class PictureView { threeQuarter, top, front, inside };
 
 // How a metal looks: its reflectance at normal incidence (linear RGB) and how blurred its
 // reflections are.
@@ -54,21 +53,17 @@ struct PictureImage {
 
 class RingPicture {
 public:
-    static constexpr int defaultWidth = 1600, defaultHeight = 1200;
-    static constexpr int smallestSide = 16, largestSide = 8192;
-
     static constexpr int metalCount = 5;
     static const MetalLook metals[metalCount];  // sterling silver first
     // The look of a metal by name ("sterling silver", "14k yellow gold", "18k rose gold",
     // "platinum", ...): matched by the words silver, white, rose, yellow or gold, and platinum;
     // nullptr for none of them.
     static const MetalLook* metalNamed(const std::string& name);
-
-    // "three-quarter", "top", "front", "inside"; false for another name.
-    static bool parseView(const std::string& name, PictureView& view);
-    static const char* viewName(PictureView view);
-    // "WxH", each from smallestSide to largestSide; false otherwise.
-    static bool parsePixels(const std::string& text, int& width, int& height);
+    // The same, sterling silver for a name that is none of them (or empty).
+    static const MetalLook& metalOrSilver(const std::string& name) {
+        const MetalLook* look = metalNamed(name);
+        return look ? *look : metals[0];
+    }
 
     // The camera of a view that frames the mesh's vertices in a picture of this aspect (width /
     // height): three-quarter looks down at 35 degrees from the front right; top looks down the

@@ -206,7 +206,7 @@ TEST(SheetPage, ShowsTheRingWhereThePictureIs) {
         std::string e;
         writeRingSheet(longestContent(ring), {keep, true}, e);
     }
-    content.metal = RingPicture::metalNamed("18k yellow gold");
+    content.metal = "18k yellow gold";
     std::string pdf, error;
     std::vector<SheetBox> boxes;
     ASSERT_TRUE(RingSheet::render(content, pdf, error, &boxes)) << error;
@@ -254,21 +254,21 @@ TEST(SheetFiles, WrittenWholeAndNeverOverAFileUnlessAsked) {
     std::string error;
     EXPECT_FALSE(writeRingSheet(content, {sheet, false}, error));
     EXPECT_EQ(error, sheet + ": the file exists");
-    EXPECT_FALSE(writeRingPicture(content.mesh, RingPicture::metals[0], PictureView::top, 64, 48, {picture, false}, error));
+    EXPECT_FALSE(writeRingPicture(content.mesh, "sterling silver", PictureView::top, 64, 48, {picture, false}, error));
     EXPECT_EQ(error, picture + ": the file exists");
     EXPECT_EQ(readFile(sheet), "keep");
     EXPECT_EQ(readFile(picture), "keep");
 
     EXPECT_FALSE(writeRingSheet(content, {folder.path() + "/none/ring.pdf", true}, error));
     EXPECT_EQ(error, folder.path() + "/none/: no such folder");
-    EXPECT_FALSE(writeRingPicture(PictureMesh(), RingPicture::metals[0], PictureView::top, 64, 48,
+    EXPECT_FALSE(writeRingPicture(PictureMesh(), "sterling silver", PictureView::top, 64, 48,
                                   {folder.path() + "/empty.png", true}, error));
     EXPECT_NE(error.find("empty"), std::string::npos) << error;
     EXPECT_EQ(listDirectory(folder.path()), (std::vector<std::string>{"ring.pdf", "ring.png"}));
 
     ASSERT_TRUE(writeRingSheet(content, {sheet, true}, error)) << error;
     EXPECT_EQ(readFile(sheet).substr(0, 5), "%PDF-");
-    ASSERT_TRUE(writeRingPicture(content.mesh, RingPicture::metals[0], PictureView::top, 64, 48, {picture, true}, error))
+    ASSERT_TRUE(writeRingPicture(content.mesh, "sterling silver", PictureView::top, 64, 48, {picture, true}, error))
         << error;
     EXPECT_EQ(readFile(picture).substr(1, 3), "PNG");
     EXPECT_EQ(listDirectory(folder.path()), (std::vector<std::string>{"ring.pdf", "ring.png"}));

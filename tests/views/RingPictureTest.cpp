@@ -72,7 +72,7 @@ PictureImage draw(const TestRing& ring, const MetalLook& metal, PictureView view
 }
 
 struct SilhouetteCase {
-    PictureView view;
+    PictureView view = PictureView::front;
     int width, height;
 };
 
@@ -211,13 +211,13 @@ TEST(PictureRefusals, NamesWhatIsWrong) {
 
 TEST(PictureOptions, ViewsAndPixels) {
     for (const char* name : {"three-quarter", "top", "front", "inside"}) {
-        PictureView view;
-        ASSERT_TRUE(RingPicture::parseView(name, view)) << name;
-        EXPECT_STREQ(RingPicture::viewName(view), name);
+        PictureView view = PictureView::front;
+        ASSERT_TRUE(PictureOptions::parseView(name, view)) << name;
+        EXPECT_STREQ(PictureOptions::viewName(view), name);
     }
-    PictureView view;
-    EXPECT_FALSE(RingPicture::parseView("side", view));
-    EXPECT_FALSE(RingPicture::parseView("Top", view));
+    PictureView view = PictureView::front;
+    EXPECT_FALSE(PictureOptions::parseView("side", view));
+    EXPECT_FALSE(PictureOptions::parseView("Top", view));
 
     const struct {
         const char* text;
@@ -229,7 +229,7 @@ TEST(PictureOptions, ViewsAndPixels) {
                  {"99999999999x1", false, 0, 0},  {" 100x100", false, 0, 0}};
     for (const auto& c : cases) {
         int w = 0, h = 0;
-        EXPECT_EQ(RingPicture::parsePixels(c.text, w, h), c.ok) << c.text;
+        EXPECT_EQ(PictureOptions::parsePixels(c.text, w, h), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(w, c.width) << c.text;
             EXPECT_EQ(h, c.height) << c.text;
