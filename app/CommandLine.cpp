@@ -15,6 +15,7 @@
 #include "app/BatchOrders.h"
 #include "app/DecimalNumber.h"
 #include "app/RingExporter.h"
+#include "app/RingShowing.h"
 #include "ephemeris/CalendarDate.h"
 #include "ephemeris/PreciseSky.h"
 #include "kit/ofConstants.h"
@@ -34,7 +35,8 @@ const char* const storedSettingsFile = "controlPanelxml";
 
 // The options that are not parameters of the design; the design's come from the table.
 const char* const flagOptions[] = {"--info", "--force", "--help", "--version", "--inscription-suggested"};
-const char* const valueOptions[] = {"--export", "--settings", "--size", "--batch", "--out", "--inscription"};
+const char* const valueOptions[] = {"--export", "--render", "--sheet", "--view",  "--pixels",
+                                    "--settings", "--size", "--batch", "--out", "--inscription"};
 
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -196,6 +198,15 @@ bool CommandLine::takeSize(const std::string& text) {
     return true;
 }
 
+bool CommandLine::takeShowFile(const std::string& option, const std::string& value, const char* extension) {
+    if (value.empty()) return fail(option + ": missing file name");
+    const std::string ending = extension;
+    if (value.size() <= ending.size() || lower(value.substr(value.size() - ending.size())) != ending)
+        return fail(option + ": accepts a file name ending in " + ending + ", not \"" + value + "\"");
+    (option == "--render" ? renderTo : sheetTo) = value;
+    return true;
+}
+
 bool CommandLine::takeOption(const std::string& option, const std::string& value) {
     if (option == "--info" || option == "--help" || option == "--version") return true;
     if (option == "--force") {
@@ -205,6 +216,17 @@ bool CommandLine::takeOption(const std::string& option, const std::string& value
         if (RingExporter::formatOf(value) == RingExporter::Format::Unknown)
             return fail("--export: accepts a file name ending in .stl or .3mf, not \"" + value + "\"");
         exportTo = value;
+    } else if (option == "--render") {
+        return takeShowFile(option, value, ".png");
+    } else if (option == "--sheet") {
+        return takeShowFile(option, value, ".pdf");
+    } else if (option == "--view") {
+        if (!PictureOptions::parseView(value, view))
+            return fail("--view: accepts three-quarter, top, front or inside, not \"" + value + "\"");
+    } else if (option == "--pixels") {
+        if (!PictureOptions::parsePixels(value, pictureWidth, pictureHeight))
+            return fail("--pixels: accepts WxH, each " + std::to_string(PictureOptions::smallestSide) + " to " +
+                        std::to_string(PictureOptions::largestSide) + " pixels, not \"" + value + "\"");
     } else if (option == "--settings") {
         if (value.empty()) return fail("--settings: missing file name");
         settingsPath = value;
@@ -273,14 +295,20 @@ bool CommandLine::parse(const std::vector<std::string>& arguments) {
     if (sizeGiven && has("--radius")) return fail("--size and --radius: give one of them, the size sets the radius");
     if (inscriptionGiven && inscriptionSuggested)
         return fail("--inscription and --inscription-suggested: give one of them");
-    const bool exporting = has("--export"), informing = has("--info"), batching = has("--batch");
+    const bool exporting = has("--export"), informing = has("--info"), batching = has("--batch"),
+               rendering = has("--render"), sheeting = has("--sheet");
     if (has("--help")) {
         chosen = Action::Help;
     } else if (has("--version")) {
         chosen = Action::Version;
-    } else if (exporting + informing + batching > 1) {
-        return fail(exporting && informing ? "--export and --info: give one of them"
-                                           : "--batch: give it alone, without --export or --info");
+    } else if (batching && exporting + informing + rendering + sheeting > 0) {
+        return fail("--batch: give it alone, without --export, --info, --render or --sheet");
+    } else if (exporting + informing + rendering + sheeting > 1) {
+        return fail(exporting && informing && !rendering && !sheeting
+                        ? "--export and --info: give one of them"
+                        : "--export, --info, --render and --sheet: give one of them");
+    } else if ((has("--view") || has("--pixels")) && !rendering) {
+        return fail(std::string(has("--view") ? "--view" : "--pixels") + ": goes with --render FILE.png");
     } else if (has("--out") && !batching) {
         return fail("--out: goes with --batch ORDERS.csv");
     } else if (batching) {
@@ -288,10 +316,15 @@ bool CommandLine::parse(const std::vector<std::string>& arguments) {
         chosen = Action::Batch;
     } else if (exporting) {
         chosen = Action::Export;
+    } else if (rendering) {
+        chosen = Action::Render;
+    } else if (sheeting) {
+        chosen = Action::Sheet;
     } else if (informing) {
         chosen = Action::Info;
     } else if (!arguments.empty()) {
-        return fail(arguments[0] + ": needs --export FILE or --info (trivolute alone opens the window)");
+        return fail(arguments[0] +
+                    ": needs --export FILE, --info, --render FILE.png or --sheet FILE.pdf (trivolute alone opens the window)");
     }
     return true;
 }
@@ -550,6 +583,11 @@ std::string CommandLine::usage() {
     line("trivolute", "opens the window");
     line("trivolute --export FILE", "writes the ring from the stored settings as FILE (.stl or .3mf)");
     line("trivolute --info", "prints the ring's sheet");
+    line("trivolute --render FILE.png", "draws the ring as FILE (no display needed)");
+    line("  --view three-quarter|top|front|inside", "the view, three-quarter unless given");
+    line("  --pixels WxH", "the picture's size, " + std::to_string(PictureOptions::defaultWidth) + "x" +
+                               std::to_string(PictureOptions::defaultHeight) + " unless given");
+    line("trivolute --sheet FILE.pdf", "writes the ring's one-page product sheet (A4) as FILE");
     line("trivolute --batch ORDERS.csv --out DIR", "makes a ring for each row of ORDERS.csv, in DIR");
     out << "options, each overriding one stored value:\n";
     line("--settings FILE", "read this settings file instead of the user's (never written)");
@@ -616,6 +654,37 @@ std::vector<std::string> CommandLine::designOptions() {
 
 std::string CommandLine::version() { return "trivolute 1.0\n"; }
 
+int CommandLine::show(const RingBuild& build, std::ostream& out, std::ostream& err) {
+    const bool picture = chosen == Action::Render;
+    const std::string option = picture ? "--render" : "--sheet";
+    const std::string& path = picture ? renderTo : sheetTo;
+    if (!build.refusal.empty()) {
+        err << "trivolute: " << option << ": not drawn: " << build.refusal << "\n";
+        return badInputStatus;
+    }
+    struct stat info;
+    if (!force && ::lstat(path.c_str(), &info) == 0) {
+        err << "trivolute: " << option << ": \"" << path << "\" exists (give --force to replace it)\n";
+        return badInputStatus;
+    }
+    std::string error;
+    const RingShowing::Library* library = RingShowing::library(error);
+    bool written = false;
+    if (library != nullptr && picture) {
+        const SheetContent content = RingShowing::sheetContent(build);
+        written = library->writePicture(content.mesh, content.metal, view, pictureWidth, pictureHeight, {path, force},
+                                        error);
+    } else if (library != nullptr) {
+        written = library->writeSheet(RingShowing::sheetContent(build), {path, force}, error);
+    }
+    if (!written) {
+        err << "trivolute: " << option << ": " << error << "\n";
+        return badInputStatus;
+    }
+    out << path << "\n";
+    return 0;
+}
+
 int CommandLine::run(std::ostream& out, std::ostream& err) {
     if (chosen == Action::Help) {
         out << usage();
@@ -655,6 +724,7 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
         out << sheet(build) << skySheet(build);
         return 0;
     }
+    if (chosen == Action::Render || chosen == Action::Sheet) return show(build, out, err);
     if (!build.refusal.empty()) {
         err << "trivolute: --export: not exported: " << build.refusal << "\n";
         return badInputStatus;

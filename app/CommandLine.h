@@ -2,8 +2,9 @@
 // The program without a window: parses the arguments, reads the stored settings (or the file
 // --settings names, never written) into a RingDesign through the table of parameters, overrides
 // them option by option, builds the ring through the one pipeline and exports it, prints its
-// sheet, or makes a whole batch of orders. Opens no display and no GL context; writes nothing
-// but the --export file or the batch's files.
+// sheet, draws its picture or its product sheet, or makes a whole batch of orders. Opens no
+// display; writes nothing but the --export, --render or --sheet file or the batch's files. Only
+// --render and --sheet load the picture and sheet library (OSMesa, cairo, pango: RingShowing).
 
 #include <ostream>
 #include <string>
@@ -12,10 +13,11 @@
 #include "design/ParameterTable.h"
 #include "design/RingDesign.h"
 #include "design/RingPipeline.h"
+#include "views/PictureOptions.h"
 
 class CommandLine {
 public:
-    enum class Action { Window, Export, Info, Batch, Help, Version };
+    enum class Action { Window, Export, Info, Render, Sheet, Batch, Help, Version };
     static constexpr int badInputStatus = 2;
 
     // False when the arguments are not understood; error() then names the option and what it
@@ -65,6 +67,10 @@ private:
     bool takeDate(const std::string& text);
     bool takeBodies(const std::string& text);
     bool takeSize(const std::string& text);
+    // --render FILE.png or --sheet FILE.pdf: the file and its extension, in any case.
+    bool takeShowFile(const std::string& option, const std::string& value, const char* extension);
+    // Draws the picture or the sheet of a build through the loadable library; the exit status.
+    int show(const RingBuild& build, std::ostream& out, std::ostream& err);
 
     Action chosen = Action::Window;
     std::string why;
@@ -72,6 +78,9 @@ private:
     std::string settingsPath;
     std::string batchPath, batchFolder;
     bool force = false;
+    std::string renderTo, sheetTo;
+    PictureView view = PictureView::threeQuarter;
+    int pictureWidth = PictureOptions::defaultWidth, pictureHeight = PictureOptions::defaultHeight;
     std::vector<Override> overrides;
     std::vector<std::string> given;  // the options given, to refuse one given twice
     std::string inscription;  // as given, UTF-8, checked

@@ -40,7 +40,7 @@ files     files
 web       web app design ring ephemeris kit
 '
 # What brings GL or the window system: link items, and system headers.
-gl_links='^(OpenGL::|X11::|GLUT::|PkgConfig::GLUT$|(GL|GLU|glut|X11)$)'
+gl_links='^(OpenGL::|X11::|GLUT::|PkgConfig::(GLUT|OSMESA|EGL)$|(GL|GLU|glut|X11|OSMesa|EGL)$)'
 gl_headers='^(GL|GLES[0-9]*|EGL|X11)/|glut'
 
 # The directories the program is built from: those the top-level CMakeLists.txt adds, but for

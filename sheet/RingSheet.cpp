@@ -1,5 +1,7 @@
 #include "sheet/RingSheet.h"
 
+#include "views/RingPicture.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>

@@ -12,26 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "views/RingPicture.h"
-
-// A body of the plan: its name and place in the ecliptic plane, astronomical units, x towards
-// the vernal equinox, y a quarter turn on (seen from the north ecliptic pole).
-struct SheetBody {
-    std::string name;
-    double x = 0, y = 0;
-};
-
-struct SheetContent {
-    std::string title;                   // "Ring of 20 July 1969"
-    std::string sky;                     // "20 July 1969 · Earth, Mars, Venus"
-    std::vector<SheetBody> bodies;       // the three, in the triangle's order
-    std::vector<std::string> numbers;    // the ring's sheet, a line each (as --info prints it)
-    std::vector<std::string> values;     // the design's values, "label: value" each
-    std::string commandLine;             // the command that makes this ring again
-    std::string version;                 // "trivolute 1.0"
-    PictureMesh mesh;                    // the solid as exported
-    std::string metal;                   // the chosen metal, "18k rose gold"; sterling silver when none
-};
+#include "sheet/ShowEntry.h"
 
 // A placed block of the page, in PDF points from the top left. Level 0 blocks share the page and
 // must not overlap; level 1 blocks lie inside the plan and must not overlap one another.

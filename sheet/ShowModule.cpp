@@ -2,6 +2,7 @@
 // the window's sheet key only.
 
 #include "sheet/RingShow.h"
+#include "sheet/ShowEntry.h"
 
 extern "C" {
 
@@ -16,3 +17,8 @@ __attribute__((visibility("default"))) bool trivoluteWriteRingSheet(const SheetC
     return writeRingSheet(content, target, error);
 }
 }
+
+static_assert(std::is_same<decltype(&trivoluteWriteRingPicture), WriteRingPictureEntry>::value,
+              "the picture's entry point has the type the program calls it by");
+static_assert(std::is_same<decltype(&trivoluteWriteRingSheet), WriteRingSheetEntry>::value,
+              "the sheet's entry point has the type the program calls it by");

@@ -1,13 +1,27 @@
 #pragma once
-// What a picture of the ring is asked for with (its view and its size in pixels) and how the
-// command line names them. Header only, so that the program parses its options without loading
-// the picture's library.
+// What a picture of the ring is drawn from (the mesh), and asked for with (its view and its size
+// in pixels), and how the command line names them. Header only, plain data: the program parses
+// its options and hands over a mesh without loading the picture's library.
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
+#include "kit/ofVec3f.h"
+
 enum class PictureView { threeQuarter, top, front, inside };
+
+// An indexed triangle mesh in millimetres, the ring's axis y, triangles counter-clockwise seen
+// from outside (a RingSolid's arrays, borrowed).
+struct PictureMesh {
+    const ofVec3f* vertices = nullptr;
+    std::size_t vertexCount = 0;
+    const std::array<std::uint32_t, 3>* triangles = nullptr;
+    std::size_t triangleCount = 0;
+};
 
 struct PictureOptions {
     static constexpr int defaultWidth = 1600, defaultHeight = 1200;

@@ -572,11 +572,29 @@ PictureCamera RingPicture::camera(PictureView view, const PictureMesh& mesh, dou
         Vec forward = back * -1, up{0, 1, 0};
         camera.fieldOfView = 28;
         const double tanY = std::tan(camera.fieldOfView * ofDegToRad / 2), tanX = tanY * aspect;
+        // The distance that fits every vertex about the aim, then the aim moved to the middle of
+        // what is seen (the near side looks larger than the far side), a few times over.
+        const Vec right = normalized(cross(forward, up)), trueUp = cross(right, forward);
+        Vec aim = centre;
         double distance = 1e-3;
-        seen(forward, up, [&](double r, double u, double f) {
-            distance = std::max({distance, f + std::abs(r) * margin / tanX, f + std::abs(u) * margin / tanY});
-        });
-        set(centre + back * distance, centre, up);
+        for (int pass = 0; pass < 4; ++pass) {
+            distance = 1e-3;
+            for (std::size_t i = 0; i < mesh.vertexCount; ++i) {
+                const Vec d = vec(mesh.vertices[i]) - aim;
+                const double r = dot(d, right), u = dot(d, trueUp), f = dot(d, forward);
+                // A point f beyond the aim along the view is seen at depth distance + f.
+                distance = std::max({distance, std::abs(r) * margin / tanX - f, std::abs(u) * margin / tanY - f});
+            }
+            double lowX = 1e9, highX = -1e9, lowY = 1e9, highY = -1e9;
+            for (std::size_t i = 0; i < mesh.vertexCount; ++i) {
+                const Vec d = vec(mesh.vertices[i]) - aim;
+                const double depth = distance + dot(d, forward);
+                lowX = std::min(lowX, dot(d, right) / depth), highX = std::max(highX, dot(d, right) / depth);
+                lowY = std::min(lowY, dot(d, trueUp) / depth), highY = std::max(highY, dot(d, trueUp) / depth);
+            }
+            aim = aim + right * ((lowX + highX) / 2 * distance) + trueUp * ((lowY + highY) / 2 * distance);
+        }
+        set(aim + back * distance, aim, up);
         camera.nearPlane = std::max(1e-3, distance - size);
         camera.farPlane = distance + 2 * size;
     } else {

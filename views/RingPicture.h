@@ -7,23 +7,11 @@
 //
 // Links OSMesa and the kit's GL-free part only (no freeglut, no X11, no libGL).
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "kit/ofVec3f.h"
 #include "views/PictureOptions.h"
-
-// An indexed triangle mesh in millimetres, the ring's axis y, triangles counter-clockwise seen
-// from outside (a RingSolid's arrays, borrowed).
-struct PictureMesh {
-    const ofVec3f* vertices = nullptr;
-    std::size_t vertexCount = 0;
-    const std::array<std::uint32_t, 3>* triangles = nullptr;
-    std::size_t triangleCount = 0;
-};
 
 // How a metal looks: its reflectance at normal incidence (linear RGB) and how blurred its
 // reflections are.

@@ -72,9 +72,14 @@ PictureImage draw(const TestRing& ring, const MetalLook& metal, PictureView view
 }
 
 struct SilhouetteCase {
-    PictureView view = PictureView::front;
+    PictureView view;
     int width, height;
+    bool flat = false;  // a wide flat band, 17 mm inside and 46 mm outside, 5.4 mm high
 };
+
+TestRing ringOf(const SilhouetteCase& c) {
+    return c.flat ? TestRing(96, {8.6, 23.0, 9.4}, {-2.7, 0.4, 2.7}) : TestRing();
+}
 
 class PictureSilhouette : public ::testing::TestWithParam<SilhouetteCase> {};
 
@@ -83,7 +88,7 @@ class PictureSilhouette : public ::testing::TestWithParam<SilhouetteCase> {};
 // pixels the solid's outline crosses may differ (supersampled coverage of one half either way).
 TEST_P(PictureSilhouette, MatchesTheProjectedTriangles) {
     const SilhouetteCase& c = GetParam();
-    const TestRing ring;
+    const TestRing ring = ringOf(c);
     const PictureImage image = draw(ring, RingPicture::metals[0], c.view, c.width, c.height);
     ASSERT_EQ(image.width, c.width);
     ASSERT_EQ(image.height, c.height);
@@ -102,6 +107,20 @@ TEST_P(PictureSilhouette, MatchesTheProjectedTriangles) {
         EXPECT_FALSE(expected[x]) << "cut at the top";
         EXPECT_FALSE(expected[std::size_t(c.height - 1) * c.width + x]) << "cut at the bottom";
     }
+    for (int y = 0; y < c.height; ++y) {
+        EXPECT_FALSE(expected[std::size_t(y) * c.width]) << "cut at the left";
+        EXPECT_FALSE(expected[std::size_t(y) * c.width + c.width - 1]) << "cut at the right";
+    }
+    // And it fills the frame one way: it reaches within an eighth of the frame of two opposite sides.
+    int top = c.height, bottom = -1, left = c.width, right = -1;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            if (expected[std::size_t(y) * c.width + x]) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+    EXPECT_TRUE((top < c.height / 8 && bottom > c.height * 7 / 8) || (left < c.width / 8 && right > c.width * 7 / 8))
+        << "rows " << top << " to " << bottom << ", columns " << left << " to " << right;
     // The outline is some 4 x (width + height) pixels long at most; half of it may round either way.
     EXPECT_LT(differing, std::size_t(2 * (c.width + c.height))) << differing << " of " << inside;
 }
@@ -112,7 +131,11 @@ INSTANTIATE_TEST_SUITE_P(Views, PictureSilhouette,
                                            SilhouetteCase{PictureView::front, 200, 150},
                                            SilhouetteCase{PictureView::inside, 200, 150},
                                            SilhouetteCase{PictureView::threeQuarter, 120, 240},
-                                           SilhouetteCase{PictureView::top, 300, 100}));
+                                           SilhouetteCase{PictureView::top, 300, 100},
+                                           SilhouetteCase{PictureView::threeQuarter, 200, 150, true},
+                                           SilhouetteCase{PictureView::threeQuarter, 300, 100, true},
+                                           SilhouetteCase{PictureView::front, 200, 150, true},
+                                           SilhouetteCase{PictureView::inside, 150, 200, true}));
 
 // The mean colour of the ring's wholly covered pixels.
 std::array<double, 3> meanColour(const PictureImage& image) {
