@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -57,36 +58,56 @@ std::string shellWord(const std::string& word) {
     return quoted + "'";
 }
 
+// One option of the design with its value, and how the sheet names it.
+struct OptionValue {
+    std::string option, name, value, unit;
+};
+
+// The sheet's name of a row: its label without the unit or colon ("radius(mm):" is "radius").
+std::string nameOf(const ParameterTable::Parameter& row) {
+    if (row.label == nullptr) return std::string(row.option).substr(2);
+    const std::string label = row.label;
+    return label.substr(0, label.find_first_of("(:"));
+}
+
 // Each option of the design once, in the table's order, with its value: --date and --bodies
-// from their three rows, a choice by its option name, a number as numberText.
-std::vector<std::pair<const ParameterTable::Parameter*, std::string>> optionValues(const RingDesign& design) {
-    std::vector<std::pair<const ParameterTable::Parameter*, std::string>> values;
+// from their three rows, a choice by its option name, a number as numberText; then the
+// inscription and its numbers when there is one.
+std::vector<OptionValue> optionValues(const RingDesign& design) {
+    std::vector<OptionValue> values;
     std::vector<std::string> done;
     std::vector<const ParameterTable::Parameter*> rows;
     for (const ParameterTable::Parameter& p : ParameterTable::parameters()) rows.push_back(&p);
     rows.push_back(&ParameterTable::tolerance());
+    const bool inscribed = !design.inscription.empty();
+    if (inscribed)
+        for (const ParameterTable::Parameter& p : ParameterTable::inscriptionNumbers()) rows.push_back(&p);
     for (const ParameterTable::Parameter* p : rows) {
         if (p->option == nullptr) continue;
         const std::string option = p->option;
-        bool seen = false;
-        for (const std::string& d : done) seen = seen || d == option;
-        if (seen) continue;
+        if (std::find(done.begin(), done.end(), option) != done.end()) continue;
         done.push_back(option);
         if (option == "--date") {
-            values.push_back({p, RingShowing::isoDate(design)});
+            values.push_back({option, "date", RingShowing::isoDate(design), ""});
         } else if (option == "--bodies") {
             int chosen[3];
             RingPipeline::bodiesOf(design, chosen);
             std::string bodies;
             for (int k = 0; k < 3; ++k) bodies += (k ? "," : "") + ParameterTable::bodyOptionNames()[chosen[k]];
-            values.push_back({p, bodies});
+            values.push_back({option, "bodies", bodies, ""});
         } else if (p->kind == ParameterTable::Kind::Choice) {
             const int index = static_cast<int>(p->get(design));
-            values.push_back({p, index >= 0 && index < static_cast<int>(p->optionNames.size()) ? p->optionNames[index] : "?"});
+            const bool known = index >= 0 && index < static_cast<int>(p->optionNames.size());
+            values.push_back({option, nameOf(*p), known ? p->optionNames[index] : "?", ""});
+        } else if (p->kind == ParameterTable::Kind::Text) {
+            const std::string text = p->getText != nullptr ? p->getText(design) : std::string();
+            if (!text.empty()) values.push_back({option, nameOf(*p), text, ""});
         } else {
-            values.push_back({p, numberText(*p, p->get(design))});
+            values.push_back({option, nameOf(*p), numberText(*p, p->get(design)), p->unit != nullptr ? p->unit : ""});
         }
     }
+    if (inscribed && std::find(done.begin(), done.end(), "--inscription") == done.end())
+        values.push_back({"--inscription", "inscription", design.inscription, ""});
     return values;
 }
 
@@ -107,24 +128,17 @@ std::string RingShowing::isoDate(const RingDesign& design) {
 
 std::vector<std::string> RingShowing::designValues(const RingDesign& design) {
     std::vector<std::string> values;
-    for (const auto& [row, value] : optionValues(design)) {
-        const std::string option = row->option;
-        std::string name = option.substr(2);
-        if (option == "--date") name = "date";
-        else if (option == "--bodies") name = "bodies";
-        else if (row->label != nullptr) name = row->label, name = name.substr(0, name.find_first_of("(:"));
+    for (const OptionValue& v : optionValues(design)) {
         std::string shown;
-        for (char c : value) shown += option == "--bodies" && c == ',' ? std::string(", ") : std::string(1, c);
-        const bool unit = row->kind == ParameterTable::Kind::Number && row->unit != nullptr && row->unit[0] != '\0' &&
-                          option != "--date";
-        values.push_back(name + ": " + shown + (unit ? std::string(" ") + row->unit : ""));
+        for (char c : v.value) shown += v.option == "--bodies" && c == ',' ? std::string(", ") : std::string(1, c);
+        values.push_back(v.name + ": " + shown + (v.unit.empty() ? "" : " " + v.unit));
     }
     return values;
 }
 
 std::string RingShowing::remakeCommand(const RingDesign& design) {
     std::string command = "trivolute --export ring.stl";
-    for (const auto& [row, value] : optionValues(design)) command += std::string(" ") + row->option + " " + shellWord(value);
+    for (const OptionValue& v : optionValues(design)) command += " " + v.option + " " + shellWord(v.value);
     return command;
 }
 

@@ -21,6 +21,11 @@
 #include "tests/e2e/SettingsFile.h"
 #include "tests/support/DirectoryListing.h"
 #include "tests/support/MeshFiles.h"
+#include "views/RingPicture.h"
+
+#include <png.h>
+
+#include <regex>
 
 extern char** environ;
 
@@ -146,7 +151,24 @@ TEST_F(CommandLine, BadInvocationsSayWhatIsAcceptedExitWith2AndWriteNothing) {
         {{"--export", "missing/ring.stl"}, "no such folder"},
         {{"--export", "ring.stl", "--settings", "none.xml"}, "--settings: cannot read \"none.xml\""},
         {{"--export", "ring.stl", "--info"}, "--export and --info: give one of them"},
-        {{"--date", "2000-01-01"}, "needs --export FILE or --info"},
+        {{"--date", "2000-01-01"}, "needs --export FILE, --info, --render FILE.png or --sheet FILE.pdf"},
+        {{"--render"}, "--render: missing value"},
+        {{"--render", "ring.jpg"}, "--render: accepts a file name ending in .png, not \"ring.jpg\""},
+        {{"--render", ".png"}, "--render: accepts a file name ending in .png"},
+        {{"--sheet", "ring.png"}, "--sheet: accepts a file name ending in .pdf, not \"ring.png\""},
+        {{"--render", "ring.png", "--view", "side"}, "--view: accepts three-quarter, top, front or inside, not \"side\""},
+        {{"--render", "ring.png", "--pixels", "15x100"}, "--pixels: accepts WxH, each 16 to 8192 pixels, not \"15x100\""},
+        {{"--render", "ring.png", "--pixels", "100x8193"}, "--pixels: accepts WxH, each 16 to 8192 pixels"},
+        {{"--render", "ring.png", "--pixels", "100"}, "--pixels: accepts WxH"},
+        {{"--render", "ring.png", "--pixels", "100X100"}, "--pixels: accepts WxH"},
+        {{"--sheet", "ring.pdf", "--view", "top"}, "--view: goes with --render FILE.png"},
+        {{"--export", "ring.stl", "--pixels", "100x100"}, "--pixels: goes with --render FILE.png"},
+        {{"--render", "ring.png", "--sheet", "ring.pdf"}, "--export, --info, --render and --sheet: give one of them"},
+        {{"--batch", "orders.csv", "--out", "rings", "--sheet", "ring.pdf"}, "--batch: give it alone"},
+        {{"--render", "ring.png", "--bodies", "earth,earth,mars"}, "--render: not drawn: no triangle: two bodies the same"},
+        {{"--sheet", "ring.pdf", "--radius", "0"}, "--sheet: not drawn: band touches/crosses the axis"},
+        {{"--render", "missing/ring.png"}, "--render: missing/: no such folder"},
+        {{"--sheet", "missing/ring.pdf"}, "--sheet: missing/: no such folder"},
         {{"--info", "--size", "40"}, "--size: accepts an ISO size 41 to 76, or us:N for a US size 0 to 16"},
         {{"--info", "--size", "54.5"}, "--size: accepts an ISO size 41 to 76"},
         {{"--info", "--size", "us:seven"}, "--size: accepts an ISO size 41 to 76"},
@@ -504,6 +526,188 @@ TEST_F(CommandLine, InfoNamesTheInscriptionTheDesignSuggestsAndWhyItIsNotCut) {
               std::string::npos)
         << o.out;
     EXPECT_EQ(run({"--info"}).out.find("inscription:"), std::string::npos);
+}
+
+// A PNG file's size and pixels (RGB).
+bool readPng(const std::string& path, int& width, int& height, std::vector<unsigned char>& rgb) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+}
+
+std::string capture(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+std::vector<std::string> numbersOf(const std::string& text) {
+    std::vector<std::string> numbers;
+    const std::regex number("[0-9]+(\\.[0-9]+)?");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
+        numbers.push_back(it->str());
+    return numbers;
+}
+
+const std::vector<std::string> waveRing = {"--date", "1969-07-20", "--bodies", "earth,mars,venus", "--size", "54",
+                                           "--scale", "2", "--mode", "wave-all", "--cycle", "3", "--parameter", "2"};
+
+std::vector<std::string> with(std::vector<std::string> action, const std::vector<std::string>& options) {
+    action.insert(action.end(), options.begin(), options.end());
+    return action;
+}
+
+// The picture from the front (no ground there: every pixel the ring leaves is the background) is
+// the exported solid's outline: the STL's triangles projected through the view's camera, by this
+// test's own arithmetic, and rasterised at the pixel centres. Of the size asked, and the same
+// bytes when drawn again.
+TEST_F(CommandLine, RenderDrawsTheExportedSolidAtTheAskedSize) {
+    ASSERT_EQ(run(with({"--export", "ring.stl"}, waveRing)).status, 0);
+    const Outcome o = run(with({"--render", "ring.png", "--view", "front", "--pixels", "320x200"}, waveRing));
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "ring.png\n");
+    EXPECT_EQ(o.err, "");
+
+    StlFile stl;
+    ASSERT_TRUE(readStl(work + "/ring.stl", stl));
+    std::vector<ofVec3f> corners;
+    for (const StlTriangle& t : stl.triangles)
+        for (const auto& c : t.corners) corners.emplace_back(c[0], c[1], c[2]);
+    std::vector<std::array<std::uint32_t, 3>> triangles;
+    for (std::uint32_t i = 0; i < corners.size(); i += 3) triangles.push_back({i, i + 1, i + 2});
+    const int width = 320, height = 200;
+    const PictureCamera camera = RingPicture::camera(
+        PictureView::front, {corners.data(), corners.size(), triangles.data(), triangles.size()}, double(width) / height);
+    ASSERT_EQ(camera.fieldOfView, 0) << "the front view is orthographic";
+
+    // Orthographic along the camera's forward: right and up scaled by the half height.
+    const ofVec3f forward = (camera.target - camera.eye).getNormalized();
+    const ofVec3f right = forward.getCrossed(camera.up).getNormalized(), up = right.getCrossed(forward);
+    std::vector<bool> expected(std::size_t(width) * height, false);
+    for (const auto& t : triangles) {
+        double px[3], py[3];
+        for (int k = 0; k < 3; ++k) {
+            const ofVec3f d = corners[t[k]] - camera.eye;
+            px[k] = (d.dot(right) / (camera.halfHeight * width / height) + 1) / 2 * width;
+            py[k] = (1 - d.dot(up) / camera.halfHeight) / 2 * height;
+        }
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const double cx = x + 0.5, cy = y + 0.5;
+                double s[3];
+                for (int k = 0; k < 3; ++k) {
+                    const int j = (k + 1) % 3;
+                    s[k] = (px[j] - px[k]) * (cy - py[k]) - (py[j] - py[k]) * (cx - px[k]);
+                }
+                if ((s[0] >= 0 && s[1] >= 0 && s[2] >= 0) || (s[0] <= 0 && s[1] <= 0 && s[2] <= 0))
+                    expected[std::size_t(y) * width + x] = true;
+            }
+    }
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    ASSERT_TRUE(readPng(work + "/ring.png", w, h, rgb));
+    ASSERT_EQ(w, width);
+    ASSERT_EQ(h, height);
+    std::size_t inside = 0, differing = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const unsigned char* p = &rgb[i * 3];
+        const bool background = std::abs(p[0] - 246) + std::abs(p[1] - 245) + std::abs(p[2] - 242) <= 24;
+        inside += expected[i];
+        differing += expected[i] == background;
+    }
+    EXPECT_GT(inside, expected.size() / 20);
+    EXPECT_LT(differing, std::size_t(2 * (width + height))) << differing << " of " << inside;
+
+    ASSERT_EQ(run(with({"--render", "again.png", "--view", "front", "--pixels", "320x200"}, waveRing)).status, 0);
+    EXPECT_TRUE(readAll(work + "/again.png") == readAll(work + "/ring.png"));
+    // The default: 1600 x 1200, three-quarter.
+    ASSERT_EQ(run(with({"--render", "default.png"}, waveRing)).status, 0);
+    ASSERT_TRUE(readPng(work + "/default.png", w, h, rgb));
+    EXPECT_EQ(w, 1600);
+    EXPECT_EQ(h, 1200);
+}
+
+// One A4 page whose text holds every number --info prints for the same ring, in order, and whose
+// first page, drawn by poppler, shows the ring at the top: metal greys in the picture's place.
+TEST_F(CommandLine, SheetIsOneA4PageWithTheNumbersOfInfoAndThePicture) {
+    const Outcome info = run(with({"--info"}, waveRing));
+    ASSERT_EQ(info.status, 0) << info.err;
+    const Outcome o = run(with({"--sheet", "ring.pdf"}, waveRing));
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "ring.pdf\n");
+    const std::string path = work + "/ring.pdf";
+    const std::string pdfinfo = capture("pdfinfo '" + path + "'");
+    EXPECT_NE(pdfinfo.find("Pages:           1\n"), std::string::npos) << pdfinfo;
+    EXPECT_NE(pdfinfo.find("595.276 x 841.89 pts (A4)"), std::string::npos) << pdfinfo;
+
+    std::string text = capture("pdftotext -raw '" + path + "' -");
+    for (std::size_t at; (at = text.find("\xc2\xa0")) != std::string::npos;) text.replace(at, 2, " ");
+    const std::vector<std::string> expected = numbersOf(info.out), found = numbersOf(text);
+    std::size_t next = 0;
+    for (const std::string& n : expected) {
+        while (next < found.size() && found[next] != n) ++next;
+        EXPECT_LT(next, found.size()) << "missing " << n << " of --info in\n" << text;
+        ++next;
+    }
+    EXPECT_NE(text.find("Earth"), std::string::npos);
+    EXPECT_NE(text.find("trivolute 1.0"), std::string::npos);
+
+    capture("pdftoppm -r 36 -f 1 -l 1 -singlefile '" + path + "' '" + work + "/page'");
+    std::ifstream in(work + "/page.ppm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    ASSERT_EQ(magic, "P6");
+    std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
+    in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size()));
+    ASSERT_TRUE(in);
+    // The large picture lies between 100 and 300 points from the top; metal is darker than the
+    // page and the picture's background, and not coloured like ink or the sky's red.
+    int metal = 0;
+    for (int y = 100 * 36 / 72; y < 300 * 36 / 72; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = &pixels[(std::size_t(y) * width + x) * 3];
+            metal += p[0] < 225 && p[0] > 60 && std::abs(p[0] - p[2]) < 30;
+        }
+    EXPECT_GT(metal, 300);
+}
+
+TEST_F(CommandLine, PicturesAndSheetsReplaceAFileOnlyWithForce) {
+    for (const char* action : {"--render", "--sheet"}) {
+        const std::string name = action == std::string("--render") ? "ring.png" : "ring.pdf";
+        SCOPED_TRACE(name);
+        settings::writeFile(work + "/" + name, "mine");
+        Outcome o = run({action, name, "--pixels", "64x48"});
+        if (action == std::string("--sheet")) o = run({action, name});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, "trivolute: " + std::string(action) + ": \"" + name + "\" exists (give --force to replace it)\n");
+        EXPECT_TRUE(settings::readFile(work + "/" + name) == "mine");
+        o = action == std::string("--render") ? run({action, name, "--pixels", "64x48", "--force"})
+                                              : run({action, name, "--force"});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_FALSE(settings::readFile(work + "/" + name) == "mine");
+        EXPECT_EQ(listDirectory(work), std::vector<std::string>{name});
+        ::unlink((work + "/" + name).c_str());
+    }
+}
+
+// An export is a small process: the program itself links none of the picture's and sheet's
+// libraries (OSMesa, cairo, pango), which only --render and --sheet load.
+TEST_F(CommandLine, TheProgramLinksNoneOfThePicturesLibraries) {
+    const std::string libraries = capture("ldd '" + program + "'");
+    ASSERT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    for (const char* name : {"libOSMesa", "libcairo", "libpango"})
+        EXPECT_EQ(libraries.find(name), std::string::npos) << name << " in\n" << libraries;
 }
 
 TEST_F(CommandLine, HelpAndVersionPrintAndSucceed) {
