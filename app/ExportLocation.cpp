@@ -83,6 +83,17 @@ std::string ExportLocation::baseName(int year, int month, int day, const std::st
     return name;
 }
 
+std::string ExportLocation::freeStem(const std::string& folder, const std::string& base,
+                                     const std::vector<std::string>& extensions) {
+    std::string stem = folder + "/" + base;
+    for (int n = 2;; ++n) {
+        bool free = true;
+        for (const std::string& extension : extensions) free = free && nothingAt(stem + extension);
+        if (free) return stem;
+        stem = folder + "/" + base + "-" + std::to_string(n);
+    }
+}
+
 std::string ExportLocation::freePath(const std::string& folder, const std::string& base,
                                      const std::string& extension) {
     std::string path = folder + "/" + base + extension;

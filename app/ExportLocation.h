@@ -4,6 +4,7 @@
 // takes "-2", "-3", ... when the name is taken. Reads the environment and the file system only.
 
 #include <string>
+#include <vector>
 
 class ExportLocation {
 public:
@@ -21,4 +22,8 @@ public:
     // folder/base.extension, or folder/base-2.extension, -3, ...: the first at which nothing is.
     static std::string freePath(const std::string& folder, const std::string& base,
                                 const std::string& extension);
+    // folder/base, or folder/base-2, -3, ...: the first at which nothing is with any of the
+    // extensions, for files that go together.
+    static std::string freeStem(const std::string& folder, const std::string& base,
+                                const std::vector<std::string>& extensions);
 };

@@ -1,14 +1,18 @@
 #include "app/testApp.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/ExportLocation.h"
+#include "app/RingShowing.h"
 #include "design/ParameterTable.h"
 #include "design/PlanetTriangle.h"
 #include "app/RingExporter.h"
@@ -206,8 +210,9 @@ void testApp::keyPressed(int key) {
         valueChangedByUser();
         recordChange(before);
     }
-    // E exports, unless the panel took it (a slider's text field is open).
+    // E exports and P writes the sheet, unless the panel took the key (a text field is open).
     if (!taken && !repeat && (key == 'e' || key == 'E')) exportRing();
+    if (!taken && !repeat && (key == 'p' || key == 'P')) writeSheet();
 }
 
 void testApp::keyReleased(int key) { (void)key; }
@@ -229,6 +234,8 @@ void testApp::mousePressed(int x, int y, int button) {
         updateAll();
     } else if (panel.isExportPressed()) {
         exportRing();
+    } else if (panel.isSheetPressed()) {
+        writeSheet();
     } else if (panel.selectedPanel != 0) {
         updateObject();
     }
@@ -451,6 +458,11 @@ std::string testApp::exportRing() {
         }
         message = written ? "exported " + path : "not exported: " + exporter.failure();
     }
+    tellWritten(message);
+    return message;
+}
+
+void testApp::tellWritten(const std::string& message) {
     std::printf("%s\n", message.c_str());
     std::fflush(stdout);
     // The panel is narrow: the home folder as "~".
@@ -462,6 +474,63 @@ std::string testApp::exportRing() {
         shown.replace(at, std::strlen(home), "~");
     }
     panel.showNotice(shown, exportNoticeSeconds);
+}
+
+std::string testApp::writeSheet() {
+    const std::string folder = ExportLocation::documentsFolder();
+    std::string message;
+    std::string error;
+    const RingShowing::Library* library = folder.empty() ? nullptr : RingShowing::library(error);
+    if (folder.empty()) {
+        message = "no sheet: no documents or home folder";
+    } else if (library == nullptr) {
+        message = "no sheet: " + error;
+    } else {
+        const std::string bodies[3] = {bodyName(panel, "planet_0"), bodyName(panel, "planet_1"),
+                                       bodyName(panel, "planet_2")};
+        const std::string base = ExportLocation::baseName(
+            panel.getValueI("YEAR", 0), panel.getValueI("MONTH", 0), panel.getValueI("DATE", 0), bodies);
+        // The ring an export writes: the readout's solid, for the positions and triangle shown.
+        if (readoutStale) updateReadout();
+        RingBuild build;
+        build.design = shownDesign();
+        std::copy(&bodyPositions[0][0], &bodyPositions[0][0] + 3 * PlanetTriangle::bodyRowCount,
+                  &build.positions.rows[0][0]);
+        build.triangle = shownTriangle();
+        build.solid = fileSolid;
+        build.measure = readout.measure();
+        build.refusal = RingPipeline::refusalOf(build.measure, build.solid);
+        if (!build.refusal.empty()) {
+            message = "no sheet: " + build.refusal;
+        } else {
+            const SheetContent content = RingShowing::sheetContent(build);
+            // The sheet and the picture side by side under one free name, never over a file.
+            std::string stem;
+            bool written = false;
+            for (int attempt = 0; attempt < 100 && !written; ++attempt) {
+                stem = ExportLocation::freeStem(folder, base, {".pdf", ".png"});
+                std::string sheetError, pictureError;
+                bool sheetDone = false, pictureDone = false;
+                std::thread picture([&] {
+                    pictureDone = library->writePicture(content.mesh, content.metal, PictureView::threeQuarter,
+                                                        PictureOptions::defaultWidth, PictureOptions::defaultHeight,
+                                                        {stem + ".png", false}, pictureError);
+                });
+                sheetDone = library->writeSheet(content, {stem + ".pdf", false}, sheetError);
+                picture.join();
+                written = sheetDone && pictureDone;
+                if (!written) {
+                    // What one wrote before the other failed is taken back, so the pair stays whole.
+                    if (sheetDone) ::unlink((stem + ".pdf").c_str());
+                    if (pictureDone) ::unlink((stem + ".png").c_str());
+                    error = sheetDone ? pictureError : sheetError;
+                    if (ExportLocation::freeStem(folder, base, {".pdf", ".png"}) == stem) break;
+                }
+            }
+            message = written ? "sheet " + stem + ".pdf, picture .png" : "no sheet: " + error;
+        }
+    }
+    tellWritten(message);
     return message;
 }
 

@@ -68,6 +68,11 @@ public:
     // bodies that no file has yet; says where it went, or why not, on standard output and at
     // the foot of the panel. Returns the message.
     std::string exportRing();
+    // The product sheet (PDF) and the picture (PNG) of the ring an export writes, beside where
+    // exports go under the same name, "ring-...-earth.pdf" and ".png" (or "-2", ...); says
+    // where, or why not, at the foot of the panel and on standard output.
+    std::string writeSheet();
+    void tellWritten(const std::string& message);
     // My3DObject::init with the members, the readout marked stale, the size list and a notice
     // kept only while the ring is what they were for: every rebuild of the ring goes here.
     void rebuildRing();

@@ -23,6 +23,7 @@ constexpr float buttonTop = 4.0f;       // buttons sit this far below the box's 
 constexpr float nameInset = 10.0f;      // the name starts this far from the box's left edge
 constexpr float saveAfterName = 20.0f;  // save button x: box x + name width + this
 constexpr float restoreAfterSave = 15.0f;
+constexpr float sheetBeforeLock = 8.0f;  // the gap between "sheet" and the shown panel's padlock
 constexpr float exportTop = 26.0f;  // export button y: box y + this, ending above the panel's area
 constexpr float minimizeFromRight = 24.0f;
 constexpr float minimizeWidth = 20.0f;
@@ -118,6 +119,17 @@ void ofxControlPanel::layoutTopBar() {
     const float exportWidth = std::max(60.0f, textWidth("export") + 8.0f);
     exportButton.set(boundingBox.x + boundingBox.width - borderWidth - exportWidth, boundingBox.y + exportTop,
                      exportWidth, buttonHeight);
+}
+
+ofRectangle ofxControlPanel::getSheetButton() const {
+    // On the shown panel's title row, left of its padlock: the stretch between the longest
+    // title and the padlock holds nothing else (the row of the tabs has the save message).
+    const float line = textLineHeight();
+    const float width = std::max(50.0f, textWidth("sheet") + 8.0f), height = std::max(12.0f, line);
+    if (panels.empty()) return ofRectangle(exportButton.x - width, exportButton.y, width, height);
+    const ofRectangle& lock = panels[static_cast<std::size_t>(std::max(0, selectedPanel))]->getLockButton();
+    return ofRectangle(getAreaX() + lock.x - sheetBeforeLock - width, getAreaY() + lock.y + lock.height / 2 - height / 2,
+                       width, height);
 }
 
 ofRectangle ofxControlPanel::getTabRect(int index) const {
@@ -625,6 +637,9 @@ bool ofxControlPanel::mousePressed(float x, float y, int button) {
     } else if (exportShown && !minimized && isInsideRect(x, y, exportButton)) {
         exportPressed = true;
         onTab = true;  // like a tab, the button is no press on the shown panel
+    } else if (exportShown && !minimized && isInsideRect(x, y, getSheetButton())) {
+        sheetPressed = true;
+        onTab = true;
     } else if (isInsideRect(x, y, topBar)) {
         movingBox = true;
         pressOffsetX = x - boundingBox.x;
@@ -694,6 +709,7 @@ void ofxControlPanel::mouseReleased() {
     savePressed = false;
     restorePressed = false;
     exportPressed = false;
+    sheetPressed = false;
 }
 
 // ---- drawing
@@ -704,7 +720,10 @@ void ofxControlPanel::draw() {
     drawTopBar();
     if (!minimized) drawTabsAndPanel();
     // Below the top bar, so it goes with the rest of the box when minimized.
-    if (exportShown && !minimized) drawButton(exportButton, "export", exportPressed);
+    if (exportShown && !minimized) {
+        drawButton(getSheetButton(), "sheet", sheetPressed);
+        drawButton(exportButton, "export", exportPressed);
+    }
     drawMessages();
     ofPopStyle();
 }

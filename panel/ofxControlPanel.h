@@ -180,6 +180,7 @@ public:
     const ofRectangle& getSaveButton() const { return saveButton; }
     const ofRectangle& getRestoreButton() const { return restoreButton; }
     const ofRectangle& getExportButton() const { return exportButton; }
+    ofRectangle getSheetButton() const;
     ofRectangle getTabRect(int index) const;
     // Origin of the area below the top bar, where panels and controls are laid out.
     float getAreaX() const { return boundingBox.x; }
@@ -193,6 +194,9 @@ public:
     void showExportButton(bool shown) { exportShown = shown; }
     bool showsExportButton() const { return exportShown; }
     bool isExportPressed() const { return exportPressed; }
+    // The "sheet" button, on the shown panel's title row left of its padlock, shown with
+    // "export": its press is reported the same way.
+    bool isSheetPressed() const { return sheetPressed; }
     bool showsSaveRestore() const { return saveRestoreShown; }
     const std::vector<guiTypePanel*>& getPanels() const { return panels; }
     const std::vector<xmlAssociation>& getAssociations() const { return xmlObjects; }
@@ -261,6 +265,7 @@ private:
     bool restorePressed = false;
     bool exportShown = false;
     bool exportPressed = false;
+    bool sheetPressed = false;
     bool movingBox = false;
     float pressOffsetX = 0.0f, pressOffsetY = 0.0f;  // press point relative to the box corner
     float prevX = 0.0f, prevY = 0.0f;                // the previous pointer position

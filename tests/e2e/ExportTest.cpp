@@ -141,6 +141,59 @@ TEST_F(Export, HoldingEWritesOneFile) {
     EXPECT_GT(year, 1972) << after;
 }
 
+// The first bytes of a PNG file's header: its width and height.
+bool pngSize(const std::string& path, unsigned& width, unsigned& height) {
+    const std::string bytes = settings::readFile(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return false;
+    auto word = [&](std::size_t at) {
+        return unsigned(static_cast<unsigned char>(bytes[at])) << 24 | unsigned(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+               unsigned(static_cast<unsigned char>(bytes[at + 2])) << 8 | unsigned(static_cast<unsigned char>(bytes[at + 3]));
+    };
+    width = word(16);
+    height = word(20);
+    return true;
+}
+
+// "sheet" and P write the product sheet and the picture side by side where exports go, under the
+// export's name, never over earlier ones; the sheet says what --info says for the same settings.
+// Holding P writes one pair.
+TEST_F(Export, SheetButtonAndKeyWriteThePageAndThePictureBesideTheExports) {
+    E2eOptions options;
+    options.configHome = config;
+    E2eSession& s = startProgram(options);
+    const Image before = s.settle();
+    const Rect area = sheetButtonArea();
+    EXPECT_GT(area.w * area.h - before.count(area, Rgb{0, 0, 0}), area.w * area.h / 2) << "the button is drawn";
+
+    s.click(sheetButton.x, sheetButton.y);
+    const std::string first = documents + "/ring-1969-07-20-earth-mars-venus";
+    ASSERT_TRUE(s.waitForStdout("sheet " + first + ".pdf, picture .png\n", waitSeconds)) << s.stdoutText();
+    s.holdKey("p", 2.0);
+    const std::string second = first + "-2";
+    ASSERT_TRUE(s.waitForStdout("sheet " + second + ".pdf, picture .png\n", waitSeconds)) << s.stdoutText();
+    const Image after = s.settle();
+    s.savePng(after, "after-sheet");
+    const Rect foot(boxX + 10, boxY + boxH - 45, boxW - 20, 40);
+    EXPECT_GT(foot.w * foot.h - after.count(foot, before.at(foot.x, foot.y)), 50) << "no notice at the foot";
+    EXPECT_EQ(listDirectory(documents),
+              (std::vector<std::string>{"ring-1969-07-20-earth-mars-venus-2.pdf", "ring-1969-07-20-earth-mars-venus-2.png",
+                                        "ring-1969-07-20-earth-mars-venus.pdf", "ring-1969-07-20-earth-mars-venus.png"}))
+        << s.stdoutText();
+    unsigned width = 0, height = 0;
+    ASSERT_TRUE(pngSize(first + ".png", width, height));
+    EXPECT_EQ(width, 1600u);
+    EXPECT_EQ(height, 1200u);
+    EXPECT_EQ(settings::readFile(first + ".png"), settings::readFile(second + ".png"));
+    EXPECT_EQ(settings::readFile(first + ".pdf").rfind("%PDF-", 0), 0u);
+
+    // The command line's picture of the same stored settings is the same picture.
+    const std::string fromCommandLine = base + "/cli.png";
+    const std::string command = "env -u DISPLAY XDG_CONFIG_HOME='" + config + "' '" +
+                                E2eSession::programPath(options) + "' --render '" + fromCommandLine + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(settings::readFile(fromCommandLine), settings::readFile(first + ".png"));
+}
+
 // Earth twice: no triangle. The press says why, and nothing lands in the folder.
 TEST_F(Export, ARingThatIsNoSolidIsNotExported) {
     settings::writeFile(config + "/trivolute/controlPanelxml", storedSettings("3.000000"));

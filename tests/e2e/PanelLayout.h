@@ -57,6 +57,9 @@ inline Rect noticeStrip() { return Rect(boxX + 1, boxY + 581, boxW - 1, boxH - 5
 inline Rect panel() { return Rect(boxX + 10, boxY + 40, 270, 540); }
 constexpr Point lockButton{boxX + 10 + 270 - 16 + 5, boxY + 40 + 4 + 5};
 inline Rect lockButtonArea() { return Rect(boxX + 10 + 270 - 16, boxY + 40 + 4, 10, 10); }
+// "sheet", 50 by 13, on the panel's title row 8 pixels left of the padlock, level with it.
+constexpr Point sheetButton{boxX + 10 + 270 - 16 - 8 - 25, boxY + 40 + 4 + 5};
+inline Rect sheetButtonArea() { return Rect(boxX + 10 + 270 - 16 - 8 - 50, boxY + 40 + 4 + 5 - 6, 50, 13); }
 
 // Controls: a column 10 pixels in from the panel's left edge, starting one text line and 12
 // pixels below the panel's top; each control is its text line and its body (a 180 by 10
