@@ -10,7 +10,6 @@
 #include <mutex>
 #include <sstream>
 
-#include "app/CommandLine.h"
 #include "app/DecimalNumber.h"
 #include "design/ParameterTable.h"
 #include "ephemeris/CalendarDate.h"
@@ -142,7 +141,8 @@ std::string RingShowing::remakeCommand(const RingDesign& design) {
     return command;
 }
 
-SheetContent RingShowing::sheetContent(const RingBuild& build) {
+SheetContent RingShowing::sheetContent(const RingBuild& build, const std::string& numbers,
+                                       const std::string& version) {
     const RingDesign& design = build.design;
     SheetContent content;
     const CalendarDate date(design.year, design.month, design.day);
@@ -157,12 +157,11 @@ SheetContent RingShowing::sheetContent(const RingBuild& build) {
         const double* row = build.positions.rows[body >= 0 && body < PlanetTriangle::bodyRowCount ? body : 0];
         content.bodies.push_back({bodyName(body), row[0], row[1]});
     }
-    content.numbers = linesOf(CommandLine::sheet(build));
+    content.numbers = linesOf(numbers);
     content.values = designValues(design);
     content.commandLine = remakeCommand(design);
-    std::string version = CommandLine::version();
-    while (!version.empty() && version.back() == '\n') version.pop_back();
     content.version = version;
+    while (!content.version.empty() && content.version.back() == '\n') content.version.pop_back();
     content.mesh = {build.solid.vertices.data(), build.solid.vertices.size(), build.solid.triangles.data(),
                     build.solid.triangles.size()};
     content.metal = metalOf(design);

@@ -17,8 +17,9 @@ public:
     // The metal the picture and the sheet show: the first the weights name, sterling silver.
     static std::string metalOf(const RingDesign& design);
 
-    // The sheet of a build; its mesh borrows build.solid, which must outlive it.
-    static SheetContent sheetContent(const RingBuild& build);
+    // The sheet of a build, with the command line's sheet of it (its lines are the page's
+    // numbers) and the program's version; its mesh borrows build.solid, which must outlive it.
+    static SheetContent sheetContent(const RingBuild& build, const std::string& numbers, const std::string& version);
     // "date: 1969-07-20", "bodies: earth, mars, venus", "triangle scale: 2 mm/AU", ...: every
     // value of the table that makes the ring, as its option takes it, with its unit.
     static std::vector<std::string> designValues(const RingDesign& design);

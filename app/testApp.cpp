@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/ExportLocation.h"
 #include "app/RingShowing.h"
 #include "design/ParameterTable.h"
@@ -503,7 +504,7 @@ std::string testApp::writeSheet() {
         if (!build.refusal.empty()) {
             message = "no sheet: " + build.refusal;
         } else {
-            const SheetContent content = RingShowing::sheetContent(build);
+            const SheetContent content = RingShowing::sheetContent(build, CommandLine::sheet(build), CommandLine::version());
             // The sheet and the picture side by side under one free name, never over a file.
             std::string stem;
             bool written = false;

@@ -114,7 +114,7 @@ TEST(RingShowing, ValuesAsTheTableNamesThem) {
 // at their places; its mesh the solid that is exported.
 TEST(RingShowing, SheetContentOfABuild) {
     const RingBuild build = RingPipeline::build(designOf(1969, 7, 20, {3, 4, 2}, 2, 8.724113f, 1, 3, 2));
-    const SheetContent content = RingShowing::sheetContent(build);
+    const SheetContent content = RingShowing::sheetContent(build, CommandLine::sheet(build), CommandLine::version());
     EXPECT_EQ(content.title, "Ring of 20 July 1969");
     EXPECT_EQ(content.sky, "20 July 1969 · Earth, Mars, Venus");
     std::string lines;
