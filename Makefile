@@ -65,11 +65,14 @@ bench: build-all
 screenshot: build
 	./scripts/screenshot.sh $(BUILD)/trivolute docs/screenshot.png
 
-# The program and its desktop entry under $(PREFIX); DESTDIR stages the tree for a package.
+# The program, the picture and sheet library it opens for --render and --sheet, and its desktop
+# entry under $(PREFIX); DESTDIR stages the tree for a package.
 PREFIX ?= /usr/local
 install: build
 	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/applications
 	install -m 755 $(BUILD)/trivolute $(DESTDIR)$(PREFIX)/bin/trivolute
+	install -d $(DESTDIR)$(PREFIX)/lib/trivolute
+	install -m 644 $(BUILD)/libtrivolute_show.so $(DESTDIR)$(PREFIX)/lib/trivolute/libtrivolute_show.so
 	install -m 644 packaging/trivolute.desktop $(DESTDIR)$(PREFIX)/share/applications/trivolute.desktop
 
 # The suite again with address and undefined-behaviour sanitizers.

@@ -85,6 +85,15 @@ TEST_F(Install, PutsProgramAndDesktopEntryUnderThePrefix) {
     EXPECT_EQ(modeOf(entry), 0644);
     EXPECT_EQ(settings::readFile(bin), settings::readFile(E2eSession::programPath(E2eOptions())));
     EXPECT_EQ(settings::readFile(entry), settings::readFile(source + "/packaging/trivolute.desktop"));
+    // The picture and sheet library beside the program's lib folder, and the installed program
+    // finds it there: a picture drawn with no display from the installed copy.
+    const std::string library = stage + "/usr/local/lib/trivolute/libtrivolute_show.so";
+    EXPECT_EQ(modeOf(library), 0644);
+    const std::string picture = stage + "/ring.png";
+    const std::string render = "env -u DISPLAY XDG_CONFIG_HOME=" + quote(stage + "/config") + " " + quote(bin) +
+                               " --render " + quote(picture) + " --pixels 64x48 > /dev/null";
+    EXPECT_EQ(std::system(render.c_str()), 0);
+    EXPECT_EQ(settings::readFile(picture).substr(1, 3), "PNG");
 
     // Another prefix, as a package build would give it.
     ASSERT_EQ(makeInstall(source, build, "DESTDIR=" + quote(stage + "/pkg") + " PREFIX=/usr", &out), 0)
