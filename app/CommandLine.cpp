@@ -671,11 +671,11 @@ int CommandLine::show(const RingBuild& build, std::ostream& out, std::ostream& e
     const RingShowing::Library* library = RingShowing::library(error);
     bool written = false;
     if (library != nullptr && picture) {
-        const SheetContent content = RingShowing::sheetContent(build, sheet(build), version());
+        const SheetContent content = RingShowing::sheetContent(build, sheet(build), skySheet(build), version());
         written = library->writePicture(content.mesh, content.metal, view, pictureWidth, pictureHeight, {path, force},
                                         error);
     } else if (library != nullptr) {
-        written = library->writeSheet(RingShowing::sheetContent(build, sheet(build), version()), {path, force}, error);
+        written = library->writeSheet(RingShowing::sheetContent(build, sheet(build), skySheet(build), version()), {path, force}, error);
     }
     if (!written) {
         err << "trivolute: " << option << ": " << error << "\n";

@@ -141,7 +141,7 @@ std::string RingShowing::remakeCommand(const RingDesign& design) {
     return command;
 }
 
-SheetContent RingShowing::sheetContent(const RingBuild& build, const std::string& numbers,
+SheetContent RingShowing::sheetContent(const RingBuild& build, const std::string& numbers, const std::string& sky,
                                        const std::string& version) {
     const RingDesign& design = build.design;
     SheetContent content;
@@ -151,13 +151,15 @@ SheetContent RingShowing::sheetContent(const RingBuild& build, const std::string
     RingPipeline::bodiesOf(design, chosen);
     std::string names;
     for (int k = 0; k < 3; ++k) names += (k ? ", " : "") + bodyName(chosen[k]);
-    content.sky = date.labelText() + " · " + names;
+    content.sky = date.labelText() + ", " + design.time + " " + design.zone + ", " +
+                  (design.sky == RingPipeline::precise ? "precise sky" : "model sky") + " · " + names;
     for (int k = 0; k < 3; ++k) {
         const int body = build.triangle.order[k];
         const double* row = build.positions.rows[body >= 0 && body < PlanetTriangle::bodyRowCount ? body : 0];
         content.bodies.push_back({bodyName(body), row[0], row[1]});
     }
     content.numbers = linesOf(numbers);
+    content.skyNotes = linesOf(sky);
     content.values = designValues(design);
     content.commandLine = remakeCommand(design);
     content.version = version;

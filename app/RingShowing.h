@@ -17,9 +17,11 @@ public:
     // The metal the picture and the sheet show: the first the weights name, sterling silver.
     static std::string metalOf(const RingDesign& design);
 
-    // The sheet of a build, with the command line's sheet of it (its lines are the page's
-    // numbers) and the program's version; its mesh borrows build.solid, which must outlive it.
-    static SheetContent sheetContent(const RingBuild& build, const std::string& numbers, const std::string& version);
+    // The sheet of a build, with the command line's sheet of it and of its sky (their lines are
+    // the page's numbers and sky notes: what --info prints) and the program's version; its mesh
+    // borrows build.solid, which must outlive it.
+    static SheetContent sheetContent(const RingBuild& build, const std::string& numbers, const std::string& sky,
+                                     const std::string& version);
     // "date: 1969-07-20", "bodies: earth, mars, venus", "triangle scale: 2 mm/AU", ...: every
     // value of the table that makes the ring, as its option takes it, with its unit.
     static std::vector<std::string> designValues(const RingDesign& design);

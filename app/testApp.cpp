@@ -504,7 +504,8 @@ std::string testApp::writeSheet() {
         if (!build.refusal.empty()) {
             message = "no sheet: " + build.refusal;
         } else {
-            const SheetContent content = RingShowing::sheetContent(build, CommandLine::sheet(build), CommandLine::version());
+            const SheetContent content = RingShowing::sheetContent(build, CommandLine::sheet(build), CommandLine::skySheet(build),
+                                                                         CommandLine::version());
             // The sheet and the picture side by side under one free name, never over a file.
             std::string stem;
             bool written = false;

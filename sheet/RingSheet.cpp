@@ -167,6 +167,8 @@ public:
         double rightBottom = block("ring heading", "The ring", sansBold, 11, right, y, rightWidth) + 4;
         rightBottom = block("numbers", joinLines(content.numbers), sans, 9, right, rightBottom, rightWidth);
         y = std::max(leftBottom, rightBottom) + 14;
+        if (!content.skyNotes.empty())
+            y = block("sky notes", joinLines(content.skyNotes), mono, 7, left, y, width, quiet, true) + 12;
 
         y = block("design heading", "The design", sansBold, 11, left, y, width) + 4;
         y = block("values", valueLine(content.values), sans, 9, left, y, width) + 6;

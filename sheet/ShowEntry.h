@@ -20,6 +20,7 @@ struct SheetContent {
     std::string sky;                     // "20 July 1969 · Earth, Mars, Venus"
     std::vector<SheetBody> bodies;       // the three, in the triangle's order
     std::vector<std::string> numbers;    // the ring's sheet, a line each (as --info prints it)
+    std::vector<std::string> skyNotes;   // the sky's lines of --info: the moment, the positions
     std::vector<std::string> values;     // the design's values, "label: value" each
     std::string commandLine;             // the command that makes this ring again
     std::string version;                 // "trivolute 1.0"

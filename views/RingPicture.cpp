@@ -445,7 +445,9 @@ bool draw(const PictureMesh& mesh, const MetalLook& metal, PictureView view, int
         const Matrix matrix = viewProjection(camera, aspect);
         const double ringSize = std::max({b.high.x - b.low.x, b.high.y - b.low.y, b.high.z - b.low.z});
         const Shadow shadow = groundShadow(mesh, b.low, b.high);
-        const float groundY = b.low.y - float(ringSize * 1e-4);
+        // A little below the lowest vertex, so that the depth test never lets the ground through the
+        // ring where they meet.
+        const float groundY = b.low.y - float(ringSize * 3e-3);
 
         gl.Viewport(0, 0, w, h);
         gl.ClearColor(backgroundBytes[0] / 255.0f, backgroundBytes[1] / 255.0f, backgroundBytes[2] / 255.0f, 0.0f);

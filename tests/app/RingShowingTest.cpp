@@ -104,7 +104,9 @@ TEST(RingShowing, ADayPastTheMonthsEndIsGivenAsTheDayItIs) {
 TEST(RingShowing, ValuesAsTheTableNamesThem) {
     const RingDesign design = designOf(1969, 7, 20, {3, 4, 2}, 2, 8.724113f, 1, 3, 2);
     const std::vector<std::string> expected = {"date: 1969-07-20",    "bodies: earth, mars, venus",
-                                               "triangle scale: 2 mm/AU", "radius: 8.724113 mm",
+                                               "sky: model",          "time: 00:00",
+                                               "zone: UTC",           "triangle scale: 2 mm/AU",
+                                               "radius: 8.724113 mm",
                                                "shape mode: wave-all", "cycle: 3",
                                                "parameter: 2 mm",     "tolerance: 0.005 mm"};
     EXPECT_EQ(RingShowing::designValues(design), expected);
@@ -114,12 +116,14 @@ TEST(RingShowing, ValuesAsTheTableNamesThem) {
 // at their places; its mesh the solid that is exported.
 TEST(RingShowing, SheetContentOfABuild) {
     const RingBuild build = RingPipeline::build(designOf(1969, 7, 20, {3, 4, 2}, 2, 8.724113f, 1, 3, 2));
-    const SheetContent content = RingShowing::sheetContent(build, CommandLine::sheet(build), CommandLine::version());
+    const SheetContent content = RingShowing::sheetContent(build, CommandLine::sheet(build), CommandLine::skySheet(build),
+                                                                   CommandLine::version());
     EXPECT_EQ(content.title, "Ring of 20 July 1969");
-    EXPECT_EQ(content.sky, "20 July 1969 · Earth, Mars, Venus");
-    std::string lines;
+    EXPECT_EQ(content.sky, "20 July 1969, 00:00 UTC, model sky · Earth, Mars, Venus");
+    std::string lines, sky;
     for (const std::string& line : content.numbers) lines += line + "\n";
-    EXPECT_EQ(lines, CommandLine::sheet(build));
+    for (const std::string& line : content.skyNotes) sky += line + "\n";
+    EXPECT_EQ(lines + sky, CommandLine::sheet(build) + CommandLine::skySheet(build));
     ASSERT_EQ(content.bodies.size(), 3u);
     const char* const names[] = {"Sun", "Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"};
     for (int k = 0; k < 3; ++k) {

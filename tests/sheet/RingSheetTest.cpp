@@ -63,6 +63,13 @@ SheetContent longestContent(const TestRingMesh& ring) {
                 "radius: 49.9999999 mm",   "shape mode: wave all",           "cycle: 16",
                 "parameter: 29.9999999",   "tolerance: 0.005 mm",            "metal: 18k rose gold",
                 "inscription: For ever and a day, from the morning star to the evening star, yours always"};
+    c.skyNotes = {"sky: precise (VSOP87 through libnova), at 2001-03-03 09:59 UTC (23:59 +14:00), TT - UTC 64.2 s",
+                  "positions (AU, heliocentric, mean ecliptic and equinox of B1950.0; x toward longitude 270, y toward 0, "
+                  "z north):",
+                  "  Neptune  x 29.912345678  y 0.100000000  z -0.123456789",
+                  "  Uranus   x 29.912345678  y 0.120000000  z -0.123456789",
+                  "  Saturn   x -9.512345678  y -0.300000000  z 0.123456789",
+                  "model off by 12.34 mm at Neptune (its corners against the precise sky's, at 19.9999999 mm/AU)"};
     c.commandLine = "trivolute --export ring.stl --date 2001-02-31 --bodies neptune,uranus,saturn --scale "
                     "19.9999999 --radius 49.9999999 --mode wave-all --cycle 16 --parameter 29.9999999 "
                     "--tolerance 0.005 --metal '18k rose gold' --inscription 'For ever and a day, from the "
@@ -170,6 +177,7 @@ TEST_P(SheetLayout, OneA4PageWithAllItsText) {
     const std::string text = run("pdftotext -raw '" + path + "' -");
     std::string numbers;
     for (const std::string& line : content.numbers) numbers += line + "\n";
+    for (const std::string& line : content.skyNotes) numbers += line + "\n";
     std::string page = text;
     // Numbers keep their units on their line with a no-break space; pdftotext gives it back.
     for (std::size_t at; (at = page.find("\xc2\xa0")) != std::string::npos;) page.replace(at, 2, " ");
