@@ -68,6 +68,14 @@ int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
     return 0;
 }
 
+// The font draws the symbols of the Sun and the planets at one weight for all its faces: in the
+// bold face their strokes are half as wide as the letters' (0.083 of the capitals' height
+// against 0.16). Widened by this many font units they take the letters' weight, and a cast ring
+// keeps them as it keeps the letters.
+constexpr FT_Pos symbolEmboldening = 110;
+
+bool emboldened(char32_t c) { return c == 0x2609 || (c >= 0x263F && c <= 0x2646); }
+
 }  // namespace
 
 int InscriptionFont::quadraticSegments(const Point& p0, const Point& p1, const Point& p2, double tolerance) {
@@ -151,6 +159,7 @@ std::vector<InscriptionFont::Contour> InscriptionFont::outline(char32_t c, doubl
     funcs.line_to = lineTo;
     funcs.conic_to = conicTo;
     funcs.cubic_to = cubicTo;
+    if (emboldened(c)) FT_Outline_EmboldenXY(&face->glyph->outline, symbolEmboldening, symbolEmboldening);
     FT_Outline_Decompose(&face->glyph->outline, &funcs, &f);
     // A contour's closing point repeats its first; two points or fewer enclose nothing.
     std::vector<Contour> out;

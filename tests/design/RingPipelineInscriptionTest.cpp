@@ -43,9 +43,10 @@ TEST(RingPipelineInscription, CutsTheDesignsTextAtItsDepthWithLettersFromTheBand
     EXPECT_TRUE(solid.checkClosedness().closed());
     EXPECT_NEAR(out.removedVolume, whole - solid.signedVolume(), 1e-9);
     EXPECT_NEAR(out.removedVolume, out.area * 0.4 * (1 + 0.4 / (2 * 8.6)), 0.01 * out.removedVolume);
-    // The planets' symbols are drawn at one weight: their strokes are the thinnest.
-    EXPECT_GT(out.thinnestStroke, 0.1);
-    EXPECT_LT(out.thinnestStroke, 0.25);
+    // At 2 mm every stroke, the planets' widened symbols' too, is at least the 0.3 mm a cast
+    // ring keeps; the digits' narrowest are 0.32 mm.
+    EXPECT_GE(out.thinnestStroke, 0.3);
+    EXPECT_LE(out.thinnestStroke, 0.33);
 
     // A chosen height holds, and a band 2.5 mm high takes letters 1.5 mm high by default.
     design.inscriptionHeight = 1.2f;

@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include <gtest/gtest.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <cmath>
 
@@ -133,7 +134,13 @@ TEST_F(FontTest, FlattenedOutlinesEncloseTheAreaTheRasteriserCovers) {
     ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, face->units_per_EM), 0);
     for (char32_t c : std::u32string(U"O\u2641\u2640g8S")) {
         SCOPED_TRACE(static_cast<unsigned>(c));
-        ASSERT_EQ(FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_NO_HINTING), 0);
+        ASSERT_EQ(FT_Load_Char(face, c, FT_LOAD_NO_HINTING), 0);
+        // The planets' symbols widened by 110 font units, as the inscription takes them, by
+        // FreeType's own emboldening (26.6 pixels of a font unit each here).
+        if (c >= 0x2609) {
+            ASSERT_EQ(FT_Outline_EmboldenXY(&face->glyph->outline, 110 * 64, 110 * 64), 0);
+        }
+        ASSERT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL), 0);
         const FT_Bitmap& bitmap = face->glyph->bitmap;
         double covered = 0;
         for (unsigned row = 0; row < bitmap.rows; ++row) {
