@@ -1,20 +1,46 @@
 // Showing a ring: its picture drawn off-screen (OSMesa, llvmpipe) and encoded as PNG, and its
-// one-page sheet (four pictures drawn at once, cairo and pango) as PDF bytes. Runs with no
-// display. The ring: a triangular section swept round 512 samples (3072 triangles).
+// one-page sheet (four pictures drawn at once, cairo and pango) as PDF bytes, for the exported
+// solid of 20 July 1969, Earth, Mars, Venus, ISO 54, "wave all" (the README's ring); then
+// `trivolute --render` and `trivolute --sheet` as whole processes, which also load the picture
+// and sheet library. Runs with no display.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
+#include "app/RingShowing.h"
+#include "design/RingPipeline.h"
 #include "sheet/RingSheet.h"
-#include "tests/support/TestRingMesh.h"
 #include "views/RingPicture.h"
 
 namespace {
 
-const TestRingMesh& ring() {
-    static const TestRingMesh mesh(512);
-    return mesh;
+const std::vector<std::string> waveRing = {"--date", "1969-07-20", "--bodies", "earth,mars,venus", "--size", "54",
+                                           "--scale", "2", "--mode", "wave-all", "--cycle", "3", "--parameter", "2"};
+
+// The ring as the command line builds it from these options over the defaults.
+const RingBuild& ring() {
+    static const RingBuild build = [] {
+        CommandLine line;
+        std::vector<std::string> arguments = {"--info"};
+        arguments.insert(arguments.end(), waveRing.begin(), waveRing.end());
+        RingDesign design;
+        if (!line.parse(arguments) || !line.designFrom(RingDesign::defaults(), design)) std::abort();
+        return RingPipeline::build(design);
+    }();
+    return build;
+}
+
+PictureMesh meshOf(const RingBuild& build) {
+    return {build.solid.vertices.data(), build.solid.vertices.size(), build.solid.triangles.data(),
+            build.solid.triangles.size()};
 }
 
 // One picture at the command line's default size, 1600 x 1200, drawn and encoded.
@@ -23,12 +49,13 @@ void pictureDefaultSize(benchmark::State& state) {
     for (auto _ : state) {
         PictureImage image;
         std::string error;
-        if (!RingPicture::render(ring().mesh(), RingPicture::metals[0], view, 1600, 1200, image, error)) {
+        if (!RingPicture::render(meshOf(ring()), RingPicture::metals[0], view, 1600, 1200, image, error)) {
             state.SkipWithError(error.c_str());
             break;
         }
         benchmark::DoNotOptimize(RingPicture::encodePng(image));
     }
+    state.counters["triangles"] = double(ring().solid.triangles.size());
 }
 BENCHMARK(pictureDefaultSize)->Arg(int(PictureView::threeQuarter))->Arg(int(PictureView::inside))
     ->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -38,25 +65,16 @@ void pictureDrawOnly(benchmark::State& state) {
     for (auto _ : state) {
         PictureImage image;
         std::string error;
-        RingPicture::render(ring().mesh(), RingPicture::metals[0], PictureView::threeQuarter, 1600, 1200, image, error);
+        RingPicture::render(meshOf(ring()), RingPicture::metals[0], PictureView::threeQuarter, 1600, 1200, image, error);
         benchmark::DoNotOptimize(image.rgb.data());
     }
 }
 BENCHMARK(pictureDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The whole sheet: layout, four pictures, the PDF.
+// The whole sheet: layout, four pictures, the PDF bytes.
 void sheet(benchmark::State& state) {
-    SheetContent content;
-    content.title = "Ring of 20 July 1969";
-    content.sky = "20 July 1969 · Earth, Mars, Venus";
-    content.bodies = {{"Earth", -0.3, 0.95}, {"Mars", 1.2, -0.8}, {"Venus", 0.5, 0.5}};
-    content.numbers = {"inner diameter: 17.19 mm, circumference 54.00 mm", "sizes: ISO 54, US 6.75, Japan 14, Switzerland 14",
-                       "band: 5.39 mm high x 14.39 mm thick", "thinnest wall: 0.73 mm", "volume: 578.08 mm^3",
-                       "weight (an estimate): sterling silver 6.01 g, 14k yellow gold 7.56 g, 18k yellow gold 9.01 g, platinum 12.40 g"};
-    content.values = {"date: 1969-07-20", "bodies: earth, mars, venus", "triangle scale: 2 mm/AU"};
-    content.commandLine = "trivolute --export ring.stl --date 1969-07-20 --bodies earth,mars,venus --scale 2";
-    content.version = "trivolute 1.0";
-    content.mesh = ring().mesh();
+    const SheetContent content = RingShowing::sheetContent(ring(), CommandLine::sheet(ring()),
+                                                           CommandLine::skySheet(ring()), CommandLine::version());
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string pdf, error;
@@ -69,6 +87,43 @@ void sheet(benchmark::State& state) {
     state.counters["pdf_bytes"] = double(bytes);
 }
 BENCHMARK(sheet)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The program from fork to exit, without DISPLAY, from an empty configuration home.
+void program(benchmark::State& state, const char* action, const char* file) {
+    char pattern[] = "/tmp/trivolute-show-bench-XXXXXX";
+    const std::string folder = ::mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+    std::vector<std::string> env = {"XDG_CONFIG_HOME=" + folder, "HOME=" + folder, "PATH=/usr/bin:/bin"};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    std::vector<std::string> args = {TRIVOLUTE_PROGRAM, action, folder + "/" + file, "--force"};
+    args.insert(args.end(), waveRing.begin(), waveRing.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid;
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data()) != 0) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+void commandLineRender(benchmark::State& state) { program(state, "--render", "ring.png"); }
+void commandLineSheet(benchmark::State& state) { program(state, "--sheet", "ring.pdf"); }
+BENCHMARK(commandLineRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(commandLineSheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
