@@ -153,7 +153,7 @@ float softBox(vec3 d, vec3 axis, float width) {
     return smoothstep(cos(spread), cos(spread * 0.45), dot(d, axis));
 }
 vec3 studio(vec3 d) {
-    vec3 c = mix(vec3(0.55), vec3(1.00), smoothstep(-0.10, 0.70, d.y));
+    vec3 c = mix(vec3(0.40), vec3(1.00), smoothstep(-0.10, 0.70, d.y));
     c = mix(c, vec3(0.16), smoothstep(-0.02, -0.45, d.y));
     c += 2.6 * softBox(d, normalize(vec3(-0.35, 1.0, 0.55)), 0.55);
     c += 1.5 * softBox(d, normalize(vec3(1.0, 0.30, 0.25)), 0.22);
