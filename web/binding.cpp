@@ -153,7 +153,7 @@ EMSCRIPTEN_KEEPALIVE const char* tv_table() {
         const ParameterTable::Parameter& p = *all[k];
         out += std::string(k ? "," : "") + "{\"row\":" + std::to_string(k) + ",\"key\":" + quoted(p.key) +
                ",\"panel\":" + std::to_string(p.panel) + ",\"label\":" + quoted(p.label) + ",\"kind\":" +
-               quoted(p.kind == ParameterTable::Kind::Choice ? "choice" : "number") +
+               quoted(p.kind == ParameterTable::Kind::Choice ? "choice" : p.kind == ParameterTable::Kind::Text ? "text" : "number") +
                ",\"whole\":" + (p.whole ? "true" : "false") + ",\"default\":" + number(p.defaultValue) +
                ",\"min\":" + number(p.min) + ",\"max\":" + number(p.max) + ",\"unit\":" + quoted(p.unit) +
                ",\"option\":" + quoted(p.option) + ",\"help\":" + quoted(p.help) + ",\"items\":" + list(p.items) +

@@ -44,7 +44,10 @@ export function designModel(table) {
   const rows = table.parameters;
   const dateRows = rows.filter((r) => r.option === '--date');  // YEAR, MONTH, DATE
   const bodyRows = rows.filter((r) => r.option === '--bodies');
-  const valueRows = rows.filter((r) => r.option && r.option !== '--date' && r.option !== '--bodies');
+  // Numbers and choices with a command-line option; the page takes no texts (the table's only
+  // text, the inscription, is one its build cannot cut).
+  const valueRows = rows.filter((r) => r.option && r.option !== '--date' && r.option !== '--bodies' &&
+    r.kind !== 'text');
   for (const r of valueRows) {
     r.name = name(r.option);
     r.step = stepOf(r);
