@@ -187,6 +187,14 @@ async function start() {
     // A drag rebuilds on every step; the address follows when it ends.
     $(`${row.name}-range`).addEventListener('input', (e) => change(take(Number(e.target.value)), false));
     $(`${row.name}-range`).addEventListener('change', () => remember());
+    // Shift with an arrow takes ten steps, as on the window's sliders.
+    $(`${row.name}-range`).addEventListener('keydown', (e) => {
+      const direction = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1 }[e.key];
+      if (!e.shiftKey || !direction) return;
+      e.preventDefault();
+      const value = Math.min(row.max, Math.max(row.min, design.values[row.name] + 10 * direction * row.step));
+      change(take(Number(value.toFixed(row.decimals))));
+    });
     // A typed value counts when it is committed (Return or leaving the field), clamped into the
     // range as a drag would be, whole numbers rounded.
     $(row.name).addEventListener('change', (e) => {

@@ -196,7 +196,12 @@ test('at phone width with the keyboard alone', async () => {
   assert.equal((await query(page)).get('cycle'), '4');
   await page.keyboard.press('End');
   assert.equal(await value(page, '#cycle'), '16');
-  assert.equal(await page.$eval('#command', (e) => e.textContent), before.replace('--cycle 3', '--cycle 16'));
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.up('Shift');
+  assert.equal(await value(page, '#cycle'), '6');
+  assert.equal((await query(page)).get('cycle'), '6');
+  assert.equal(await page.$eval('#command', (e) => e.textContent), before.replace('--cycle 3', '--cycle 6'));
   assert.notDeepEqual((await previewPixels(page)).rgba, unstepped.rgba, 'the waves redrawn');
 
   // Shape mode by keys, then the preview turned by keys.
