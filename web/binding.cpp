@@ -81,8 +81,7 @@ const char* handOut(std::string text) {
 // model at 00:00 UTC, their defaults.
 std::vector<const ParameterTable::Parameter*> rows() {
     std::vector<const ParameterTable::Parameter*> out;
-    for (const ParameterTable::Parameter& p : ParameterTable::parameters())
-        if (!p.designDocument) out.push_back(&p);
+    for (const ParameterTable::Parameter& p : ParameterTable::parameters()) out.push_back(&p);
     out.push_back(&ParameterTable::tolerance());
     return out;
 }
@@ -157,7 +156,7 @@ EMSCRIPTEN_KEEPALIVE const char* tv_table() {
                ",\"whole\":" + (p.whole ? "true" : "false") + ",\"default\":" + number(p.defaultValue) +
                ",\"min\":" + number(p.min) + ",\"max\":" + number(p.max) + ",\"unit\":" + quoted(p.unit) +
                ",\"option\":" + quoted(p.option) + ",\"help\":" + quoted(p.help) + ",\"items\":" + list(p.items) +
-               ",\"optionNames\":" + list(p.optionNames) + "}";
+               ",\"optionNames\":" + list(p.optionNames) + ",\"defaultText\":" + quoted(p.defaultText) + "}";
     }
     out += "],\"bodies\":{\"items\":" + list(ParameterTable::bodyItems()) +
            ",\"optionNames\":" + list(ParameterTable::bodyOptionNames()) + "}";
@@ -173,11 +172,11 @@ EMSCRIPTEN_KEEPALIVE const char* tv_table() {
 }
 
 // The held design back to the table's defaults, then one row's value as the table's set takes
-// it (a choice's index, a number as the panel holds it).
+// it (a choice's index, a number as the panel holds it). A text row keeps its default: 0.
 EMSCRIPTEN_KEEPALIVE void tv_design_defaults() { held().design = RingDesign::defaults(); }
 EMSCRIPTEN_KEEPALIVE int tv_design_set(int row, double value) {
     const auto all = rows();
-    if (row < 0 || row >= static_cast<int>(all.size())) return 0;
+    if (row < 0 || row >= static_cast<int>(all.size()) || all[row]->set == nullptr) return 0;
     all[row]->set(held().design, value);
     return 1;
 }

@@ -44,10 +44,17 @@ export function designModel(table) {
   const rows = table.parameters;
   const dateRows = rows.filter((r) => r.option === '--date');  // YEAR, MONTH, DATE
   const bodyRows = rows.filter((r) => r.option === '--bodies');
-  // Numbers and choices with a command-line option; the page takes no texts (the table's only
-  // text, the inscription, is one its build cannot cut).
-  const valueRows = rows.filter((r) => r.option && r.option !== '--date' && r.option !== '--bodies' &&
-    r.kind !== 'text');
+  // The rows the page's build can only make at their defaults: the sky (it has the model, at
+  // 00:00 UTC) and the texts (time and zone). The page offers no control for them, and its
+  // command line gives their defaults.
+  const fixed = (r) => r.kind === 'text' || r.option === '--sky';
+  const fixedRows = rows.filter((r) => r.option && fixed(r));
+  // Numbers and choices with a command-line option, each a control of the page.
+  const valueRows = rows.filter((r) => r.option && r.option !== '--date' && r.option !== '--bodies' && !fixed(r));
+  for (const r of fixedRows) {
+    r.name = name(r.option);
+    r.fixedText = r.kind === 'text' ? r.defaultText : r.optionNames[r.default];
+  }
   for (const r of valueRows) {
     r.name = name(r.option);
     r.step = stepOf(r);
@@ -127,6 +134,10 @@ export function designModel(table) {
       if (why) refused.push(`${row.name}: "${params.get(row.name)}" ${why}`);
       else design.values[row.name] = out.value;
     }
+    for (const row of fixedRows) {
+      if (params.has(row.name) && params.get(row.name) !== row.fixedText)
+        refused.push(`${row.name}: "${params.get(row.name)}": the page makes rings of the model sky at 00:00 UTC only`);
+    }
     if (params.has('size')) {
       const size = parseSize(params.get('size'));
       if (size !== null) design.size = size;
@@ -143,18 +154,26 @@ export function designModel(table) {
   }
 
   // The command line's options for this design in the table's order, every value given so that
-  // the stored settings do not matter; a chosen size stands in place of the radius.
-  function options(design) {
-    const list = [['date', design.date], ['bodies', design.bodies.map((b) => bodies[b]).join(',')]];
-    for (const row of valueRows) {
-      if (row.name === 'radius' && design.size) list.push(['size', design.size]);
+  // the stored settings do not matter (the fixed rows' too, unless `offered` only); a chosen size
+  // stands in place of the radius.
+  function options(design, offered = false) {
+    const list = [];
+    const done = new Set();
+    for (const row of rows) {
+      if (!row.option || done.has(row.option)) continue;
+      done.add(row.option);
+      if (row.option === '--date') list.push(['date', design.date]);
+      else if (row.option === '--bodies') list.push(['bodies', design.bodies.map((b) => bodies[b]).join(',')]);
+      else if (fixed(row)) { if (!offered) list.push([row.name, row.fixedText]); }
+      else if (row.name === 'radius' && design.size) list.push(['size', design.size]);
       else list.push([row.name, valueText(row, design.values[row.name])]);
     }
     return list;
   }
 
+  // The address: the values the page offers, by their options' names.
   function toQuery(design) {
-    return options(design).map(([k, v]) => `${k}=${encodeURIComponent(v).replace(/%2C/g, ',')}`).join('&');
+    return options(design, true).map(([k, v]) => `${k}=${encodeURIComponent(v).replace(/%2C/g, ',')}`).join('&');
   }
 
   function commandLine(design, fileName) {

@@ -228,9 +228,13 @@ test('at phone width with the keyboard alone', async () => {
 
 test('a link with values the command line refuses, and a ring that is refused', async () => {
   const page = await openPage(session);
-  await load(page, session, '?date=2031-01-01&bodies=earth,pluto,mars&scale=50&mode=spiral&size=99&cycle=2.5');
+  await load(page, session, '?date=2031-01-01&bodies=earth,pluto,mars&scale=50&mode=spiral&size=99&cycle=2.5' +
+    '&sky=precise&time=20:17&zone=UTC');
   const message = await page.$eval('#message', (e) => e.textContent);
-  for (const key of ['date', 'bodies', 'scale', 'mode', 'size', 'cycle']) assert.match(message, new RegExp(`${key}: `));
+  for (const key of ['date', 'bodies', 'scale', 'mode', 'size', 'cycle', 'sky', 'time']) assert.match(message, new RegExp(`${key}: `));
+  assert.doesNotMatch(message, /zone: /);
+  // The sky the page makes, given on its command line whatever the stored settings hold.
+  assert.match(await page.$eval('#command', (e) => e.textContent), / --sky model --time 00:00 --zone UTC/);
   // The defaults stand for what was refused.
   assert.equal(await value(page, '#date'), '2000-01-01');
   assert.equal(await value(page, '#scale'), '10');
