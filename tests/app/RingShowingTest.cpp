@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/RingShowing.h"
 #include "design/RingPipeline.h"
+#include "sheet/RingSheet.h"
 
 namespace {
 
@@ -136,6 +137,55 @@ TEST(RingShowing, SheetContentOfABuild) {
     EXPECT_EQ(content.mesh.triangleCount, build.solid.triangles.size());
     EXPECT_EQ(content.version, "trivolute 1.0");
     EXPECT_EQ(content.metal, "sterling silver");
+}
+
+// At the ends of what the sliders allow, rings that can be made (and one whose inscription is
+// refused, for the longest numbers) get sheets whose blocks lie inside the page and clear of one
+// another, the names inside the plan.
+TEST(RingShowing, SheetsOfTheSlidersExtremesFitTheirPage) {
+    RingDesign inscribed = designOf(2030, 12, 31, {0, 1, 2}, 20, 50, 2, 16, 30);
+    inscribed.inscription = std::string(40, 'W');
+    const RingDesign designs[] = {
+        designOf(1900, 1, 1, {0, 1, 2}, 20, 50, 2, 16, 30),  // a bangle, twisted at its most
+        designOf(2030, 12, 31, {1, 2, 3}, 0.2f, 5, 0, 0, 0),  // the smallest triangle, close in
+        designOf(2000, 1, 1, {3, 1, 2}, 20, 50, 3, 16, 10),  // "sun" with sixteen lobes
+        designOf(2001, 2, 31, {5, 6, 7}, 0.2f, 50, 1, 16, 30),
+        inscribed,
+    };
+    for (const RingDesign& design : designs) {
+        const RingBuild build = RingPipeline::build(design);
+        if (build.refusal.rfind("inscription: ", 0) != 0 && !build.refusal.empty()) {
+            ADD_FAILURE() << "refused: " << build.refusal << ": " << RingShowing::remakeCommand(design);
+            continue;
+        }
+        SCOPED_TRACE(RingShowing::remakeCommand(design));
+        const SheetContent content = RingShowing::sheetContent(build, CommandLine::sheet(build),
+                                                               CommandLine::skySheet(build), CommandLine::version());
+        std::string pdf, error;
+        std::vector<SheetBox> boxes;
+        ASSERT_TRUE(RingSheet::render(content, pdf, error, &boxes)) << error;
+        const SheetBox* plan = nullptr;
+        for (const SheetBox& b : boxes)
+            if (b.what == "sky plan") plan = &b;
+        ASSERT_NE(plan, nullptr);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const SheetBox& a = boxes[i];
+            const double left = a.level == 0 ? RingSheet::margin : plan->x,
+                         top = a.level == 0 ? RingSheet::margin : plan->y,
+                         right = a.level == 0 ? RingSheet::pageWidth - RingSheet::margin : plan->x + plan->width,
+                         bottom = a.level == 0 ? RingSheet::pageHeight - RingSheet::margin : plan->y + plan->height;
+            EXPECT_GE(a.x, left - 1e-9) << a.what;
+            EXPECT_GE(a.y, top - 1e-9) << a.what;
+            EXPECT_LE(a.x + a.width, right + 1e-9) << a.what;
+            EXPECT_LE(a.y + a.height, bottom + 1e-9) << a.what;
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const SheetBox& b = boxes[j];
+                if (a.level != b.level) continue;
+                EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+                    << a.what << " and " << b.what;
+            }
+        }
+    }
 }
 
 }  // namespace
