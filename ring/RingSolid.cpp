@@ -42,35 +42,50 @@ double RingSolid::signedVolume() const {
 }
 
 RingSolid::Closedness RingSolid::checkClosedness() const {
-    // Every directed edge once, as one number: its lower vertex, its higher vertex, and whether it
-    // runs from the lower to the higher; sorted, so each undirected edge's uses lie together.
-    std::vector<std::uint64_t> uses;
-    uses.reserve(triangles.size() * 3);
+    // Every directed edge once, filed under its lower vertex (a counting sort, linear in the
+    // triangles) as one number: its higher vertex and whether it runs from the lower to the
+    // higher. Sorted within each lower vertex's few, each undirected edge's uses lie together.
     Closedness result;
+    std::vector<std::uint32_t> firstOf(vertices.size() + 1, 0);
     for (std::size_t t = 0; t < triangles.size(); ++t) {
         const Triangle& tri = triangles[t];
+        for (int e = 0; e < 3; ++e) ++firstOf[std::min(tri[e], tri[(e + 1) % 3])];
+        // Zero area: facetNormal's (0, 0, 0), whose cross product of the edges is exactly zero.
+        const Vec3d p = toDouble(vertices[tri[0]]);
+        const Vec3d n = cross(minus(toDouble(vertices[tri[1]]), p), minus(toDouble(vertices[tri[2]]), p));
+        if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) ++result.degenerateTriangles;
+    }
+    std::uint32_t total = 0;
+    for (std::uint32_t& first : firstOf) {
+        const std::uint32_t count = first;
+        first = total;
+        total += count;
+    }
+    std::vector<std::uint64_t> uses(total);
+    std::vector<std::uint32_t> filled(firstOf.begin(), firstOf.end() - 1);
+    for (const Triangle& tri : triangles) {
         for (int e = 0; e < 3; ++e) {
             const std::uint64_t from = tri[e], to = tri[(e + 1) % 3];
-            const std::uint64_t low = std::min(from, to), high = std::max(from, to);
-            uses.push_back((low << 33) | (high << 1) | (from < to ? 1u : 0u));
+            uses[filled[std::min(from, to)]++] = (std::max(from, to) << 1) | (from < to ? 1u : 0u);
         }
-        const ofVec3f n = facetNormal(t);
-        if (n.x == 0.0f && n.y == 0.0f && n.z == 0.0f) ++result.degenerateTriangles;
     }
-    std::sort(uses.begin(), uses.end());
-    for (std::size_t k = 0; k < uses.size();) {
-        std::size_t end = k;
-        int forward = 0;
-        while (end < uses.size() && (uses[end] >> 1) == (uses[k] >> 1)) {
-            forward += static_cast<int>(uses[end] & 1u);
-            ++end;
+    for (std::size_t v = 0; v + 1 < firstOf.size(); ++v) {
+        const auto begin = uses.begin() + firstOf[v], end = uses.begin() + firstOf[v + 1];
+        std::sort(begin, end);
+        for (auto k = begin; k != end;) {
+            auto last = k;
+            int forward = 0;
+            while (last != end && (*last >> 1) == (*k >> 1)) {
+                forward += static_cast<int>(*last & 1u);
+                ++last;
+            }
+            const int count = static_cast<int>(last - k);
+            ++result.edgeCount;
+            if (count == 1) ++result.openEdges;
+            if (count > 2) ++result.overSharedEdges;
+            if (count == 2 && forward != 1) ++result.sameDirectionEdges;
+            k = last;
         }
-        const int count = static_cast<int>(end - k);
-        ++result.edgeCount;
-        if (count == 1) ++result.openEdges;
-        if (count > 2) ++result.overSharedEdges;
-        if (count == 2 && forward != 1) ++result.sameDirectionEdges;
-        k = end;
     }
     return result;
 }

@@ -145,22 +145,41 @@ double SweptSolid::deviation(const SweepInput& input, int samples) {
     const int acrossCount = 5;
     const PlacedCorners atSamples = place(input, samples, samplePositions(samples, 1, ends));
     const PlacedCorners inBetween = place(input, samples, samplePositions(samples, betweenCount, between));
+    // The largest of the points' distances, each the nearer of the quad's two triangles. A point
+    // cannot raise it when some point of a triangle lies within it: the point of the quad at the
+    // same place between the samples and across is one, found with a few products. So most
+    // points are measured by that bound alone, and the second triangle only when the first is
+    // not near enough; the halfway points go first, as they stray the most and set the figure
+    // early. The bound has a margin far above rounding: what is skipped is what could not count.
+    static const int betweenOrder[] = {1, 0, 2};
+    const double margin = 1.0 + 1e-6;
     double worst2 = 0.0;
-    for (int a = 0; a < input.cornerCount; ++a) {
-        const int b = (a + 1) % input.cornerCount;
-        for (int i = 0; i < samples; ++i) {
-            const int j = (i + 1) % samples;
-            const Point ai = pointOf(atSamples, a, i), bi = pointOf(atSamples, b, i);
-            const Point aj = pointOf(atSamples, a, j), bj = pointOf(atSamples, b, j);
-            for (int k = 0; k < betweenCount; ++k) {
+    for (const int k : betweenOrder) {
+        const double t = between[k];
+        for (int a = 0; a < input.cornerCount; ++a) {
+            const int b = (a + 1) % input.cornerCount;
+            for (int i = 0; i < samples; ++i) {
+                const int j = (i + 1) % samples;
+                const Point ai = pointOf(atSamples, a, i), bi = pointOf(atSamples, b, i);
+                const Point aj = pointOf(atSamples, a, j), bj = pointOf(atSamples, b, j);
                 const Point pa = pointOf(inBetween, a, betweenCount * i + k),
                             pb = pointOf(inBetween, b, betweenCount * i + k);
                 for (int m = 0; m < acrossCount; ++m) {
                     const double s = across[m];
                     const Point designed = lerp(pa, pb, s);
-                    const double d2 = std::min(squaredDistanceToTriangle(designed, ai, bi, aj),
-                                               squaredDistanceToTriangle(designed, bi, bj, aj));
-                    worst2 = std::max(worst2, d2);
+                    // The quad's point at (t, s): on (ai, bi, aj) while s + t <= 1, else on (bi, bj, aj).
+                    const Point onQuad =
+                        s + t <= 1.0 ? Point{ai.x + s * (bi.x - ai.x) + t * (aj.x - ai.x),
+                                             ai.y + s * (bi.y - ai.y) + t * (aj.y - ai.y),
+                                             ai.z + s * (bi.z - ai.z) + t * (aj.z - ai.z)}
+                                     : Point{bj.x + (1.0 - t) * (bi.x - bj.x) + (1.0 - s) * (aj.x - bj.x),
+                                             bj.y + (1.0 - t) * (bi.y - bj.y) + (1.0 - s) * (aj.y - bj.y),
+                                             bj.z + (1.0 - t) * (bi.z - bj.z) + (1.0 - s) * (aj.z - bj.z)};
+                    const Point off = sub(designed, onQuad);
+                    if (dot(off, off) * margin < worst2) continue;
+                    const double first = squaredDistanceToTriangle(designed, ai, bi, aj);
+                    if (first <= worst2) continue;
+                    worst2 = std::max(worst2, std::min(first, squaredDistanceToTriangle(designed, bi, bj, aj)));
                 }
             }
         }
