@@ -48,7 +48,7 @@ std::string makeOne(const Order& order, const RingDesign& stored, bool replace, 
     const RingBuild build = RingPipeline::build(design);
     if (!build.refusal.empty()) return "not exported: " + build.refusal;
     RingExporter exporter;
-    if (!exporter.write(build.solid, build.measure, order.path, replace)) return exporter.failure();
+    if (!exporter.write(build, order.path, replace)) return exporter.failure();
     return std::string();
 }
 

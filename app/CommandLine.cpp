@@ -735,7 +735,7 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
         return badInputStatus;
     }
     RingExporter exporter;
-    if (!exporter.write(build.solid, build.measure, exportTo, force)) {
+    if (!exporter.write(build, exportTo, force)) {
         err << "trivolute: --export: " << exporter.failure() << "\n";
         return badInputStatus;
     }

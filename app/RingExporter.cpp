@@ -8,7 +8,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "Model/COM/NMR_DLLInterfaces.h"
@@ -18,10 +21,24 @@
 
 namespace {
 
+// The process's umask, read without setting it: umask(2) can only be read by setting it, and a
+// batch writes from several threads at once, where one thread's umask(0) would let another make
+// its file writable by all (or leave the process's umask at 0). The kernel says it in
+// /proc/self/status; without that, the set-and-restore runs once, on the first call.
 mode_t currentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "Umask:") != 0) continue;
+        const unsigned long mask = std::strtoul(line.c_str() + 6, nullptr, 8);
+        return static_cast<mode_t>(mask & 0777);
+    }
+    static const mode_t once = [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mask;
+    }();
+    return once;
 }
 
 // ENAMETOOLONG, said as what the system accepts.
@@ -129,11 +146,21 @@ bool RingExporter::fail(std::string reason) {
 bool RingExporter::write(const RingSolid& mesh, const RingMeasure& measure, const std::string& path,
                          bool replace) {
     why.clear();
-    const Format format = formatOf(path);
-    if (format == Format::Unknown) return fail(path + ": the file name must end in .stl or .3mf");
+    if (formatOf(path) == Format::Unknown) return fail(path + ": the file name must end in .stl or .3mf");
     const std::string refusal = RingPipeline::refusalOf(measure, mesh);
     if (!refusal.empty()) return fail(refusal);
+    return writeSolid(mesh, path, replace);
+}
 
+bool RingExporter::write(const RingBuild& build, const std::string& path, bool replace) {
+    why.clear();
+    if (formatOf(path) == Format::Unknown) return fail(path + ": the file name must end in .stl or .3mf");
+    if (!build.refusal.empty()) return fail(build.refusal);
+    return writeSolid(build.solid, path, replace);
+}
+
+bool RingExporter::writeSolid(const RingSolid& mesh, const std::string& path, bool replace) {
+    const Format format = formatOf(path);
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
     struct stat info;

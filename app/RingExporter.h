@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "design/RingPipeline.h"
 #include "ring/RingMeasure.h"
 #include "ring/RingSolid.h"
 
@@ -24,10 +25,14 @@ public:
     // folder is missing or cannot be written, or when something is at the path and replace is
     // false; failure() then says why.
     bool write(const RingSolid& mesh, const RingMeasure& measure, const std::string& path, bool replace);
+    // The same for a ring the pipeline built: its refusal, already worked out by
+    // RingPipeline::build from the same measure and solid, is taken as it is.
+    bool write(const RingBuild& build, const std::string& path, bool replace);
     const std::string& failure() const { return why; }
 
 private:
     bool fail(std::string reason);
+    bool writeSolid(const RingSolid& mesh, const std::string& path, bool replace);
 
     std::string why;
 };
