@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -81,6 +83,36 @@ std::string lib3mfFailure(const char* call, LIB3MFRESULT result, NMR::PLib3MFBas
     return message;
 }
 
+// The package's identifiers (the object's, the build's and its item's) from the solid itself:
+// lib3mf would draw random ones, so that one ring's file had new bytes at every export. Two
+// 64-bit FNV-1a hashes of the vertices and triangles and of the identifier's role, set out as
+// an RFC 9562 version 8 UUID: the same solid gets the same file, different solids differ.
+std::string uuidOf(const RingSolid& mesh, const char* role) {
+    std::uint64_t h1 = 0xcbf29ce484222325ull, h2 = 0x84222325cbf29ce4ull;
+    auto mix = [&](const void* data, std::size_t size) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        for (std::size_t k = 0; k < size; ++k) {
+            h1 = (h1 ^ p[k]) * 0x100000001b3ull;
+            h2 = (h2 ^ p[k]) * 0x100000001b3ull;
+            h2 ^= h2 >> 29;
+        }
+    };
+    mix(role, std::strlen(role) + 1);
+    if (!mesh.vertices.empty()) mix(mesh.vertices.data(), mesh.vertices.size() * sizeof(mesh.vertices[0]));
+    if (!mesh.triangles.empty()) mix(mesh.triangles.data(), mesh.triangles.size() * sizeof(mesh.triangles[0]));
+    unsigned char b[16];
+    for (int k = 0; k < 8; ++k) {
+        b[k] = static_cast<unsigned char>(h1 >> (8 * k));
+        b[8 + k] = static_cast<unsigned char>(h2 >> (8 * k));
+    }
+    b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x80);  // version 8
+    b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);  // the RFC's variant
+    char text[37];
+    std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0],
+                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    return text;
+}
+
 }  // namespace
 
 RingExporter::Format RingExporter::formatOf(const std::string& path) {
@@ -102,6 +134,8 @@ bool RingExporter::threeMfBytes(const RingSolid& mesh, std::string& bytes, std::
     result = NMR::lib3mf_model_addmeshobject(model, &object);
     handles.keep(object);
     if (result != LIB3MF_OK) return why = lib3mfFailure("addmeshobject", result, model), false;
+    result = NMR::lib3mf_object_setuuidutf8(object, uuidOf(mesh, "object").c_str());
+    if (result != LIB3MF_OK) return why = lib3mfFailure("setuuid", result, object), false;
 
     std::vector<NMR::MODELMESHVERTEX> vertices(mesh.vertices.size());
     for (std::size_t v = 0; v < vertices.size(); ++v) {
@@ -123,6 +157,10 @@ bool RingExporter::threeMfBytes(const RingSolid& mesh, std::string& bytes, std::
     result = NMR::lib3mf_model_addbuilditem(model, object, nullptr, &item);
     handles.keep(item);
     if (result != LIB3MF_OK) return why = lib3mfFailure("addbuilditem", result, model), false;
+    result = NMR::lib3mf_builditem_setuuidutf8(item, uuidOf(mesh, "item").c_str());
+    if (result != LIB3MF_OK) return why = lib3mfFailure("setuuid", result, item), false;
+    result = NMR::lib3mf_model_setbuilduuidutf8(model, uuidOf(mesh, "build").c_str());
+    if (result != LIB3MF_OK) return why = lib3mfFailure("setbuilduuid", result, model), false;
 
     NMR::PLib3MFModelWriter* writer = nullptr;
     result = NMR::lib3mf_model_querywriter(model, "3mf", &writer);
