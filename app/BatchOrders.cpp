@@ -28,6 +28,9 @@ struct Order {
 };
 
 bool readFile(const std::string& path, std::string& text) {
+    // A folder opens as a stream of nothing.
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream all;
@@ -57,7 +60,8 @@ std::string makeOne(const Order& order, const RingDesign& stored, bool replace, 
 bool BatchOrders::parse(const std::string& text, std::vector<Record>& records, std::string& why) {
     records.clear();
     int line = 1;
-    std::size_t i = 0;
+    // A spreadsheet's "CSV UTF-8" begins with a byte order mark, which is no part of the first name.
+    std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     const std::size_t n = text.size();
     while (i < n) {
         // A blank line holds no record.
@@ -172,8 +176,12 @@ bool BatchOrders::run(const std::string& csvPath, const std::string& folder, boo
                             std::to_string(header.size());
         } else {
             const std::string& name = record.fields[fileAt];
-            if (!plainName(name)) {
+            if (std::any_of(name.begin(), name.end(), [](char c) { return c >= 0 && (c < 0x20 || c == 0x7f); })) {
+                order.failure = "file: holds a line break or another control character";
+            } else if (!plainName(name)) {
                 order.failure = "file: \"" + name + "\" is not a file name inside the folder";
+            } else if (RingExporter::formatOf(name) == RingExporter::Format::Unknown) {
+                order.failure = "file: accepts a name ending in .stl or .3mf, not \"" + name + "\"";
             } else if (firstLineOf.count(name) != 0) {
                 order.failure = "file: \"" + name + "\" is the file of line " + std::to_string(firstLineOf[name]) + " too";
             } else {

@@ -20,8 +20,9 @@ public:
     };
 
     // The records of CSV text: fields split at commas, a field in double quotes may hold commas,
-    // line breaks and "" for a quote; lines end in LF or CRLF; blank lines are skipped. False,
-    // with why naming the line, for a quote that is never closed or text after a closing quote.
+    // line breaks and "" for a quote; lines end in LF or CRLF; blank lines are skipped, and a
+    // UTF-8 byte order mark at the start. False, with why naming the line, for a quote that is
+    // never closed or text after a closing quote.
     static bool parse(const std::string& text, std::vector<Record>& records, std::string& why);
 
     // How an order's options become a design: the command line's own reading, handed in by the

@@ -313,6 +313,11 @@ bool CommandLine::parse(const std::vector<std::string>& arguments) {
         return fail("--out: goes with --batch ORDERS.csv");
     } else if (batching) {
         if (!has("--out")) return fail("--batch: needs --out DIR, the folder the rings go to");
+        // The orders' columns set the rings' values; an option beside them would be left unread.
+        for (const std::string& option : given) {
+            if (option != "--batch" && option != "--out" && option != "--force" && option != "--settings")
+                return fail(option + ": not with --batch (a ring's values go in the columns of the orders)");
+        }
         chosen = Action::Batch;
     } else if (exporting) {
         chosen = Action::Export;

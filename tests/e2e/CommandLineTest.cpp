@@ -2,11 +2,8 @@
 // 2 and no file; exports that admesh takes for one closed part in every shape mode; the stored
 // settings and the options agreeing value by value; the settings file never written.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/ProgramRun.h"
 #include "tests/e2e/SettingsFile.h"
 #include "tests/support/DirectoryListing.h"
 #include "tests/support/MeshFiles.h"
@@ -26,8 +24,6 @@
 #include <png.h>
 
 #include <regex>
-
-extern char** environ;
 
 namespace {
 
@@ -64,42 +60,8 @@ protected:
 
     // The program in the work folder, with no display and the test's own configuration home.
     Outcome run(const std::vector<std::string>& arguments) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0) continue;
-            env.push_back(entry);
-        }
-        env.push_back("XDG_CONFIG_HOME=" + config);
-        std::vector<char*> envp, argv;
-        for (std::string& e : env) envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-        std::vector<std::string> args = {program};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        for (std::string& a : args) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-
-        const std::string outPath = base + "/stdout", errPath = base + "/stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        // posix_spawn has no chdir action before glibc 2.29's _np one; the shell-free way is to
-        // change folder around the spawn.
-        char here[4096];
-        Outcome o;
-        if (::getcwd(here, sizeof here) == nullptr || ::chdir(work.c_str()) != 0) return o;
-        pid_t pid;
-        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-        if (::chdir(here) != 0) return o;
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return o;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        o.out = readAll(outPath);
-        o.err = readAll(errPath);
-        return o;
+        const ProgramOutcome p = runProgram(program, arguments, work, config, base);
+        return {p.status, p.out, p.err};
     }
 
     std::string program, base, work, config;
