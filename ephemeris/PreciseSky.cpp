@@ -11,6 +11,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <mutex>
 
 #include "kit/ofConstants.h"
 
@@ -29,6 +30,12 @@ const HelioSeries seriesOfBody[9] = {nullptr,
                                      ln_get_saturn_helio_coords,
                                      ln_get_uranus_helio_coords,
                                      ln_get_neptune_helio_coords};
+
+// Each of libnova's series keeps its last result in static variables, looked up by the Julian
+// date before anything is worked out (its code compares the date with a stored one on entry):
+// two threads in one series at once, as a batch's rings are built, would race on them and could
+// take one date's stored position for another's. The calls go one at a time.
+std::mutex seriesLock;
 
 const char* const bodyNames[9] = {"Sun",     "Mercury", "Venus",  "Earth",  "Mars",
                                   "Jupiter", "Saturn",  "Uranus", "Neptune"};
@@ -52,7 +59,10 @@ PreciseSky::PreciseSky() : toB1950(EclipticPrecession::b1950JulianDate) {}
 void PreciseSky::j2000Position(int body, double julianDateTT, double xyz[3]) {
     assert(body >= 1 && body <= 8 && "the theory has the eight planets, bodies 1 to 8");
     ln_helio_posn p;
-    seriesOfBody[body](julianDateTT, &p);
+    {
+        const std::lock_guard<std::mutex> one(seriesLock);
+        seriesOfBody[body](julianDateTT, &p);
+    }
     const double L = p.L * ofDegToRad;
     const double B = p.B * ofDegToRad;
     xyz[0] = p.R * std::cos(B) * std::cos(L);

@@ -126,6 +126,28 @@ TEST_F(Batch, EachFileHasTheBytesOfOneExportOfTheSameOptions) {
     }
 }
 
+// Many rings of one day in the precise sky, built at once: each its own --export's bytes.
+TEST_F(Batch, RowsOfOneDayInThePreciseSkyAreEachTheirOwnExport) {
+    std::string csv = "date,time,zone,sky,bodies,size,file\n";
+    std::vector<std::vector<std::string>> options;
+    for (int k = 0; k < 24; ++k) {
+        const std::string time = (k % 2 == 0 ? "12:00" : "0" + std::to_string(k % 10) + ":30");
+        const std::string size = std::to_string(48 + k), name = "ring" + std::to_string(k) + ".stl";
+        csv += "2024-04-08," + time + ",Europe/Paris,precise,\"earth,venus,mars\"," + size + "," + name + "\n";
+        options.push_back({"--export", "single/" + name, "--date", "2024-04-08", "--time", time, "--zone",
+                           "Europe/Paris", "--sky", "precise", "--bodies", "earth,venus,mars", "--size", size});
+    }
+    const ProgramOutcome made = batch(csv);
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out, "24 of 24 rings written to out\n");
+    for (std::size_t k = 0; k < options.size(); ++k) {
+        const ProgramOutcome one = run(options[k]);
+        ASSERT_EQ(one.status, 0) << one.err;
+        const std::string name = "ring" + std::to_string(k) + ".stl";
+        EXPECT_TRUE(readAll(work + "/out/" + name) == readAll(work + "/single/" + name)) << name;
+    }
+}
+
 TEST_F(Batch, ABadRowIsReportedWithItsLineAndReasonAndTheOthersAreWritten) {
     struct Bad {
         const char* row;
