@@ -1,0 +1,88 @@
+// `trivolute --batch ORDERS.csv --out DIR` as a whole process, fork to exit, no display: a shop's
+// list of orders (dates, bodies, sizes, every shape mode, cycles and parameters drawn from a fixed
+// seed, so every run makes the same rings), each ring built on all cores through the pipeline and
+// written synced by the atomic writer into an empty folder. The counter is rings per second.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string temporaryFolder() {
+    char pattern[] = "/tmp/trivolute-batch-bench-XXXXXX";
+    return ::mkdtemp(pattern) != nullptr ? pattern : "";
+}
+
+// The orders: each row a ring a shop could be asked for.
+void writeOrders(const std::string& path, int rows) {
+    std::mt19937 draw(20260101);
+    const char* const bodies[] = {"mercury", "venus", "earth", "mars"};
+    const char* const modes[] = {"normal", "wave-all", "twist", "sun", "scale"};
+    auto between = [&draw](int low, int high) { return std::uniform_int_distribution<int>(low, high)(draw); };
+    std::ofstream out(path, std::ios::binary);
+    out << "date,bodies,size,mode,cycle,parameter,file\r\n";
+    for (int r = 0; r < rows; ++r) {
+        int order[] = {0, 1, 2, 3};
+        std::shuffle(std::begin(order), std::end(order), draw);
+        char row[160];
+        std::snprintf(row, sizeof row, "%04d-%02d-%02d,\"%s,%s,%s\",%d,%s,%d,%d,ring%05d.stl\r\n", between(1950, 2030),
+                      between(1, 12), between(1, 28), bodies[order[0]], bodies[order[1]], bodies[order[2]],
+                      between(48, 66), modes[between(0, 4)], between(0, 12), between(0, 3), r);
+        out << row;
+    }
+}
+
+void BM_BatchProcess(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const std::string folder = temporaryFolder(), orders = folder + "/orders.csv", rings = folder + "/rings";
+    writeOrders(orders, rows);
+    std::vector<std::string> env = {"XDG_CONFIG_HOME=" + folder, "HOME=" + folder, "PATH=/usr/bin:/bin"};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    std::vector<std::string> args = {TRIVOLUTE_PROGRAM, "--batch", orders, "--out", rings};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::system(("rm -rf '" + rings + "'").c_str());
+        ::mkdir(rings.c_str(), 0700);
+        state.ResumeTiming();
+        pid_t pid;
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data()) != 0) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("a row of the batch failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    state.counters["rings/s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["cores"] = static_cast<double>(::sysconf(_SC_NPROCESSORS_ONLN));
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+BENCHMARK(BM_BatchProcess)->Arg(1000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
