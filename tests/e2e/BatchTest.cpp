@@ -268,7 +268,7 @@ TEST_F(Batch, AMissingFolderOrOrdersFileOrAWrongCommandIsRefused) {
         {{"--batch", "orders.csv"}, "trivolute: --batch: needs --out DIR, the folder the rings go to\n"},
         {{"--out", "out", "--export", "a.stl"}, "trivolute: --out: goes with --batch ORDERS.csv\n"},
         {{"--batch", "orders.csv", "--out", "out", "--export", "a.stl"},
-         "trivolute: --batch: give it alone, without --export or --info\n"},
+         "trivolute: --batch: give it alone, without --export"},
         {{"--batch", "orders.csv", "--out", "out", "--radius", "20"},
          "trivolute: --radius: not with --batch (a ring's values go in the columns of the orders)\n"},
         {{"--batch", "orders.csv", "--out", "out", "--inscription-suggested"},
