@@ -16,7 +16,11 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libGLX_mesa.so\n"
            "leak:_dri.so\n"
            "leak:libXi.so\n"
-           "leak:libzip.so\n";
+           "leak:libzip.so\n"
+           // The off-screen renderer's per-thread state of a context made current on a thread of its own.
+           "leak:libOSMesa.so\n"
+           // fontconfig's configuration and caches, which pango keeps for the life of the process.
+           "leak:libfontconfig.so\n";
 }
 
 // Mesa unloads its driver (swrast_dri.so under Xvfb) before the leak check runs, so the
