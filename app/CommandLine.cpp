@@ -22,6 +22,10 @@
 #include "kit/ofLog.h"
 #include "kit/ofUtils.h"
 #include "panel/settings/DesignDocument.h"
+#include "ring/BoreProfile.h"
+#include "ring/MakingProcess.h"
+#include "ring/Metals.h"
+#include "ring/RingVerdict.h"
 #include "panel/settings/StoredNumber.h"
 #include "panel/settings/ofxXmlSettings.h"
 #include "ring/InscriptionText.h"
@@ -481,17 +485,45 @@ std::string CommandLine::sheet(const RingBuild& build) {
             << RingSize::japanese(d) << ", Switzerland " << RingSize::swiss(d) << "\n";
     }
     out << "band: " << measure.bandHeight() << " mm high x " << measure.radialThickness() << " mm thick\n";
-    out << "thinnest wall: " << measure.thinnestWall() << " mm\n";
+    {
+        const int kind = std::min(std::max(build.design.bore, 0), BoreProfile::kindCount - 1);
+        out << "bore: " << BoreProfile::panelName(static_cast<BoreProfile::Kind>(kind));
+        if (kind == static_cast<int>(BoreProfile::Kind::comfort))
+            out << ", domed " << build.design.dome << " mm toward the finger";
+        if (kind == static_cast<int>(BoreProfile::Kind::asDrawn)) out << " (the triangle's own side)";
+        out << "\n";
+    }
+    // Through the metal, in three dimensions, when the solid was judged; the section through the
+    // axis otherwise (a ring refused before it was judged).
+    if (build.wall.found) {
+        out << "thinnest wall: " << build.wall.thickness << " mm through the metal, at "
+            << RingVerdict::degrees(build.wall.angle) << "\n";
+    } else {
+        out << "thinnest wall: " << measure.thinnestWall() << " mm in the section through the axis\n";
+    }
+    const Metal& material = RingPipeline::materialOf(build.design);
     if (measure.noTriangle() || measure.throughAxis()) {
         out << "volume: none, the ring is no solid\n";
     } else {
-        const double volume = build.solid.signedVolume();
+        // The cast ring's (the file may be its larger pattern).
+        const double volume = build.problems.empty() && build.verdict.empty() ? build.solid.signedVolume()
+                                                                              : build.facts.volume;
         out << "volume: " << volume << " mm^3\n";
-        out << "weight (an estimate):";
-        for (int m = 0; m < RingSize::metalCount; ++m) {
-            out << (m == 0 ? " " : ", ") << RingSize::metals[m].name << " "
-                << RingSize::weight(volume, RingSize::metals[m].density) << " g";
+        out << "weight (an estimate): " << material.name << " " << Metals::weight(volume, material) << " g; in";
+        bool first = true;
+        for (int m = 0; m < Metals::count(); ++m) {
+            const Metal& other = Metals::table()[m];
+            if (&other == &material) continue;
+            out << (first ? " " : ", ") << other.name << " " << Metals::weight(volume, other) << " g";
+            first = false;
         }
+        out << "\n";
+    }
+    {
+        const int p = std::min(std::max(build.design.process, 0), MakingProcesses::count() - 1);
+        out << "made by: " << MakingProcesses::table()[p].name << ", in " << material.name;
+        if (p == MakingProcesses::cast() && build.design.shrinkage > 0)
+            out << ", the pattern " << build.design.shrinkage << " % larger for the metal's shrinking";
         out << "\n";
     }
     {
@@ -520,23 +552,28 @@ std::string CommandLine::sheet(const RingBuild& build) {
         }
         out << text.str() << "\n";
     }
-    std::string warnings;
-    auto warn = [&](const std::string& text) { warnings += (warnings.empty() ? "" : "; ") + text; };
+    // What stands in the way, worst first: a ring that is no triangle or passes through its
+    // axis, a file coarser than its tolerance, then every rule of the verdict that fails.
+    std::vector<std::string> warnings;
     if (measure.noTriangle())
-        warn(measure.equalCorners() ? "no triangle: two bodies are the same" : "no triangle: the bodies are in a line");
-    if (measure.throughAxis()) warn("the band touches or crosses the ring's axis");
-    if (!measure.noTriangle() && measure.wallTooThin()) {
-        std::ostringstream wall;
-        wall << "walls under " << RingMeasure::thinnestMetalWall << " mm are too thin to cast or print in metal";
-        warn(wall.str());
-    }
+        warnings.emplace_back(measure.equalCorners() ? "no triangle: two bodies are the same"
+                                                     : "no triangle: the bodies are in a line");
+    if (measure.throughAxis()) warnings.emplace_back("the band touches or crosses the ring's axis");
+    if (!build.refusal.empty() && build.problems.empty() && !measure.noTriangle() && !measure.throughAxis())
+        warnings.push_back(build.refusal);
     if (build.solid.deviation > build.solid.tolerance) {
         std::ostringstream fine;
         fine << "the file strays more than the tolerance: the design needs more than " << SweptSolid::mostSamples
              << " samples";
-        warn(fine.str());
+        warnings.push_back(fine.str());
     }
-    out << "warnings: " << (warnings.empty() ? "none, ready to print" : warnings) << "\n";
+    warnings.insert(warnings.end(), build.problems.begin(), build.problems.end());
+    std::string joinedWarnings;
+    for (const std::string& w : warnings) joinedWarnings += (joinedWarnings.empty() ? "" : "; ") + w;
+    out << "warnings: " << (joinedWarnings.empty() ? "none" : joinedWarnings) << "\n";
+    out << "verdict: " << (build.verdict.empty() ? "not made: " + (warnings.empty() ? build.refusal : warnings.front())
+                                                 : build.verdict)
+        << "\n";
     return out.str();
 }
 

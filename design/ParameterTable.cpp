@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "design/RingPipeline.h"
+#include "ring/BoreProfile.h"
 #include "ring/InscriptionCut.h"
 #include "ring/InscriptionLayout.h"
+#include "ring/MakingProcess.h"
+#include "ring/Metals.h"
 #include "ring/ShapeModes.h"
 #include "ring/SweptSolid.h"
 
@@ -15,6 +18,28 @@ std::vector<std::string> shapeItems(bool forOption) {
     std::vector<std::string> names;
     for (int m = 0; m < shapeModeCount(); ++m)
         names.push_back(forOption ? shapeModes()[m].optionName : shapeModes()[m].panelName);
+    return names;
+}
+
+std::vector<std::string> boreItems(bool forOption) {
+    std::vector<std::string> names;
+    for (int k = 0; k < BoreProfile::kindCount; ++k) {
+        const auto kind = static_cast<BoreProfile::Kind>(k);
+        names.push_back(forOption ? BoreProfile::optionName(kind) : BoreProfile::panelName(kind));
+    }
+    return names;
+}
+
+std::vector<std::string> processItems(bool forOption) {
+    std::vector<std::string> names;
+    for (int k = 0; k < MakingProcesses::count(); ++k)
+        names.push_back(forOption ? MakingProcesses::table()[k].option : MakingProcesses::table()[k].name);
+    return names;
+}
+
+std::vector<std::string> metalItems(bool forOption) {
+    std::vector<std::string> names;
+    for (int k = 0; k < Metals::count(); ++k) names.push_back(forOption ? Metals::table()[k].option : Metals::table()[k].name);
     return names;
 }
 
@@ -76,6 +101,27 @@ std::vector<P> makeTable() {
         {"WAVE_WIDTH", 2, "parameter:", K::Number, true, 3, 0, 30, "mm", "--parameter", "W", "wave amplitude",
          {}, {}, [](const RingDesign& d) -> double { return d.parameter; },
          [](RingDesign& d, double v) { d.parameter = static_cast<float>(v); }},
+        // How it is made: options of the command line (and the batch's columns), kept in no
+        // document yet.
+        {nullptr, -1, "bore:", K::Choice, true, 0, 0, BoreProfile::kindCount - 1, "", "--bore", nullptr,
+         "the inside: the triangle's own, a cylinder of the size, or domed", boreItems(false), boreItems(true),
+         [](const RingDesign& d) -> double { return d.bore; }, [](RingDesign& d, double v) { d.bore = whole(v); }},
+        {nullptr, -1, "dome:", K::Number, false, BoreProfile::defaultDome, BoreProfile::smallestDome,
+         BoreProfile::largestDome, "mm", "--dome", "MM", "how far a comfort bore is domed toward the finger", {}, {},
+         [](const RingDesign& d) -> double { return d.dome; },
+         [](RingDesign& d, double v) { d.dome = static_cast<float>(v); }},
+        {nullptr, -1, "made by:", K::Choice, true, static_cast<double>(MakingProcesses::cast()), 0,
+         static_cast<double>(MakingProcesses::count() - 1), "",
+         "--process", nullptr, "how it is made, for the verdict", processItems(false), processItems(true),
+         [](const RingDesign& d) -> double { return d.process; }, [](RingDesign& d, double v) { d.process = whole(v); }},
+        {nullptr, -1, "metal:", K::Choice, true, static_cast<double>(Metals::sterlingSilver()), 0,
+         static_cast<double>(Metals::count() - 1), "", "--metal",
+         nullptr, "the material, for the weight", metalItems(false), metalItems(true),
+         [](const RingDesign& d) -> double { return d.metal; }, [](RingDesign& d, double v) { d.metal = whole(v); }},
+        {nullptr, -1, "shrinkage:", K::Number, false, 0, 0, 3, "%", "--shrinkage", "PERCENT",
+         "casting: the pattern scaled up by what the metal shrinks", {}, {},
+         [](const RingDesign& d) -> double { return d.shrinkage; },
+         [](RingDesign& d, double v) { d.shrinkage = static_cast<float>(v); }},
     };
     return rows;
 }
@@ -186,5 +232,6 @@ bool RingDesign::operator==(const RingDesign& o) const {
            shapeMode == o.shapeMode && cycle == o.cycle && parameter == o.parameter && tolerance == o.tolerance &&
            inscription == o.inscription && inscriptionHeight == o.inscriptionHeight &&
            inscriptionDepth == o.inscriptionDepth && inscriptionAngle == o.inscriptionAngle && time == o.time &&
-           zone == o.zone && sky == o.sky;
+           zone == o.zone && sky == o.sky && bore == o.bore && dome == o.dome && process == o.process &&
+           metal == o.metal && shrinkage == o.shrinkage;
 }

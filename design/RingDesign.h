@@ -24,6 +24,15 @@ struct RingDesign {
     // about the axis, 0 toward the viewer of "Ring:front").
     std::string inscription;
     float inscriptionHeight = 0, inscriptionDepth = 0, inscriptionAngle = 0;
+    // How it is made: the inside ("bore:", a BoreProfile kind, and a comfort bore's dome in mm),
+    // the process ("made by:", a row of MakingProcesses), the material ("metal:", a row of
+    // Metals; a process printed in resin or plastic is made of its own) and, for casting, the
+    // shrinkage the pattern is scaled up by (percent).
+    int bore = 0;
+    float dome = 0;
+    int process = 0;
+    int metal = 0;
+    float shrinkage = 0;
 
     // The table's defaults (ParameterTable): what a missing settings file gives.
     static RingDesign defaults();

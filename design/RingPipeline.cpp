@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "ephemeris/Planet.h"
+#include "ring/BoredSweep.h"
+#include "ring/MakingProcess.h"
+#include "ring/Metals.h"
 #include "ring/RingReadout.h"
 #include "ring/RingSize.h"
 
@@ -53,6 +56,64 @@ std::string RingPipeline::refusalOf(const RingMeasure& measure, const RingSolid&
     return std::string();
 }
 
+std::string RingPipeline::bored(const RingDesign& design, const RingTriangle& triangle, RingSolid& solid,
+                                RingMeasure& measure, SweptBore& bore) {
+    bore = SweptBore();
+    const auto kind = static_cast<BoreProfile::Kind>(std::min(std::max(design.bore, 0), BoreProfile::kindCount - 1));
+    if (kind == BoreProfile::Kind::asDrawn) return std::string();
+    if (!BoredSweep::takesBore(design.shapeMode)) {
+        return std::string("bore: ") + BoreProfile::panelName(kind) +
+               ": twist turns the section round the ring, and no bore follows it (take \"as drawn\")";
+    }
+    // The bore keeps the ring's size: the largest cylinder inside the ring as drawn.
+    BoreProfile::Shape shape;
+    shape.kind = kind;
+    shape.radius = measure.innerDiameter() / 2;
+    shape.dome = design.dome;
+    solid = BoredSweep::sweepWithin(sweepInput(design, triangle), shape, design.tolerance, &bore);
+    measure.measure(solid);
+    return std::string();
+}
+
+const Metal& RingPipeline::materialOf(const RingDesign& design) {
+    const int p = std::min(std::max(design.process, 0), MakingProcesses::count() - 1);
+    const MakingProcess& process = MakingProcesses::table()[p];
+    const Metal& chosen = Metals::table()[std::min(std::max(design.metal, 0), Metals::count() - 1)];
+    // Resin and plastic are what those processes print in; casting and printing in metal take
+    // the metal chosen.
+    if (!Metals::table()[process.defaultMaterial].metal) return Metals::table()[process.defaultMaterial];
+    return chosen.metal ? chosen : Metals::table()[process.defaultMaterial];
+}
+
+void RingPipeline::judge(RingBuild& b) {
+    const int p = std::min(std::max(b.design.process, 0), MakingProcesses::count() - 1);
+    VerdictFacts& f = b.facts;
+    f = VerdictFacts();
+    f.process = &MakingProcesses::table()[p];
+    f.metal = &materialOf(b.design);
+    const std::optional<SelfCrossing::Crossing> crossing = SelfCrossing::find(b.solid.vertices, b.solid.triangles);
+    b.crosses = crossing.has_value();
+    if (b.crosses) b.crossing = *crossing;
+    f.crosses = b.crosses;
+    f.crossingAngle = b.crosses ? b.crossing.angle : 0;
+    // Rays from the swept band only: the letters' own walls are no wall of the band, but the
+    // band's wall down to their floors is.
+    const auto swept = static_cast<std::uint32_t>(b.solid.samples * b.solid.corners);
+    b.wall = WallMeasure::thinnest(b.solid.vertices, b.solid.triangles, swept);
+    f.wallFound = b.wall.found;
+    f.wall = b.wall.thickness;
+    f.wallAngle = b.wall.angle;
+    f.bandHeight = b.measure.bandHeight();
+    f.bandThickness = b.measure.radialThickness();
+    f.volume = b.solid.signedVolume();
+    f.inscribed = b.inscription.cut;
+    f.stroke = b.inscription.thinnestStroke;
+    f.depth = b.inscription.depth;
+    b.problems = RingVerdict::problems(f);
+    b.verdict = RingVerdict::line(f);
+    if (b.refusal.empty()) b.refusal = RingVerdict::refusal(f);
+}
+
 RingBuild RingPipeline::build(const RingDesign& design) {
     RingBuild b;
     b.design = design;
@@ -62,10 +123,24 @@ RingBuild RingPipeline::build(const RingDesign& design) {
     b.measure.measure(b.solid);
     b.moment = moment(design, b.positions);
     b.refusal = b.moment.problem.empty() ? refusalOf(b.measure, b.solid) : b.moment.problem;
-    if (b.refusal.empty() && !design.inscription.empty()) {
-        // The ring's inside is the triangle's own side: no bore of revolution to cut into.
-        const std::string why = inscribe(design, nullptr, b.solid, b.inscription);
+    if (!b.refusal.empty()) return b;
+    SweptBore bore;
+    b.refusal = bored(design, b.triangle, b.solid, b.measure, bore);
+    if (b.refusal.empty()) b.refusal = refusalOf(b.measure, b.solid);
+    if (!b.refusal.empty()) return b;
+    if (!design.inscription.empty()) {
+        const bool ofRevolution = bore.samples > 0;
+        const std::string why = inscribe(design, ofRevolution ? &bore : nullptr, b.solid, b.inscription);
         if (!why.empty()) b.refusal = "inscription: " + why;
+        if (!b.refusal.empty()) return b;
+    }
+    judge(b);
+    // A cast ring is made from a pattern that the metal shrinks from as it cools: the file is
+    // that pattern, scaled about the axis's middle by the shrinkage. The measures and verdict
+    // are the cast ring's.
+    if (b.design.process == MakingProcesses::cast() && b.design.shrinkage > 0) {
+        const float grow = 1.0f + b.design.shrinkage / 100.0f;
+        for (ofVec3f& v : b.solid.vertices) v *= grow;
     }
     return b;
 }

@@ -6,6 +6,7 @@
 // line, a batch and the web page call build. No GL, no panel.
 
 #include <string>
+#include <vector>
 
 #include "design/PlanetTriangle.h"
 #include "design/RingDesign.h"
@@ -13,8 +14,12 @@
 #include "ephemeris/UtcInstant.h"
 #include "ring/InscriptionCut.h"
 #include "ring/RingMeasure.h"
+#include "ring/Metals.h"
 #include "ring/RingSolid.h"
+#include "ring/RingVerdict.h"
+#include "ring/SelfCrossing.h"
 #include "ring/SweptSolid.h"
+#include "ring/WallMeasure.h"
 
 // The positions of every body for a design's day: rows 0 (the Sun, at the origin) to 9 of x, y,
 // z in astronomical units, heliocentric ecliptic, as Planet::getCoordinates writes them.
@@ -63,6 +68,16 @@ struct RingBuild {
     SkyMoment moment;
     // Empty when the solid can be written; otherwise why not, worst first.
     std::string refusal;
+    // The verdict, measured on the solid as it is written (inscription and bore included): where
+    // it crosses itself, its thinnest wall through the metal, the facts the rules were given,
+    // every rule that fails and the verdict's line ("cast in metal: ready"). Empty problems and
+    // line when the solid was refused before it was judged.
+    bool crosses = false;
+    SelfCrossing::Crossing crossing;
+    WallMeasure::Wall wall;
+    VerdictFacts facts;
+    std::vector<std::string> problems;
+    std::string verdict;
 };
 
 class RingPipeline {
@@ -99,7 +114,21 @@ public:
     // side) there is nothing to cut into. Empty when done, else why not, the solid untouched.
     static std::string inscribe(const RingDesign& design, const SweptBore* bore, RingSolid& solid,
                                 RingInscription& out);
+    // The solid, measured and judged; for a cast ring with a shrinkage, the solid is then the
+    // pattern, larger by the shrinkage (the file to print the pattern from), while the measures,
+    // the facts and the verdict stay those of the cast ring.
     static RingBuild build(const RingDesign& design);
+    // The design's bore swept round its triangle (as drawn: the solid as it is), with the bore
+    // described for the inscription when it is a surface of revolution (else bore.samples is 0).
+    // Empty when done, else why not (twist turns the section, which no bore follows).
+    static std::string bored(const RingDesign& design, const RingTriangle& triangle, RingSolid& solid,
+                             RingMeasure& measure, SweptBore& bore);
+    // The material the ring is weighed in: the design's metal, or the resin or plastic a
+    // process prints in.
+    static const Metal& materialOf(const RingDesign& design);
+    // Judges the build's solid for the design's process: the crossing, the wall, the verdict.
+    // A solid that crosses itself is refused.
+    static void judge(RingBuild& build);
 
     // The radius that gives the file's solid this inner diameter (mm), for the design's other
     // values: solved in closed form on the solid, again when the solid at the new radius takes

@@ -123,8 +123,12 @@ BoreProfile::Roles BoreProfile::roles(const double rho[3], const double h[3]) {
     return r;
 }
 
+int BoreProfile::sectionCorners(int profile, const Ends& ends) {
+    return profile + 3 - (ends.top ? 1 : 0) - (ends.bottom ? 1 : 0);
+}
+
 void BoreProfile::section(const double rho[3], const double h[3], const Roles& roles, const Shape& shape,
-                          double vertexRadius, int profile, double* outRho, double* outH) {
+                          double vertexRadius, int profile, const Ends& ends, double* outRho, double* outH) {
     assert(shape.kind != Kind::asDrawn && profile >= 2 && "a bore has a profile of two corners or more");
     const int top = roles.top, middle = roles.middle, bottom = roles.bottom;
     const double lo = h[bottom] + endInset, hi = h[top] - endInset;
@@ -147,16 +151,19 @@ void BoreProfile::section(const double rho[3], const double h[3], const Roles& r
 
     const std::vector<P> outline = hull(points);
     double left, right;
+    int w = 0;
     for (int k = 0; k < profile; ++k) {
+        if ((k == 0 && ends.bottom) || (k == profile - 1 && ends.top)) continue;
         across(outline, points[k].h, left, right);
-        outRho[k] = std::isfinite(left) ? left : points[k].rho;
-        outH[k] = points[k].h;
+        outRho[w] = std::isfinite(left) ? left : points[k].rho;
+        outH[w] = points[k].h;
+        ++w;
     }
-    outRho[profile] = rho[top];
-    outH[profile] = h[top];
+    outRho[w] = rho[top];
+    outH[w] = h[top];
     across(outline, h[middle], left, right);
-    outRho[profile + 1] = std::isfinite(right) ? right : rho[middle];
-    outH[profile + 1] = h[middle];
-    outRho[profile + 2] = rho[bottom];
-    outH[profile + 2] = h[bottom];
+    outRho[w + 1] = std::isfinite(right) ? right : rho[middle];
+    outH[w + 1] = h[middle];
+    outRho[w + 2] = rho[bottom];
+    outH[w + 2] = h[bottom];
 }

@@ -44,12 +44,20 @@ public:
     // One section: the triangle's corners (distance from the axis rho, height h; clockwise, as the
     // sweep takes them) and the bore at distance vertexRadius (its corners there; the sweep puts
     // them a little outside the shape's radius, so that its chords between samples touch it).
-    // Writes profile corners + 3 corners into outRho, outH, clockwise: the bore's corners from the
-    // bottom up, then the triangle's top corner, its middle one and its bottom one (roles). A corner that
-    // the convex shape does not need (the triangle's middle corner on its inner side, dome corners
-    // inside the shape) is kept on the shape's outline at its own height, where it bends nothing.
+    // Writes sectionCorners(profile, ends) corners into outRho, outH, clockwise: the bore's
+    // corners from the bottom up (less the ends left out), then the triangle's top corner, its middle one and
+    // its bottom one (roles). A corner that the convex shape does not need (the triangle's middle corner on
+    // its inner side, dome corners inside the shape) is kept on the shape's outline at its own height, where
+    // it bends nothing. A triangle's top (or bottom) corner on the bore, or nearer to it than mergeGap at
+    // every sample, takes the place of the bore's end there: a bore's end beside it would make a side a
+    // micron wide.
+    static constexpr double mergeGap = 0.05;  // mm
+    struct Ends {
+        bool top = false, bottom = false;  // the bore's end left out for the corner
+    };
+    static int sectionCorners(int profile, const Ends& ends);
     static void section(const double rho[3], const double h[3], const Roles& roles, const Shape& shape,
-                        double vertexRadius, int profile, double* outRho, double* outH);
+                        double vertexRadius, int profile, const Ends& ends, double* outRho, double* outH);
 
     // The comfort dome's distance from the axis at height h for a band from bottom to top
     // (heights in mm), crown at radius; flat: radius.

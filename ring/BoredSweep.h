@@ -20,10 +20,12 @@ public:
     // chords between samples touch it. When the bore is a surface of revolution (flat, or a dome
     // over a band whose top and bottom keep their heights round the ring), bore describes it for
     // the inscription's cut and true is returned; otherwise bore->samples is 0.
+    // A comfort bore's dome that a corner of the triangle would cut moves the triangle out from
+    // the axis by the least that clears it, into moved (mm; 0 when none is needed).
     static RingSolid sweep(const SweepInput& input, const BoreProfile::Shape& shape, int samples,
-                           double tolerance, SweptBore* bore);
+                           double tolerance, SweptBore* bore, double* moved = nullptr);
     // The fewest samples that keep the triangle's sides and the bore's circle within tolerance.
     static int samplesFor(const SweepInput& input, const BoreProfile::Shape& shape, double tolerance);
     static RingSolid sweepWithin(const SweepInput& input, const BoreProfile::Shape& shape, double tolerance,
-                                 SweptBore* bore);
+                                 SweptBore* bore, double* moved = nullptr);
 };

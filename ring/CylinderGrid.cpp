@@ -86,7 +86,8 @@ double median(std::vector<double> v) {
 
 }  // namespace
 
-CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, bool padded) {
+CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, bool padded,
+                           double angleSpans) {
     const std::size_t n = facets.size();
     std::vector<Box> boxes(n);
     std::vector<double> angleSpan, rSpan, ySpan;
@@ -105,7 +106,7 @@ CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, b
     yBase_ = yLo - size;  // room below for padding
     nearAxis_ = size * 1e-2;
 
-    cellAngle_ = std::clamp(2 * median(angleSpan), 2 * ofPi / (1 << 20), 2 * ofPi);
+    cellAngle_ = std::clamp(angleSpans * median(angleSpan), 2 * ofPi / (1 << 20), 2 * ofPi);
     // One size out from the axis and along it: a facet flat in one of them (the top of a band,
     // its inner cylinder) is still as large in the other.
     std::vector<double> span(n);
@@ -176,6 +177,12 @@ CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, b
                     entries_.emplace_back(key(a % angleBins_, r, y), static_cast<std::uint32_t>(t));
     }
     std::sort(entries_.begin(), entries_.end());
+    for (std::size_t begin = 0; begin < entries_.size();) {
+        std::size_t end = begin;
+        while (end < entries_.size() && entries_[end].first == entries_[begin].first) ++end;
+        cells_.emplace(entries_[begin].first, std::make_pair(begin, end));
+        begin = end;
+    }
 }
 
 std::uint64_t CylinderGrid::key(std::int64_t angleBin, std::int64_t rBin, std::int64_t yBin) const {
@@ -185,18 +192,54 @@ std::uint64_t CylinderGrid::key(std::int64_t angleBin, std::int64_t rBin, std::i
            static_cast<std::uint64_t>(yBin);
 }
 
-std::pair<std::size_t, std::size_t> CylinderGrid::cellAt(const Point& p) const {
+std::uint64_t CylinderGrid::keyAt(const Point& p) const {
     const double r = std::sqrt(p.x * p.x + p.z * p.z);
     const auto rBin = static_cast<std::int64_t>(std::floor(r / cellR_));
     const auto yBin = static_cast<std::int64_t>(std::floor((p.y - yBase_) / cellY_));
-    if (rBin < 0 || rBin >= rBins_ || yBin < 0 || yBin >= yBins_) return {0, 0};
+    if (rBin < 0 || rBin >= rBins_ || yBin < 0 || yBin >= yBins_) return noCell;
     auto angleBin = static_cast<std::int64_t>(std::floor((std::atan2(p.z, p.x) + ofPi) / cellAngle_));
     angleBin = std::clamp<std::int64_t>(angleBin, 0, angleBins_ - 1);
-    const std::uint64_t k = key(angleBin, rBin, yBin);
-    const auto first =
-        std::lower_bound(entries_.begin(), entries_.end(), std::make_pair(k, std::uint32_t{0}));
-    auto last = first;
-    while (last != entries_.end() && last->first == k) ++last;
-    return {static_cast<std::size_t>(first - entries_.begin()),
-            static_cast<std::size_t>(last - entries_.begin())};
+    return key(angleBin, rBin, yBin);
+}
+
+std::pair<std::size_t, std::size_t> CylinderGrid::cell(std::uint64_t k) const {
+    const auto found = cells_.find(k);
+    return found == cells_.end() ? std::pair<std::size_t, std::size_t>{0, 0} : found->second;
+}
+
+double CylinderGrid::exitOf(const Point& p, const Point& d) const {
+    double exit = std::numeric_limits<double>::infinity();
+    auto take = [&exit](double s) {
+        if (s > 0 && s < exit) exit = s;
+    };
+    // Height.
+    const double yBin = std::floor((p.y - yBase_) / cellY_);
+    if (d.y != 0) {
+        take((yBase_ + yBin * cellY_ - p.y) / d.y);
+        take((yBase_ + (yBin + 1) * cellY_ - p.y) / d.y);
+    }
+    // Distance from the axis: |(p + s d) in x, z| = R.
+    const double a = d.x * d.x + d.z * d.z, b = 2 * (p.x * d.x + p.z * d.z), c0 = p.x * p.x + p.z * p.z;
+    const double rBin = std::floor(std::sqrt(c0) / cellR_);
+    if (a > 0) {
+        for (double bound : {rBin * cellR_, (rBin + 1) * cellR_}) {
+            if (bound <= 0) continue;
+            const double disc = b * b - 4 * a * (c0 - bound * bound);
+            if (disc < 0) continue;
+            const double root = std::sqrt(disc);
+            take((-b - root) / (2 * a));
+            take((-b + root) / (2 * a));
+        }
+        // Angle: the half-planes through the axis at the bin's two bounds.
+        const double angleBin = std::floor((std::atan2(p.z, p.x) + ofPi) / cellAngle_);
+        for (double bound : {angleBin * cellAngle_ - ofPi, (angleBin + 1) * cellAngle_ - ofPi}) {
+            const double cs = std::cos(bound), sn = std::sin(bound);
+            const double across = -d.x * sn + d.z * cs;
+            if (across == 0) continue;
+            const double s = (p.x * sn - p.z * cs) / across;
+            // On the half-plane's own side of the axis.
+            if ((p.x + s * d.x) * cs + (p.z + s * d.z) * sn >= 0) take(s);
+        }
+    }
+    return exit;
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,14 +32,24 @@ public:
     // a time (by nearAxis() / 2 where the step comes within 2 nearAxis() of the axis) finds, in
     // its own cell, every facet the ray meets before the next point.
     // tolerance (mm): a facet this close to the axis spans every angle.
-    CylinderGrid(const std::vector<Facet>& facets, double tolerance, bool padded);
+    // angleSpans: the angle cells' size in typical facets' angle spans (a ray walked through the
+    // cells takes a step a cell, so fewer, larger cells serve it better).
+    CylinderGrid(const std::vector<Facet>& facets, double tolerance, bool padded, double angleSpans = 2);
 
     const Range& range(std::size_t facet) const { return ranges_[facet]; }
     std::uint64_t key(std::int64_t angleBin, std::int64_t rBin, std::int64_t yBin) const;
     // (cell key, facet) for every cell of every facet, sorted by cell.
     const std::vector<std::pair<std::uint64_t, std::uint32_t>>& entries() const { return entries_; }
-    // The entries of the cell holding p, as [first, last) into entries(); empty outside the grid.
-    std::pair<std::size_t, std::size_t> cellAt(const solid::Point& p) const;
+    // The key of the cell holding p, or noCell outside the grid.
+    static constexpr std::uint64_t noCell = ~std::uint64_t{0};
+    std::uint64_t keyAt(const solid::Point& p) const;
+    // The entries of a cell, as [first, last) into entries(); empty for a cell of no facet.
+    std::pair<std::size_t, std::size_t> cell(std::uint64_t key) const;
+    std::pair<std::size_t, std::size_t> cellAt(const solid::Point& p) const { return cell(keyAt(p)); }
+    // How far along the unit direction d from p the ray leaves p's cell (through its angle,
+    // distance or height bounds): a ray walked from cell to cell by these steps meets, in the
+    // cells it passes, every facet it crosses.
+    double exitOf(const solid::Point& p, const solid::Point& d) const;
 
     // Cell sizes: radians round the axis, millimetres out from it and along it.
     double cellAngle() const { return cellAngle_; }
@@ -51,4 +62,5 @@ private:
     std::int64_t angleBins_ = 1, rBins_ = 1, yBins_ = 1;
     std::vector<Range> ranges_;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> entries_;
+    std::unordered_map<std::uint64_t, std::pair<std::size_t, std::size_t>> cells_;  // key: its entries
 };

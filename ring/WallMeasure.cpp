@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "ring/CylinderGrid.h"
 
@@ -16,21 +20,26 @@ namespace {
 // section search about the deepest point of the scan.
 constexpr int scanPoints = 9;
 constexpr int searchSteps = 18;  // the bracket shrinks to 0.618^18 of a scan step
-// Points are kept this fraction of the way in from the facet's edges, so that a ray leaves the
-// facet's inside and not its rim.
-constexpr double inset = 0.02;
+// Points are kept this fraction of the facet's middle line in from its ends, and of the way to
+// its centre in from its rim, so that a ray leaves the facet's inside: little, since next to an
+// obtuse corner of the section the depth falls steeply from the corner.
+constexpr double inset = 1e-4;
+// A facet shorter than this across (mm, its middle line) casts no ray: the metal behind so small a
+// facet (the micron between a bore's end and the corner beside it) is a corner's tip, no wall.
+constexpr double smallestSource = 0.05;
+// A facet met nearer than this (mm) is a neighbour the ray grazes at the edge it started by,
+// not the far side of the metal.
+constexpr double nearestWall = 1e-3;
 
+// Casts rays through a shared grid; one caster a thread, for its own marks of facets tried.
 class RayCaster {
 public:
-    RayCaster(const std::vector<Facet>& facets, double tolerance, double reach)
-        : facets_(facets),
-          grid_(facets, tolerance, true),
-          stamp_(facets.size(), 0),
-          tolerance_(tolerance),
-          reach_(reach) {}
+    RayCaster(const std::vector<Facet>& facets, const CylinderGrid& grid, double tolerance, double reach)
+        : facets_(facets), grid_(grid), stamp_(facets.size(), 0), tolerance_(tolerance), reach_(reach) {}
 
     // Distance along the unit direction from origin to the first facet met, other than skip;
-    // negative when none is met within the mesh's reach.
+    // negative when none is met within the mesh's reach, or when the first is met from outside
+    // (the ray left the metal by an edge it started at, and what it meets is across a gap).
     double firstHit(const Point& origin, const Point& direction, std::uint32_t skip) {
         ++ray_;
         if (ray_ == 0) {
@@ -39,42 +48,36 @@ public:
         }
         const auto& entries = grid_.entries();
         double best = -1;
+        std::uint32_t met = 0;
+        std::uint64_t last = CylinderGrid::noCell;
         for (double t = 0; t <= reach_;) {
             const Point p = origin + direction * t;
-            const auto cell = grid_.cellAt(p);
+            const std::uint64_t key = grid_.keyAt(p);
+            // A point in the cell just tried meets no facet that cell has not.
+            const auto cell = key == last ? std::pair<std::size_t, std::size_t>{0, 0} : grid_.cell(key);
+            last = key;
+            if (key == CylinderGrid::noCell) break;  // out of the grid: past every facet
             for (std::size_t e = cell.first; e < cell.second; ++e) {
                 const std::uint32_t f = entries[e].second;
                 if (f == skip || stamp_[f] == ray_) continue;
                 stamp_[f] = ray_;
                 const double hit = intersect(origin, direction, facets_[f]);
-                if (hit > tolerance_ && (best < 0 || hit < best)) best = hit;
+                if (hit > nearestWall && (best < 0 || hit < best)) {
+                    best = hit;
+                    met = f;
+                }
             }
-            if (best >= 0 && best <= t) break;
-            t += step(p, direction);
+            const double leave = t + grid_.exitOf(p, direction);
+            if (best >= 0 && best <= leave) break;
+            // Just past the cell's bound, into the next cell.
+            t = leave + tolerance_;
         }
-        return best;
+        if (best < 0) return -1;
+        const Facet& f = facets_[met];
+        return solid::dot(solid::cross(f[1] - f[0], f[2] - f[0]), direction) > 0 ? best : -1;
     }
 
 private:
-    // At most half a cell of each coordinate per step, as the grid's padding asks. Along a line
-    // at distance lineDistance from the axis the angle turns by lineDistance / r^2 per unit of
-    // length, r the distance from the axis, never below lineDistance nor r less the step.
-    double step(const Point& p, const Point& d) const {
-        double h = 0.5 * std::min(grid_.cellR(), grid_.cellY());
-        const double r = std::sqrt(p.x * p.x + p.z * p.z);
-        const double lineDistance =
-            std::fabs(p.x * d.z - p.z * d.x) / std::max(std::sqrt(d.x * d.x + d.z * d.z), 1e-300);
-        double nearest = std::max(lineDistance, r - h);
-        if (nearest < 2 * grid_.nearAxis()) {
-            // Within 2.5 nearAxis of the axis the facets take every angle.
-            h = std::min(h, grid_.nearAxis() / 2);
-            nearest = std::max(lineDistance, r - h);
-        }
-        if (nearest >= 2 * grid_.nearAxis() && lineDistance > 0)
-            h = std::min(h, 0.5 * grid_.cellAngle() * nearest * nearest / lineDistance);
-        return std::max(h, tolerance_);
-    }
-
     // Moeller and Trumbore: the ray's distance to the facet, or -1.
     static double intersect(const Point& o, const Point& d, const Facet& f) {
         const Point e1 = f[1] - f[0], e2 = f[2] - f[0];
@@ -92,7 +95,7 @@ private:
     }
 
     const std::vector<Facet>& facets_;
-    CylinderGrid grid_;
+    const CylinderGrid& grid_;
     std::vector<std::uint32_t> stamp_;
     std::uint32_t ray_ = 0;
     double tolerance_, reach_;
@@ -103,66 +106,90 @@ struct Deepest {
     Point from, to;
 };
 
-// The deepest inward ray from points along the facet's middle line.
-Deepest deepestBehind(RayCaster& rays, const Facet& f, std::uint32_t index, const Point& inward) {
-    int shortest = 0;
-    double shortestLength = 0;
-    for (int k = 0; k < 3; ++k) {
-        const double l = solid::length(f[(k + 1) % 3] - f[k]);
-        if (k == 0 || l < shortestLength) {
-            shortest = k;
-            shortestLength = l;
+// The facet's middle line, from the middle of its shortest edge to the opposite corner, and the
+// inward ray's depth from a point along it (s from 0 to 1).
+class FacetLine {
+public:
+    FacetLine(RayCaster& rays, const Facet& f, std::uint32_t index, const Point& inward)
+        : rays_(rays), index_(index), inward_(inward) {
+        int shortest = 0;
+        double shortestLength = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double l = solid::length(f[(k + 1) % 3] - f[k]);
+            if (k == 0 || l < shortestLength) {
+                shortest = k;
+                shortestLength = l;
+            }
         }
+        middle_ = (f[shortest] + f[(shortest + 1) % 3]) * 0.5;
+        corner_ = f[(shortest + 2) % 3];
+        centre_ = (f[0] + f[1] + f[2]) * (1.0 / 3);
     }
-    const Point middle = (f[shortest] + f[(shortest + 1) % 3]) * 0.5;
-    const Point corner = f[(shortest + 2) % 3];
-    const Point centre = (f[0] + f[1] + f[2]) * (1.0 / 3);
-    auto at = [&](double s) {
-        const Point p = middle + (corner - middle) * (inset + (1 - 2 * inset) * s);
-        return p + (centre - p) * inset;
-    };
-    Deepest best;
-    auto tryAt = [&](double s) {
-        const Point from = at(s);
-        const double depth = rays.firstHit(from, inward, index);
+
+    double length() const { return solid::length(corner_ - middle_); }
+
+    double at(double s) {
+        Point p = middle_ + (corner_ - middle_) * (inset + (1 - 2 * inset) * s);
+        p = p + (centre_ - p) * inset;
+        const double depth = rays_.firstHit(p, inward_, index_);
         if (depth > best.depth) {
             best.depth = depth;
-            best.from = from;
-            best.to = from + inward * depth;
+            best.from = p;
+            best.to = p + inward_ * depth;
         }
         return depth;
-    };
+    }
+
+    Deepest best;
+
+private:
+    RayCaster& rays_;
+    std::uint32_t index_;
+    Point inward_, middle_, corner_, centre_;
+};
+
+// A first look: the depth at the line's two ends and its middle. The facet's own deepest ray is
+// at least this deep.
+Deepest glance(FacetLine& line) {
+    for (double s : {0.0, 0.5, 1.0}) line.at(s);
+    return line.best;
+}
+
+// The deepest inward ray from points along the facet's middle line: a scan, then a golden-
+// section search about the scan's deepest point. A scan already as deep as enough is not
+// searched further: the facet's wall is then no thinner than enough.
+Deepest deepestBehind(FacetLine& line, double enough) {
     int deepest = 0;
     double deepestDepth = -1;
     for (int k = 0; k < scanPoints; ++k) {
-        const double d = tryAt(static_cast<double>(k) / (scanPoints - 1));
+        const double d = line.at(static_cast<double>(k) / (scanPoints - 1));
         if (d > deepestDepth) {
             deepestDepth = d;
             deepest = k;
         }
     }
-    if (deepestDepth < 0) return best;
+    if (deepestDepth < 0 || deepestDepth >= enough) return line.best;
     const double stepS = 1.0 / (scanPoints - 1);
     double lo = std::max(0.0, deepest * stepS - stepS), hi = std::min(1.0, deepest * stepS + stepS);
     const double golden = (std::sqrt(5.0) - 1) / 2;
     double a = hi - golden * (hi - lo), b = lo + golden * (hi - lo);
-    double da = tryAt(a), db = tryAt(b);
+    double da = line.at(a), db = line.at(b);
     for (int i = 0; i < searchSteps; ++i) {
         if (da >= db) {
             hi = b;
             b = a;
             db = da;
             a = hi - golden * (hi - lo);
-            da = tryAt(a);
+            da = line.at(a);
         } else {
             lo = a;
             a = b;
             da = db;
             b = lo + golden * (hi - lo);
-            db = tryAt(b);
+            db = line.at(b);
         }
     }
-    return best;
+    return line.best;
 }
 
 }  // namespace
@@ -188,22 +215,64 @@ WallMeasure::Wall WallMeasure::thinnest(const std::vector<ofVec3f>& vertices,
     std::vector<Facet> facets(n);
     for (std::size_t t = 0; t < n; ++t)
         for (int k = 0; k < 3; ++k) facets[t][k] = solid::point(vertices[triangles[t][k]]);
-    RayCaster rays(facets, tolerance, diagonal * 1.01 + tolerance);
+    // Cells of about sixteen facets' span round the axis: a ray across a tilted band passes
+    // fewer of them, at a few more facets a cell.
+    const CylinderGrid grid(facets, tolerance, false, 16);
+    const double reach = diagonal * 1.01 + tolerance;
+    RayCaster rays(facets, grid, tolerance, reach);
 
-    for (std::size_t t = 0; t < n; ++t) {
-        const auto& tri = triangles[t];
-        if (tri[0] >= sourceVertices || tri[1] >= sourceVertices || tri[2] >= sourceVertices) continue;
-        const Facet& f = facets[t];
-        const Point normal = solid::cross(f[1] - f[0], f[2] - f[0]);
-        const double area2 = solid::length(normal);
-        if (area2 == 0) continue;
-        const Point inward = normal * (-1 / area2);
-        const Deepest d = deepestBehind(rays, f, static_cast<std::uint32_t>(t), inward);
+    // A glance at every facet first: its wall is at least the glance's depth, so only facets
+    // whose glance is below the thinnest wall found so far are searched through, thinnest first.
+    std::vector<Point> inward(n);
+    std::vector<double> glanced(n, -1);
+    auto glanceAt = [&](RayCaster& caster, std::size_t first, std::size_t step) {
+        for (std::size_t t = first; t < n; t += step) {
+            const auto& tri = triangles[t];
+            if (tri[0] >= sourceVertices || tri[1] >= sourceVertices || tri[2] >= sourceVertices) continue;
+            const Facet& f = facets[t];
+            const Point normal = solid::cross(f[1] - f[0], f[2] - f[0]);
+            const double area2 = solid::length(normal);
+            if (area2 == 0) continue;
+            inward[t] = normal * (-1 / area2);
+            FacetLine line(caster, f, static_cast<std::uint32_t>(t), inward[t]);
+            if (line.length() < smallestSource) continue;
+            glanced[t] = glance(line).depth;
+        }
+    };
+    // The glances are independent: on as many threads as the machine has, up to eight, for a
+    // solid large enough to be worth them (the web page's build has no threads).
+#ifdef __EMSCRIPTEN__
+    const unsigned threads = 1;
+#else
+    const unsigned threads = n < 20000 ? 1u : std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+#endif
+    if (threads == 1) {
+        glanceAt(rays, 0, 1);
+    } else {
+        std::vector<std::thread> workers;
+        for (unsigned k = 0; k < threads; ++k) {
+            workers.emplace_back([&, k] {
+                RayCaster own(facets, grid, tolerance, reach);
+                glanceAt(own, k, threads);
+            });
+        }
+        for (std::thread& w : workers) w.join();
+    }
+    std::vector<std::pair<double, std::uint32_t>> glances;
+    for (std::size_t t = 0; t < n; ++t)
+        if (glanced[t] >= 0) glances.emplace_back(glanced[t], static_cast<std::uint32_t>(t));
+    std::sort(glances.begin(), glances.end());
+    for (const auto& g : glances) {
+        if (wall.found && g.first >= wall.thickness) break;
+        const std::uint32_t t = g.second;
+        FacetLine line(rays, facets[t], t, inward[t]);
+        const Deepest d =
+            deepestBehind(line, wall.found ? wall.thickness : std::numeric_limits<double>::infinity());
         if (d.depth < 0) continue;
         if (!wall.found || d.depth < wall.thickness) {
             wall.found = true;
             wall.thickness = d.depth;
-            wall.facet = static_cast<std::uint32_t>(t);
+            wall.facet = t;
             wall.from = d.from;
             wall.to = d.to;
         }

@@ -12,7 +12,8 @@
 // opposite corner, its altitude, and the least altitude is the section's least width (a convex
 // polygon's least width is taken with one side flush with an edge); a box gives its thinnest
 // side, a torus its tube's diameter. The least distance from each point instead would go to
-// nothing at every sharp corner of the section, which is no wall.
+// nothing at every sharp corner of the section, which is no wall; so does the wall behind a
+// facet too small to stand for a side (under 0.05 mm across), which casts no ray.
 
 #include <cstddef>
 #include <cstdint>

@@ -154,6 +154,21 @@ TEST_F(CommandLine, BadInvocationsSayWhatIsAcceptedExitWith2AndWriteNothing) {
          "--inscription-depth: 0.6 is out of range (accepts 0.1 to 0.5)"},
         {{"--export", "ring.stl", "--inscription", "A", "--inscription-angle", "400"},
          "--inscription-angle: 400 is out of range (accepts -360 to 360)"},
+        {{"--export", "ring.stl", "--bore", "oval"}, "--bore: accepts as-drawn, flat or comfort, not \"oval\""},
+        {{"--export", "ring.stl", "--dome", "0.7"}, "--dome: 0.7 is out of range (accepts 0.2 to 0.6)"},
+        {{"--export", "ring.stl", "--dome", "x"}, "--dome: not a number: \"x\""},
+        {{"--export", "ring.stl", "--process", "laser"},
+         "--process: accepts cast, metal-print, resin-print or plastic-print, not \"laser\""},
+        {{"--export", "ring.stl", "--metal", "gold"}, "--metal: accepts sterling-silver, 9k-yellow-gold, "},
+        {{"--export", "ring.stl", "--shrinkage", "4"}, "--shrinkage: 4 is out of range (accepts 0 to 3)"},
+        {{"--export", "ring.stl", "--shrinkage", "-1"}, "--shrinkage: -1 is out of range (accepts 0 to 3)"},
+        {{"--export", "ring.stl", "--mode", "twist", "--bore", "flat"},
+         "not exported: bore: flat: twist turns the section round the ring, and no bore follows it"},
+        // Steep waves round a small radius: the file's facets cut through each other (CGAL's
+        // self-intersection test finds 5256 pairs that cross in this solid).
+        {{"--export", "ring.stl", "--date", "1969-07-20", "--bodies", "earth,mars,venus", "--scale", "2", "--mode",
+          "wave-all", "--cycle", "16", "--parameter", "30", "--radius", "3"},
+         "not exported: the band passes through itself at "},
         // Today's bore is the triangle's own side: no surface of revolution to cut letters into.
         {{"--export", "ring.stl", "--inscription-suggested"},
          "not exported: inscription: an inscription is cut into a bore of revolution, and this ring's inside is "
@@ -423,7 +438,10 @@ TEST_F(CommandLine, InfoPrintsTheSheetOfSizesVolumeAndWeights) {
                   3.14159265358979323846 * inner);
     EXPECT_NE(o.out.find(diameter), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("sizes: ISO 57, US 8, Japan 17, Switzerland 17\n"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("warnings: none, ready to print\n"), std::string::npos) << o.out;
+    // 4.19 mm high and 3.34 mm thick: thicker than a finger ring usually is, which is all the
+    // verdict has against it.
+    EXPECT_NE(o.out.find("verdict: cast in metal: band 3.3 mm thick: a ring is rarely over 3\n"), std::string::npos)
+        << o.out;
     const double x[3] = {0.442135, -0.970721, -2.897374}, y[3] = {-0.146210, -0.156803, 4.035371};
     const double area = 0.5 * std::fabs((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]));
     const double rhoBar = 12 + (x[0] + x[1] + x[2]) / 3;
@@ -432,10 +450,10 @@ TEST_F(CommandLine, InfoPrintsTheSheetOfSizesVolumeAndWeights) {
     ASSERT_NE(at, std::string::npos) << o.out;
     EXPECT_NEAR(std::stod(o.out.substr(at + 8)) / volume, 1.0, 1e-4);
     // Weights: volume in cm^3 times the specific gravities.
-    const std::pair<const char*, double> metals[] = {{"sterling silver ", 10.40},
-                                                     {"14k yellow gold ", 13.07},
-                                                     {"18k yellow gold ", 15.58},
-                                                     {"platinum ", 21.45}};
+    const std::pair<const char*, double> metals[] = {{"sterling silver ", 10.40}, {"9k yellow gold ", 11.20},
+                                                     {"14k yellow gold ", 13.07}, {"18k yellow gold ", 15.58},
+                                                     {"22k yellow gold ", 17.75}, {"platinum 950 ", 20.75},
+                                                     {"titanium ", 4.51}};
     for (const auto& metal : metals) {
         SCOPED_TRACE(metal.first);
         const size_t m = o.out.find(metal.first);
@@ -449,9 +467,12 @@ TEST_F(CommandLine, InfoPrintsTheSheetOfSizesVolumeAndWeights) {
 TEST_F(CommandLine, InfoWarnsOfAThinWallAndARingThatIsNoSolid) {
     Outcome o = run({"--info", "--scale", "0.2", "--radius", "10"});
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.out.find("warnings: walls under 0.8 mm are too thin to cast or print in metal\n"),
-              std::string::npos)
-        << o.out;
+    // The verdict names the wall, where it is and what casting needs; every process its own.
+    EXPECT_NE(o.out.find("\nverdict: cast in metal: wall 0.07 mm at "), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find(", needs 0.8\n"), std::string::npos) << o.out;
+    o = run({"--info", "--scale", "0.2", "--radius", "10", "--process", "metal-print"});
+    EXPECT_NE(o.out.find("\nverdict: printed in metal: wall 0.07 mm at "), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find(", needs 1\n"), std::string::npos) << o.out;
     o = run({"--info", "--bodies", "venus,venus,earth"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("volume: none, the ring is no solid\n"), std::string::npos) << o.out;
@@ -671,6 +692,54 @@ TEST_F(CommandLine, TheProgramLinksNoneOfThePicturesLibraries) {
     ASSERT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
     for (const char* name : {"libOSMesa", "libcairo", "libpango"})
         EXPECT_EQ(libraries.find(name), std::string::npos) << name << " in\n" << libraries;
+}
+
+// The ring a jeweller asked for: a comfort bore of ISO 54 with the design's suggestion cut into
+// it. The file is one closed part (admesh); its largest inner cylinder, the least distance from
+// the axis to any facet read back from the file, is 54.00 mm round; the letters take away about
+// their area times their depth (the volumes admesh finds with and without them).
+TEST_F(CommandLine, AComfortBoreTakesTheInscriptionAndKeepsTheSize) {
+    const std::vector<std::string> ring = {"--date", "1969-07-20", "--bodies", "earth,mars,venus", "--size", "54",
+                                           "--bore", "comfort"};
+    std::vector<std::string> plain = {"--export", "plain.stl"}, lettered = {"--export", "lettered.stl"};
+    plain.insert(plain.end(), ring.begin(), ring.end());
+    lettered.insert(lettered.end(), ring.begin(), ring.end());
+    lettered.insert(lettered.end(), {"--inscription", "20\u00B7VII\u00B71969 \u2641\u2642\u2640"});
+    ASSERT_EQ(run(plain).status, 0);
+    const Outcome o = run(lettered);
+    ASSERT_EQ(o.status, 0) << o.err;
+    StlFile stl;
+    ASSERT_TRUE(readStl(work + "/lettered.stl", stl));
+    const AdmeshReport report = runAdmesh(work + "/lettered.stl");
+    EXPECT_EQ(report.defects(static_cast<int>(stl.count)), "");
+    double nearest = 1e9;
+    for (const StlTriangle& t : stl.triangles) {
+        // The distance from the axis y to the facet: from the origin to its shadow on (x, z).
+        const double px[3] = {t.corners[0][0], t.corners[1][0], t.corners[2][0]};
+        const double pz[3] = {t.corners[0][2], t.corners[1][2], t.corners[2][2]};
+        for (int k = 0; k < 3; ++k) {
+            const int j = (k + 1) % 3;
+            const double ex = px[j] - px[k], ez = pz[j] - pz[k];
+            const double e2 = ex * ex + ez * ez;
+            double u = e2 > 0 ? -(px[k] * ex + pz[k] * ez) / e2 : 0;
+            u = std::min(1.0, std::max(0.0, u));
+            nearest = std::min(nearest, std::hypot(px[k] + u * ex, pz[k] + u * ez));
+        }
+    }
+    EXPECT_NEAR(2 * 3.14159265358979323846 * nearest, 54.0, 0.05);
+    std::vector<std::string> info = lettered;
+    info[0] = "--info";
+    info.erase(info.begin() + 1);
+    const Outcome sheet = run(info);
+    double height = 0, depth = 0, area = 0;
+    const size_t at = sheet.out.find("letters ");
+    ASSERT_NE(at, std::string::npos) << sheet.out;
+    ASSERT_EQ(std::sscanf(sheet.out.c_str() + at, "letters %lf mm high, %lf mm deep, %lf mm^2", &height, &depth,
+                          &area),
+              3)
+        << sheet.out;
+    const double removed = runAdmesh(work + "/plain.stl").volume - report.volume;
+    EXPECT_NEAR(removed, area * depth, 0.1 * area * depth);
 }
 
 TEST_F(CommandLine, HelpAndVersionPrintAndSucceed) {

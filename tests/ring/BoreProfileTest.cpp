@@ -13,6 +13,7 @@
 #include "ring/BoredSweep.h"
 #include "ring/RingMeasure.h"
 #include "ring/SelfCrossing.h"
+#include "ring/WallMeasure.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ Section sectionOf(const double rho[3], const double h[3], const BoreProfile::Sha
     Section s;
     s.rho.resize(profile + 3);
     s.h.resize(profile + 3);
-    BoreProfile::section(rho, h, BoreProfile::roles(rho, h), shape, vertexRadius, profile, s.rho.data(),
+    BoreProfile::section(rho, h, BoreProfile::roles(rho, h), shape, vertexRadius, profile, {}, s.rho.data(),
                          s.h.data());
     return s;
 }
@@ -174,6 +175,28 @@ TEST(BoredSweep, ClosedOutwardAndOfTheBoresSizeInEveryModeThatTakesOne) {
             }
         }
     }
+}
+
+TEST(BoredSweep, ACornerOnTheBoreTakesThePlaceOfItsEnd) {
+    // The top corner (10, 2) is the nearest the axis: the flat bore runs from its bottom end
+    // straight up to that corner, four corners a section, with no side a micron wide between
+    // the bore's end and the corner; the bore, its end and the corner, is of revolution in wave
+    // all, which keeps the corners' distances from the axis.
+    const float x[3] = {1, 0, 3}, y[3] = {-2, 2, 0};
+    const SweepInput in = input(1, x, y);
+    RingMeasure drawn;
+    drawn.measure(SweptSolid::sweepWithin(in, 0.005));
+    SweptBore bore;
+    const RingSolid solid =
+        BoredSweep::sweepWithin(in, {Kind::flat, drawn.innerDiameter() / 2, 0}, 0.005, &bore);
+    EXPECT_EQ(solid.corners, 4);
+    EXPECT_TRUE(solid.checkClosedness().closed());
+    EXPECT_EQ(solid.checkClosedness().degenerateTriangles, 0);
+    ASSERT_GT(bore.samples, 0);
+    ASSERT_EQ(bore.boreCorners.size(), 2u);
+    EXPECT_EQ(bore.boreCorners[1], 1) << "the top corner, after the bore's bottom end";
+    const WallMeasure::Wall wall = WallMeasure::thinnest(solid.vertices, solid.triangles);
+    EXPECT_GT(wall.thickness, 1.0);
 }
 
 TEST(BoredSweep, AFlatBoreFillsTheSectionToAPappusVolume) {
