@@ -242,10 +242,9 @@ WallMeasure::Wall WallMeasure::thinnest(const std::vector<ofVec3f>& vertices,
     // The glances are independent: on as many threads as the machine has, up to eight, for a
     // solid large enough to be worth them (the web page's build has no threads).
 #ifdef __EMSCRIPTEN__
-    const unsigned threads = 1;
+    glanceAt(rays, 0, 1);
 #else
     const unsigned threads = n < 20000 ? 1u : std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-#endif
     if (threads == 1) {
         glanceAt(rays, 0, 1);
     } else {
@@ -258,6 +257,7 @@ WallMeasure::Wall WallMeasure::thinnest(const std::vector<ofVec3f>& vertices,
         }
         for (std::thread& w : workers) w.join();
     }
+#endif
     std::vector<std::pair<double, std::uint32_t>> glances;
     for (std::size_t t = 0; t < n; ++t)
         if (glanced[t] >= 0) glances.emplace_back(glanced[t], static_cast<std::uint32_t>(t));
