@@ -64,6 +64,8 @@ std::vector<const ParameterTable::Parameter*> rowsOf(const std::string& option) 
     if (option == ParameterTable::tolerance().option) rows.push_back(&ParameterTable::tolerance());
     for (const ParameterTable::Parameter& p : ParameterTable::inscriptionNumbers())
         if (option == p.option) rows.push_back(&p);
+    for (const ParameterTable::Parameter& p : ParameterTable::makingChoices())
+        if (option == p.option) rows.push_back(&p);
     return rows;
 }
 
@@ -673,6 +675,7 @@ std::string CommandLine::usage() {
     line("", "Latin letters, digits, punctuation, the symbols of the Sun and planets");
     line("--inscription-suggested", "cut the design's own: the day, Roman month, year, the bodies' symbols");
     for (const ParameterTable::Parameter& p : ParameterTable::inscriptionNumbers()) describe(p);
+    for (const ParameterTable::Parameter& p : ParameterTable::makingChoices()) describe(p);
     line("--force", "replace FILE if it exists");
     line("--help, --version", "");
     out << "A batch's first row names the options of its columns, without \"--\" (date,bodies,size,...),\n"
@@ -691,6 +694,7 @@ std::vector<std::string> CommandLine::designOptions() {
     add(ParameterTable::tolerance().option);
     add("--inscription");
     for (const ParameterTable::Parameter& p : ParameterTable::inscriptionNumbers()) add(p.option);
+    for (const ParameterTable::Parameter& p : ParameterTable::makingChoices()) add(p.option);
     return options;
 }
 

@@ -81,6 +81,9 @@ std::vector<OptionValue> optionValues(const RingDesign& design) {
     const bool inscribed = !design.inscription.empty();
     if (inscribed)
         for (const ParameterTable::Parameter& p : ParameterTable::inscriptionNumbers()) rows.push_back(&p);
+    // How it is made, where the design says other than the defaults.
+    for (const ParameterTable::Parameter& p : ParameterTable::makingChoices())
+        if (static_cast<float>(p.get(design)) != static_cast<float>(p.defaultValue)) rows.push_back(&p);
     for (const ParameterTable::Parameter* p : rows) {
         if (p->option == nullptr) continue;
         const std::string option = p->option;

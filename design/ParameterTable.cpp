@@ -101,27 +101,6 @@ std::vector<P> makeTable() {
         {"WAVE_WIDTH", 2, "parameter:", K::Number, true, 3, 0, 30, "mm", "--parameter", "W", "wave amplitude",
          {}, {}, [](const RingDesign& d) -> double { return d.parameter; },
          [](RingDesign& d, double v) { d.parameter = static_cast<float>(v); }},
-        // How it is made: options of the command line (and the batch's columns), kept in no
-        // document yet.
-        {nullptr, -1, "bore:", K::Choice, true, 0, 0, BoreProfile::kindCount - 1, "", "--bore", nullptr,
-         "the inside: the triangle's own, a cylinder of the size, or domed", boreItems(false), boreItems(true),
-         [](const RingDesign& d) -> double { return d.bore; }, [](RingDesign& d, double v) { d.bore = whole(v); }},
-        {nullptr, -1, "dome:", K::Number, false, BoreProfile::defaultDome, BoreProfile::smallestDome,
-         BoreProfile::largestDome, "mm", "--dome", "MM", "how far a comfort bore is domed toward the finger", {}, {},
-         [](const RingDesign& d) -> double { return d.dome; },
-         [](RingDesign& d, double v) { d.dome = static_cast<float>(v); }},
-        {nullptr, -1, "made by:", K::Choice, true, static_cast<double>(MakingProcesses::cast()), 0,
-         static_cast<double>(MakingProcesses::count() - 1), "",
-         "--process", nullptr, "how it is made, for the verdict", processItems(false), processItems(true),
-         [](const RingDesign& d) -> double { return d.process; }, [](RingDesign& d, double v) { d.process = whole(v); }},
-        {nullptr, -1, "metal:", K::Choice, true, static_cast<double>(Metals::sterlingSilver()), 0,
-         static_cast<double>(Metals::count() - 1), "", "--metal",
-         nullptr, "the material, for the weight", metalItems(false), metalItems(true),
-         [](const RingDesign& d) -> double { return d.metal; }, [](RingDesign& d, double v) { d.metal = whole(v); }},
-        {nullptr, -1, "shrinkage:", K::Number, false, 0, 0, 3, "%", "--shrinkage", "PERCENT",
-         "casting: the pattern scaled up by what the metal shrinks", {}, {},
-         [](const RingDesign& d) -> double { return d.shrinkage; },
-         [](RingDesign& d, double v) { d.shrinkage = static_cast<float>(v); }},
     };
     return rows;
 }
@@ -212,6 +191,31 @@ const std::vector<ParameterTable::Parameter>& ParameterTable::inscriptionNumbers
     return rows;
 }
 
+const std::vector<ParameterTable::Parameter>& ParameterTable::makingChoices() {
+    static const std::vector<Parameter> rows = {
+        {nullptr, -1, "bore:", K::Choice, true, 0, 0, BoreProfile::kindCount - 1, "", "--bore", nullptr,
+         "the inside: the triangle's own, a cylinder of the size, or domed", boreItems(false), boreItems(true),
+         [](const RingDesign& d) -> double { return d.bore; }, [](RingDesign& d, double v) { d.bore = whole(v); }},
+        {nullptr, -1, "dome:", K::Number, false, BoreProfile::defaultDome, BoreProfile::smallestDome,
+         BoreProfile::largestDome, "mm", "--dome", "MM", "how far a comfort bore is domed toward the finger", {}, {},
+         [](const RingDesign& d) -> double { return d.dome; },
+         [](RingDesign& d, double v) { d.dome = static_cast<float>(v); }},
+        {nullptr, -1, "made by:", K::Choice, true, static_cast<double>(MakingProcesses::cast()), 0,
+         static_cast<double>(MakingProcesses::count() - 1), "",
+         "--process", nullptr, "how it is made, for the verdict", processItems(false), processItems(true),
+         [](const RingDesign& d) -> double { return d.process; }, [](RingDesign& d, double v) { d.process = whole(v); }},
+        {nullptr, -1, "metal:", K::Choice, true, static_cast<double>(Metals::sterlingSilver()), 0,
+         static_cast<double>(Metals::count() - 1), "", "--metal",
+         nullptr, "the material, for the weight", metalItems(false), metalItems(true),
+         [](const RingDesign& d) -> double { return d.metal; }, [](RingDesign& d, double v) { d.metal = whole(v); }},
+        {nullptr, -1, "shrinkage:", K::Number, false, 0, 0, 3, "%", "--shrinkage", "PERCENT",
+         "casting: the pattern scaled up by what the metal shrinks", {}, {},
+         [](const RingDesign& d) -> double { return d.shrinkage; },
+         [](RingDesign& d, double v) { d.shrinkage = static_cast<float>(v); }},
+    };
+    return rows;
+}
+
 RingDesign RingDesign::defaults() {
     RingDesign design;
     for (const ParameterTable::Parameter& p : ParameterTable::parameters()) {
@@ -223,6 +227,7 @@ RingDesign RingDesign::defaults() {
     }
     ParameterTable::tolerance().set(design, ParameterTable::tolerance().defaultValue);
     for (const ParameterTable::Parameter& p : ParameterTable::inscriptionNumbers()) p.set(design, p.defaultValue);
+    for (const ParameterTable::Parameter& p : ParameterTable::makingChoices()) p.set(design, p.defaultValue);
     return design;
 }
 

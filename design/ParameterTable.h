@@ -71,4 +71,8 @@ public:
     // controlPanelxml does not hold (--inscription-height, -depth, -angle). The height's default,
     // 0, stands for the band's height less 1 mm, at most 2 mm.
     static const std::vector<Parameter>& inscriptionNumbers();
+    // How the ring is made: its bore and dome, the process, the material, a casting's shrinkage
+    // (--bore, --dome, --process, --metal, --shrinkage). Options of the design that neither
+    // document holds yet, with no control in the window.
+    static const std::vector<Parameter>& makingChoices();
 };
