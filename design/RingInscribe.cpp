@@ -14,8 +14,8 @@ std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore* bo
     std::string why;
     if (!InscriptionText::decode(design.inscription, text, why)) return why;
     if (bore == nullptr) {
-        return "an inscription is cut into a bore of revolution, and this ring's inside is the "
-               "triangle's own side, as drawn";
+        return "an inscription is cut into a bore of revolution, and this ring's inside is none: take the bore "
+               "flat, or comfort where the band keeps its height round the ring";
     }
     InscriptionPlacement placement;
     placement.angle = design.inscriptionAngle;

@@ -110,8 +110,8 @@ public:
     // close or faces inward.
     static std::string refusalOf(const RingMeasure& measure, const RingSolid& solid);
     // Cuts the design's inscription (none when its text is empty) into the bore of the solid,
-    // which the bore describes; without a bore (nullptr: the ring's inside is the triangle's own
-    // side) there is nothing to cut into. Empty when done, else why not, the solid untouched.
+    // which the bore describes; without a bore (nullptr: the inside as drawn, the triangle's own
+    // side, or a comfort dome that moves up and down round the ring) there is nothing to cut into. Empty when done, else why not, the solid untouched.
     static std::string inscribe(const RingDesign& design, const SweptBore* bore, RingSolid& solid,
                                 RingInscription& out);
     // The solid, measured and judged; for a cast ring with a shrinkage, the solid is then the

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Takes docs/inscription.png: the letters read back from a file. A band with the suggested
-# inscription for 20 July 1969 and Earth, Mars, Venus cut into its comfort bore is written as an
-# STL (no display), then the STL itself is drawn from inside the band, as one holding the ring
-# looks into it, with the test set-up's picture tool on a private Xvfb server.
+# Takes docs/inscription.png: the letters read back from a file. The built program exports the
+# ring of 20 July 1969 for Earth, Mars and Venus at ISO 54 with a comfort bore and its suggested
+# inscription (no display), then the STL itself is drawn from inside the band, as one holding the
+# ring looks into it, with the test set-up's picture tool on a private Xvfb server.
 #
 #   scripts/inscription-picture.sh [build-dir] [output.png]
 set -euo pipefail
@@ -13,9 +13,9 @@ output="${2:-$root_dir/docs/inscription.png}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-env -u DISPLAY "$build/tests/tools/trivolute_inscribed_band" "$work/band.stl" \
-  "20·VII·1969 ♁♂♀" comfort 0
-"$root_dir/scripts/xvfb.sh" "$build/tests/tools/trivolute_stl_picture" "$work/band.stl" "$work/band.ppm" \
+env -u DISPLAY XDG_CONFIG_HOME="$work/config" "$build/trivolute" --export "$work/ring.stl" \
+  --date 1969-07-20 --bodies earth,mars,venus --size 54 --bore comfort --inscription-suggested >/dev/null
+"$root_dir/scripts/xvfb.sh" "$build/tests/tools/trivolute_stl_picture" "$work/ring.stl" "$work/ring.ppm" \
   900 300 --inside 0
-convert "$work/band.ppm" "$output"
+convert "$work/ring.ppm" "$output"
 echo "$output"

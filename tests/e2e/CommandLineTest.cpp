@@ -169,10 +169,10 @@ TEST_F(CommandLine, BadInvocationsSayWhatIsAcceptedExitWith2AndWriteNothing) {
         {{"--export", "ring.stl", "--date", "1969-07-20", "--bodies", "earth,mars,venus", "--scale", "2", "--mode",
           "wave-all", "--cycle", "16", "--parameter", "30", "--radius", "3"},
          "not exported: the band passes through itself at "},
-        // Today's bore is the triangle's own side: no surface of revolution to cut letters into.
+        // The bore as drawn is the triangle's own side: no surface of revolution to cut letters into.
         {{"--export", "ring.stl", "--inscription-suggested"},
          "not exported: inscription: an inscription is cut into a bore of revolution, and this ring's inside is "
-         "the triangle's own side, as drawn"},
+         "none: take the bore flat, or comfort where the band keeps its height round the ring"},
     };
     for (const Case& c : cases) {
         std::string shown;
