@@ -26,6 +26,7 @@
 #include "ring/MakingProcess.h"
 #include "ring/Metals.h"
 #include "ring/RingVerdict.h"
+#include "ring/SizeSystems.h"
 #include "panel/settings/StoredNumber.h"
 #include "panel/settings/ofxXmlSettings.h"
 #include "ring/InscriptionText.h"
@@ -480,11 +481,18 @@ std::string CommandLine::sheet(const RingBuild& build) {
     out.precision(2);
     const double d = measure.innerDiameter();
     out << "inner diameter: " << d << " mm, circumference " << ofPi * d << " mm\n";
+    const std::string noSize = SizeSystems::noSize(d, measure.throughAxis());
     if (RingSize::bangle(d)) {
         out << "sizes: bangle (over " << RingSize::bangleInnerDiameter << " mm)\n";
+    } else if (!noSize.empty()) {
+        // No system sizes it: said in words, not as a size below a system's first.
+        out << "sizes: none, " << noSize << "\n";
     } else {
-        out << "sizes: ISO " << RingSize::iso(d) << ", US " << RingSize::usText(RingSize::us(d)) << ", Japan "
-            << RingSize::japanese(d) << ", Switzerland " << RingSize::swiss(d) << "\n";
+        // BS 6820's letters, as the UK and Australia size rings.
+        std::string uk = SizeSystems::sizeText(SizeSystems::System::ukAu, d, false);
+        if (uk.rfind("UK ", 0) == 0) uk = uk.substr(3);
+        out << "sizes: ISO " << RingSize::iso(d) << ", US " << RingSize::usText(RingSize::us(d)) << ", UK/AU " << uk
+            << ", Japan " << RingSize::japanese(d) << ", Switzerland " << RingSize::swiss(d) << "\n";
     }
     out << "band: " << measure.bandHeight() << " mm high x " << measure.radialThickness() << " mm thick\n";
     {

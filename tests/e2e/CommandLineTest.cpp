@@ -437,7 +437,8 @@ TEST_F(CommandLine, InfoPrintsTheSheetOfSizesVolumeAndWeights) {
     std::snprintf(diameter, sizeof diameter, "inner diameter: %.2f mm, circumference %.2f mm\n", inner,
                   3.14159265358979323846 * inner);
     EXPECT_NE(o.out.find(diameter), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("sizes: ISO 57, US 8, Japan 17, Switzerland 17\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("sizes: ISO 57, US 8, UK/AU "), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find(", Japan 17, Switzerland 17\n"), std::string::npos) << o.out;
     // 4.19 mm high and 3.34 mm thick: thicker than a finger ring usually is, which is all the
     // verdict has against it.
     EXPECT_NE(o.out.find("verdict: cast in metal: band 3.3 mm thick: a ring is rarely over 3\n"), std::string::npos)
@@ -731,6 +732,9 @@ TEST_F(CommandLine, AComfortBoreTakesTheInscriptionAndKeepsTheSize) {
     info[0] = "--info";
     info.erase(info.begin() + 1);
     const Outcome sheet = run(info);
+    // 54.00 mm round: BS 6820's N is 37.5 + 13 x 1.25 = 53.75 mm, N 1/2 54.375.
+    EXPECT_NE(sheet.out.find("sizes: ISO 54, US 6.75, UK/AU N, Japan 14, Switzerland 14\n"), std::string::npos)
+        << sheet.out;
     double height = 0, depth = 0, area = 0;
     const size_t at = sheet.out.find("letters ");
     ASSERT_NE(at, std::string::npos) << sheet.out;
