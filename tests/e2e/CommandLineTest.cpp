@@ -687,12 +687,19 @@ TEST_F(CommandLine, PicturesAndSheetsReplaceAFileOnlyWithForce) {
 }
 
 // An export is a small process: the program itself links none of the picture's and sheet's
-// libraries (OSMesa, cairo, pango), which only --render and --sheet load.
+// libraries (OSMesa, cairo, pango), which only --render and --sheet load, from a library that
+// itself needs no window system.
 TEST_F(CommandLine, TheProgramLinksNoneOfThePicturesLibraries) {
     const std::string libraries = capture("ldd '" + program + "'");
     ASSERT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
     for (const char* name : {"libOSMesa", "libcairo", "libpango"})
         EXPECT_EQ(libraries.find(name), std::string::npos) << name << " in\n" << libraries;
+    // And the library that draws needs no window system of its own: OSMesa, not libGL, freeglut or Xlib.
+    const std::string show = program.substr(0, program.rfind('/') + 1) + "libtrivolute_show.so";
+    const std::string needed = capture("readelf -d '" + show + "'");
+    ASSERT_NE(needed.find("[libOSMesa.so"), std::string::npos) << needed;
+    for (const char* name : {"[libGL.so", "[libglut.so", "[libX11.so", "[libGLX"})
+        EXPECT_EQ(needed.find(name), std::string::npos) << name << " in\n" << needed;
 }
 
 // The ring a jeweller asked for: a comfort bore of ISO 54 with the design's suggestion cut into
