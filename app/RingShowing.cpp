@@ -13,7 +13,7 @@
 #include "app/DecimalNumber.h"
 #include "design/ParameterTable.h"
 #include "ephemeris/CalendarDate.h"
-#include "ring/RingSize.h"
+#include "ring/Metals.h"
 
 namespace {
 
@@ -122,7 +122,10 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 }  // namespace
 
-std::string RingShowing::metalOf(const RingDesign&) { return RingSize::metals[0].name; }
+std::string RingShowing::metalOf(const RingDesign& design) {
+    const int metal = design.metal >= 0 && design.metal < Metals::count() ? design.metal : Metals::sterlingSilver();
+    return Metals::table()[metal].name;
+}
 
 std::string RingShowing::isoDate(const RingDesign& design) {
     return CalendarDate(design.year, design.month, design.day).rolledOver().isoText();

@@ -14,7 +14,7 @@
 
 class RingShowing {
 public:
-    // The metal the picture and the sheet show: the first the weights name, sterling silver.
+    // The material the picture shows: the design's "metal:" as the sheet names it.
     static std::string metalOf(const RingDesign& design);
 
     // The sheet of a build, with the command line's sheet of it and of its sky (their lines are

@@ -18,6 +18,13 @@ const MetalLook RingPicture::metals[RingPicture::metalCount] = {
     {"white gold", {0.820f, 0.800f, 0.760f}, 0.12f},
     {"rose gold", {0.980f, 0.620f, 0.500f}, 0.10f},
     {"platinum", {0.680f, 0.650f, 0.600f}, 0.14f},
+    {"palladium", {0.730f, 0.700f, 0.660f}, 0.14f},
+    {"titanium", {0.540f, 0.500f, 0.450f}, 0.30f},
+    {"stainless steel", {0.580f, 0.580f, 0.580f}, 0.22f},
+    {"bronze", {0.880f, 0.620f, 0.400f}, 0.18f},
+    // Not metals: a light resin and a plastic, shown as satin surfaces of their own colour.
+    {"resin", {0.520f, 0.540f, 0.560f}, 0.65f},
+    {"plastic", {0.480f, 0.480f, 0.470f}, 0.80f},
 };
 
 const MetalLook* RingPicture::metalNamed(const std::string& name) {
@@ -26,6 +33,12 @@ const MetalLook* RingPicture::metalNamed(const std::string& name) {
     auto has = [&](const char* word) { return lower.find(word) != std::string::npos; };
     if (has("silver")) return &metals[0];
     if (has("platinum")) return &metals[4];
+    if (has("palladium")) return &metals[5];
+    if (has("titanium")) return &metals[6];
+    if (has("steel")) return &metals[7];
+    if (has("bronze")) return &metals[8];
+    if (has("resin")) return &metals[9];
+    if (has("plastic") || has("pla")) return &metals[10];
     if (has("white")) return &metals[2];
     if (has("rose") || has("red") || has("pink")) return &metals[3];
     if (has("gold")) return &metals[1];

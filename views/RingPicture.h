@@ -41,11 +41,13 @@ struct PictureImage {
 
 class RingPicture {
 public:
-    static constexpr int metalCount = 5;
-    static const MetalLook metals[metalCount];  // sterling silver first
-    // The look of a metal by name ("sterling silver", "14k yellow gold", "18k rose gold",
-    // "platinum", ...): matched by the words silver, white, rose, yellow or gold, and platinum;
-    // nullptr for none of them.
+    static constexpr int metalCount = 11;
+    // Sterling silver, yellow, white and rose gold, platinum, palladium, titanium, stainless
+    // steel, bronze; then resin and plastic.
+    static const MetalLook metals[metalCount];
+    // The look of a material by name ("sterling silver", "14k yellow gold", "18k rose gold",
+    // "platinum 950", "plastic (PLA)", ...): matched by the words silver, platinum, palladium,
+    // titanium, steel, bronze, resin, plastic, then white, rose and gold; nullptr for none of them.
     static const MetalLook* metalNamed(const std::string& name);
     // The same, sterling silver for a name that is none of them (or empty).
     static const MetalLook& metalOrSilver(const std::string& name) {

@@ -621,6 +621,31 @@ TEST_F(CommandLine, RenderDrawsTheExportedSolidAtTheAskedSize) {
     EXPECT_EQ(h, 1200);
 }
 
+// The design's material gives the picture its colour: gold warm, silver grey, bronze between.
+TEST_F(CommandLine, ThePictureIsInTheDesignsMetal) {
+    auto warmth = [&](const std::string& metal) {
+        const std::string file = metal + ".png";
+        const Outcome o = run(with({"--render", file, "--view", "front", "--pixels", "160x100", "--metal", metal}, waveRing));
+        EXPECT_EQ(o.status, 0) << o.err;
+        int w = 0, h = 0;
+        std::vector<unsigned char> rgb;
+        EXPECT_TRUE(readPng(work + "/" + file, w, h, rgb));
+        double sum = 0;
+        int n = 0;
+        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            if (std::abs(rgb[i] - 246) + std::abs(rgb[i + 1] - 245) + std::abs(rgb[i + 2] - 242) <= 24) continue;
+            sum += rgb[i] - rgb[i + 2];
+            ++n;
+        }
+        EXPECT_GT(n, 300) << metal;
+        return n ? sum / n : 0.0;
+    };
+    const double silver = warmth("sterling-silver"), gold = warmth("18k-yellow-gold"), bronze = warmth("bronze");
+    EXPECT_LT(std::abs(silver), 20);
+    EXPECT_GT(gold, 50);
+    EXPECT_GT(bronze, silver + 20);
+}
+
 // One A4 page whose text holds every number --info prints for the same ring, in order, and whose
 // first page, drawn by poppler, shows the ring at the top: metal greys in the picture's place.
 TEST_F(CommandLine, SheetIsOneA4PageWithTheNumbersOfInfoAndThePicture) {

@@ -154,8 +154,9 @@ std::array<double, 3> meanColour(const PictureImage& image) {
 // rose gold redder than yellow gold, which is the yellowest (green over blue); and no two alike.
 TEST(PictureMetals, EachShowsItsOwnColour) {
     const TestRing ring;
-    std::array<std::array<double, 3>, RingPicture::metalCount> mean;
-    for (int m = 0; m < RingPicture::metalCount; ++m)
+    constexpr int jewellers = 5;  // silver, the three golds, platinum
+    std::array<std::array<double, 3>, jewellers> mean;
+    for (int m = 0; m < jewellers; ++m)
         mean[m] = meanColour(draw(ring, RingPicture::metals[m], PictureView::threeQuarter, 160, 120));
     auto warmth = [&](int m) { return mean[m][0] - mean[m][2]; };
     EXPECT_LT(std::abs(warmth(0)), 20) << "sterling silver";
@@ -164,8 +165,8 @@ TEST(PictureMetals, EachShowsItsOwnColour) {
     EXPECT_GT(warmth(3), 40) << "rose gold";
     EXPECT_GT(mean[1][1] - mean[1][2], mean[3][1] - mean[3][2] + 15) << "yellow gold against rose gold";
     EXPECT_GT(mean[0][0] + mean[0][1] + mean[0][2], mean[4][0] + mean[4][1] + mean[4][2] + 15) << "silver against platinum";
-    for (int a = 0; a < RingPicture::metalCount; ++a)
-        for (int b = a + 1; b < RingPicture::metalCount; ++b) {
+    for (int a = 0; a < jewellers; ++a)
+        for (int b = a + 1; b < jewellers; ++b) {
             double d = 0;
             for (int c = 0; c < 3; ++c) d += std::abs(mean[a][c] - mean[b][c]);
             EXPECT_GT(d, 10) << RingPicture::metals[a].name << " against " << RingPicture::metals[b].name;
@@ -178,13 +179,19 @@ TEST(PictureMetals, NamedAsTheProgramNamesThem) {
         const char* look;
     } cases[] = {{"sterling silver", "sterling silver"}, {"14k yellow gold", "yellow gold"},
                  {"18k yellow gold", "yellow gold"},      {"18k white gold", "white gold"},
-                 {"14k rose gold", "rose gold"},          {"Platinum", "platinum"}};
+                 {"14k rose gold", "rose gold"},          {"Platinum", "platinum"},
+                 {"platinum 950", "platinum"},            {"palladium 950", "palladium"},
+                 {"9k yellow gold", "yellow gold"},       {"22k yellow gold", "yellow gold"},
+                 {"titanium", "titanium"},                {"stainless steel", "stainless steel"},
+                 {"bronze", "bronze"},                    {"resin", "resin"},
+                 {"plastic (PLA)", "plastic"}};
     for (const auto& c : cases) {
         const MetalLook* look = RingPicture::metalNamed(c.name);
         ASSERT_NE(look, nullptr) << c.name;
         EXPECT_STREQ(look->name, c.look) << c.name;
     }
-    EXPECT_EQ(RingPicture::metalNamed("bronze"), nullptr);
+    EXPECT_EQ(RingPicture::metalNamed("wood"), nullptr);
+    EXPECT_STREQ(RingPicture::metalOrSilver("wood").name, "sterling silver");
 }
 
 // The bytes a PNG reader sees: its size and pixels.
