@@ -14,8 +14,13 @@ std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore* bo
     std::string why;
     if (!InscriptionText::decode(design.inscription, text, why)) return why;
     if (bore == nullptr) {
-        return "an inscription is cut into a bore of revolution, and this ring's inside is none: take the bore "
-               "flat, or comfort where the band keeps its height round the ring";
+        if (design.bore <= 0) {
+            return "an inscription is cut into a bore of revolution, and this ring's inside is none: take "
+                   "the bore "
+                   "flat, or comfort where the band keeps its height round the ring";
+        }
+        return std::string("an inscription is cut into a bore of revolution, and this ring's ") +
+               (design.bore == 1 ? "flat" : "comfort") + " bore moves with its shape mode round the ring";
     }
     InscriptionPlacement placement;
     placement.angle = design.inscriptionAngle;

@@ -132,6 +132,8 @@ RingBuild RingPipeline::build(const RingDesign& design) {
         const bool ofRevolution = bore.samples > 0;
         const std::string why = inscribe(design, ofRevolution ? &bore : nullptr, b.solid, b.inscription);
         if (!why.empty()) b.refusal = "inscription: " + why;
+        // The cut solid is checked as the swept one was.
+        if (b.refusal.empty()) b.refusal = refusalOf(b.measure, b.solid);
         if (!b.refusal.empty()) return b;
     }
     judge(b);

@@ -317,7 +317,16 @@ bool InscriptionCut::cut(std::vector<ofVec3f>& vertices, std::vector<Triangle>& 
         return true;
     };
     const std::function<double(double)> throughCorners = [profile](double y) { return profile.radius(y); };
-    if (bore.radius && onProfile(bore.radius)) {
+    // The designed surface only where the solid's own chords between the bore's corners keep to
+    // it: the patch's rim is those chords, and triangles beside them cannot keep closer.
+    auto chordsKeepTo = [&](const std::function<double(double)>& radius) {
+        for (std::size_t k = 0; k + 1 < profile.y.size(); ++k) {
+            const double y = (profile.y[k] + profile.y[k + 1]) / 2, r = (profile.r[k] + profile.r[k + 1]) / 2;
+            if (std::fabs(r - radius(y)) > 0.8 * tol) return false;
+        }
+        return true;
+    };
+    if (bore.radius && onProfile(bore.radius) && chordsKeepTo(bore.radius)) {
         un.radius = bore.radius;
         const std::function<double(double)> designed = bore.radius;
         un.slope = [designed](double y) { return (designed(y + 1e-4) - designed(y - 1e-4)) / 2e-4; };
@@ -439,12 +448,17 @@ bool InscriptionCut::cut(std::vector<ofVec3f>& vertices, std::vector<Triangle>& 
             if (!f->info().inPatch()) continue;
             const bool onFloor = f->info().isFloor();
             const Point2 a = uvOf(f->vertex(0)), b = uvOf(f->vertex(1)), c = uvOf(f->vertex(2));
-            double worst = 0;
+            double worst = 0, ownEdges = 0;
             Point2 at{};
             for (int i = 0; i < 3; ++i) {
-                if (cdt.is_constrained(Cdt::Edge(f, i))) continue;
                 const Point2 p = uvOf(f->vertex(Cdt::ccw(i))), q = uvOf(f->vertex(Cdt::cw(i)));
                 const double e = un.chordError(onFloor, p, q);
+                // A constraint stays as it is: the rim is the solid's own edges, the outlines were
+                // split above. What it strays itself a triangle on it may stray too.
+                if (cdt.is_constrained(Cdt::Edge(f, i))) {
+                    ownEdges = std::max(ownEdges, e);
+                    continue;
+                }
                 if (e > worst) worst = e, at = {(p[0] + q[0]) / 2, (p[1] + q[1]) / 2};
             }
             // The middle of the triangle, against the surface there.
@@ -459,12 +473,28 @@ bool InscriptionCut::cut(std::vector<ofVec3f>& vertices, std::vector<Triangle>& 
                 const double d = (pa[k] + pb[k] + pc[k]) / 3 - pg[k];
                 d2 += d * d;
             }
-            if (std::sqrt(d2) > worst) worst = std::sqrt(d2), at = g;
-            if (worst > 0.8 * tol) extra.push_back(at);
+            if (std::sqrt(d2) > worst && std::sqrt(d2) > 1.05 * ownEdges) worst = std::sqrt(d2), at = g;
+            // Never a point hard by a constraint: the slivers it makes vanish in the file's floats.
+            bool clear = true;
+            for (int i = 0; i < 3; ++i) {
+                if (cdt.is_constrained(Cdt::Edge(f, i)) &&
+                    distanceToSegment(at, uvOf(f->vertex(Cdt::ccw(i))), uvOf(f->vertex(Cdt::cw(i)))) < 0.01)
+                    clear = false;
+            }
+            if (worst > 0.8 * tol && clear) extra.push_back(at);
         }
         if (extra.empty()) break;
         for (const Point2& p : extra) cdt.insert(CdtPoint(p[0], p[1]));
         markNesting(cdt);
+    }
+
+    // Every edge of the rim must still be one edge of the triangulation, or the patch would not
+    // join the solid around it.
+    for (std::size_t k = 0; k < rimHandles.size(); ++k) {
+        if (!cdt.is_edge(rimHandles[k], rimHandles[(k + 1) % rimHandles.size()])) {
+            why = "the bore under the letters could not be triangulated to the tolerance";
+            return false;
+        }
     }
 
     // The solid's new vertices and triangles.
@@ -500,6 +530,16 @@ bool InscriptionCut::cut(std::vector<ofVec3f>& vertices, std::vector<Triangle>& 
             const std::uint32_t pf = vertexFor(p, true), qf = vertexFor(q, true);
             added.push_back({qs, ps, pf});
             added.push_back({qs, pf, qf});
+        }
+    }
+
+    // No triangle may vanish in the file's floats: one that does is no facet of a solid.
+    for (const Triangle& t : added) {
+        const ofVec3f &a = newVertices[t[0]], &b = newVertices[t[1]], &c = newVertices[t[2]];
+        const ofVec3f u = b - a, w = c - a;
+        if (u.y * w.z - u.z * w.y == 0 && u.z * w.x - u.x * w.z == 0 && u.x * w.y - u.y * w.x == 0) {
+            why = "the bore under the letters could not be triangulated to the tolerance";
+            return false;
         }
     }
 

@@ -50,7 +50,7 @@ const char* const suggestion = "20\u00B7VII\u00B71969 \u2641\u2642\u2640";
 double radiusOf(const ofVec3f& p) { return std::hypot(static_cast<double>(p.x), static_cast<double>(p.z)); }
 
 TEST_F(InscriptionCutTest, LeavesOneClosedOutwardPartThatAdmeshAccepts) {
-    enum class Bore { flat, comfort, comfortByCorners, ridge };
+    enum class Bore { flat, comfort, comfortByCorners, ridge, coarseDome };
     struct Case {
         const char* name;
         Bore bore;
@@ -65,10 +65,17 @@ TEST_F(InscriptionCutTest, LeavesOneClosedOutwardPartThatAdmeshAccepts) {
         {"flat, every symbol", Bore::flat, "\u2609\u263F\u2640\u2641\u2642\u2643\u2644\u2645\u2646", -30},
         {"comfort, no designed surface given", Bore::comfortByCorners, suggestion, 10},
         {"a ridge inside the dome", Bore::ridge, suggestion, 0},
+        // Five corners on the dome: its chords stray 0.019 mm from it, more than the tolerance.
+        // The triangles along the rim may stray as its edges do; refining them split a rim edge
+        // and left the patch open beside it.
+        {"a dome of few corners, the rim kept", Bore::coarseDome, suggestion, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestBand band = c.bore == Bore::flat ? flatBand() : comfortBand();
+        TestBand band = c.bore == Bore::flat ? flatBand()
+                        : c.bore == Bore::coarseDome
+                            ? TestBand::make(boreRadius, outerRadius, bandHeight, 0.3, 360, 5)
+                            : comfortBand();
         if (c.bore == Bore::comfortByCorners) band.bore.radius = nullptr;
         if (c.bore == Bore::ridge) {
             // The middle corner of the dome stands 0.1 mm further in, as a corner of the triangle
