@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "tests/e2e/ProgramRun.h"
 #include "tests/e2e/SettingsFile.h"
 #include "tests/support/DirectoryListing.h"
+#include "tests/support/DesignedCorner.h"
 #include "tests/support/MeshFiles.h"
 #include "views/RingPicture.h"
 
@@ -329,6 +331,87 @@ TEST_F(CommandLine, ExportsAreOneClosedPartInEveryModeForSeveralDatesAndBodies) 
 // Mercury, Earth and Jupiter on the default date, 1 January 2000, at scale 1 and the default
 // radius 30: the ring's smallest and largest distances from the axis and its lowest and highest
 // points are the corners, at the published positions plus 30, to the ephemeris' 1e-6 au.
+// From the exported file alone: its vertices at angle 0 give the section's corners, each corner's
+// vertices in angle order are its ridge, and every ridge keeps within the tolerance of its curve
+// in closed form (both ways: the curve to the ridge, the ridge's segments to the curve), the
+// seam included.
+TEST_F(CommandLine, TheFilesRidgesFollowTheirDesignedCurves) {
+    struct Case {
+        const char* mode;
+        int modeNumber;
+        const char* tolerance;  // nullptr: the default, 0.005 mm
+        double within;
+    };
+    const Case cases[] = {{"wave-all", 1, nullptr, 0.005}, {"twist", 2, nullptr, 0.005}, {"wave-all", 1, "0.001", 0.001}};
+    const double R = 20, cycle = 12, width = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + (c.tolerance ? c.tolerance : "default"));
+        std::vector<std::string> arguments = {"--export", "ring.stl", "--force", "--date", "1969-07-20",
+                                              "--bodies", "earth,mars,venus", "--radius", "20", "--mode", c.mode,
+                                              "--cycle", "12", "--parameter", "2"};
+        if (c.tolerance != nullptr) arguments.insert(arguments.end(), {"--tolerance", c.tolerance});
+        ASSERT_EQ(run(arguments).status, 0);
+        StlFile stl;
+        ASSERT_TRUE(readStl(work + "/ring.stl", stl));
+        std::vector<std::array<float, 3>> vertices;
+        for (const StlTriangle& t : stl.triangles)
+            for (const auto& v : t.corners) vertices.push_back(v);
+        std::sort(vertices.begin(), vertices.end());
+        vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+        // At angle 0 a corner lies at (R + x, y + lift, 0), the wave's lift there being its width.
+        std::vector<std::array<double, 2>> section;
+        for (const auto& v : vertices)
+            if (v[2] == 0.0f && v[0] > 0.0f) section.push_back({v[0] - R, v[1] - (c.modeNumber == 1 ? width : 0.0)});
+        ASSERT_EQ(section.size(), 3u);
+        // Each vertex on the curve of its corner, at its own angle; the ridges in angle order.
+        std::vector<std::vector<std::pair<double, std::array<float, 3>>>> ridges(3);
+        for (const auto& v : vertices) {
+            double theta = std::atan2(double(v[2]), double(v[0]));
+            if (theta > 0) theta -= 2 * 3.14159265358979323846;
+            int corner = -1;
+            for (int k = 0; k < 3; ++k) {
+                const DesignedPoint p = designedCorner(c.modeNumber, cycle, width, R, section[k][0], section[k][1], theta);
+                if (std::hypot(p.x - v[0], p.y - v[1], p.z - v[2]) < 1e-4) corner = k;
+            }
+            ASSERT_GE(corner, 0) << "a vertex on no corner's curve";
+            ridges[corner].push_back({theta, v});
+        }
+        for (int k = 0; k < 3; ++k) {
+            auto& ridge = ridges[k];
+            std::sort(ridge.begin(), ridge.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            ASSERT_EQ(ridge.size() * 6, stl.triangles.size());
+            const std::size_t n = ridge.size();
+            double worst = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const auto& a = ridge[i].second;
+                const auto& b = ridge[(i + 1) % n].second;
+                const double from = ridge[i].first;
+                const double to = i + 1 < n ? ridge[i + 1].first : ridge[0].first - 2 * 3.14159265358979323846;
+                auto toSegment = [&](const DesignedPoint& p) {
+                    const double d[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+                    const double l2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+                    double t = ((p.x - a[0]) * d[0] + (p.y - a[1]) * d[1] + (p.z - a[2]) * d[2]) / l2;
+                    t = std::min(1.0, std::max(0.0, t));
+                    return std::hypot(p.x - (a[0] + t * d[0]), p.y - (a[1] + t * d[1]), p.z - (a[2] + t * d[2]));
+                };
+                double farthestCurvePoint = 0, nearestToMiddle = 1e9;
+                const DesignedPoint middle = {0.5 * (double(a[0]) + b[0]), 0.5 * (double(a[1]) + b[1]),
+                                              0.5 * (double(a[2]) + b[2])};
+                for (int step = 0; step <= 16; ++step) {
+                    const double theta = from + (to - from) * step / 16.0;
+                    const DesignedPoint p = designedCorner(c.modeNumber, cycle, width, R, section[k][0], section[k][1], theta);
+                    farthestCurvePoint = std::max(farthestCurvePoint, toSegment(p));
+                    nearestToMiddle = std::min(nearestToMiddle, std::hypot(p.x - middle.x, p.y - middle.y, p.z - middle.z));
+                }
+                worst = std::max({worst, farthestCurvePoint, nearestToMiddle});
+            }
+            // The file's floats near 30 mm are good to 2e-6 mm.
+            EXPECT_LE(worst, c.within + 4e-6) << "corner " << k;
+        }
+        EXPECT_EQ(runAdmesh(work + "/ring.stl").defects(static_cast<int>(stl.count)), "");
+    }
+}
+
 TEST_F(CommandLine, TheRingSitsWhereTheBodiesAre) {
     ASSERT_EQ(run({"--export", "ring.stl", "--bodies", "mercury,earth,jupiter", "--scale", "1"}).status, 0);
     StlFile stl;

@@ -10,6 +10,7 @@
 
 #include "kit/ofConstants.h"
 #include "ring/SweptSolid.h"
+#include "tests/support/DesignedCorner.h"
 
 namespace {
 
@@ -23,28 +24,10 @@ struct Shape {
     float cycle, width;
 };
 
-struct P3 {
-    double x, y, z;
-};
+using P3 = DesignedPoint;
 
-// Corner (x, y) of the section at the sweep's angle theta (radians, the sweep turns towards
-// negative angles), radius R, height 0.
 P3 designed(const Shape& s, double R, double x, double y, double theta) {
-    double rho = R + x, h = y;
-    const double r = std::hypot(x, y), a = std::atan2(y, x);
-    switch (s.mode) {
-        case 1: h = y + s.width * std::cos(s.cycle * theta); break;                 // wave all
-        case 2: rho = R + r * std::cos(a + s.cycle * theta); h = r * std::sin(a + s.cycle * theta); break;
-        case 3: rho = R + x + s.width * std::cos(s.cycle * theta); break;           // sun
-        case 4: {                                                                    // scale
-            const double k = 1 + 0.5 * std::sin(s.cycle * theta);
-            rho = R + r * k * std::cos(a);
-            h = r * k * std::sin(a);
-            break;
-        }
-        default: break;
-    }
-    return {rho * std::cos(theta), h, rho * std::sin(theta)};
+    return designedCorner(s.mode, s.cycle, s.width, R, x, y, theta);
 }
 
 double segmentDistance(const P3& p, const ofVec3f& a, const ofVec3f& b) {
