@@ -1,9 +1,10 @@
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "app/CommandLine.h"
-#include "app/testApp.h"
-#include "kit/ofMain.h"
+#include "app/WindowModule.h"
+#include "kit/LoadableModule.h"
 
 namespace {
 
@@ -21,14 +22,17 @@ int main(int argc, char** argv) {
         std::cerr << commandLine.error() << "\n";
         return CommandLine::badInputStatus;
     }
-    // Everything but the window is done without a display.
+    // Everything but the window is done without a display, and without the window's libraries.
     if (commandLine.action() != CommandLine::Action::Window) return commandLine.run(std::cout, std::cerr);
 
     // Before the GL context exists: the driver reads the variable when it starts.
     chooseRendererThreads();
-    ofAppGlutWindow window;
-    ofSetupOpenGL(&window, 1024, 650, 0);
-    // The kit owns the application from here on; the loop does not come back.
-    ofRunApp(new testApp());
-    return 0;
+    std::string why;
+    const auto runWindow =
+        reinterpret_cast<RunWindowEntry>(LoadableModule::entry(WindowModule::libraryFile, WindowModule::runSymbol, why));
+    if (runWindow == nullptr) {
+        std::cerr << "trivolute: the window cannot be opened: " << why << "\n";
+        return EXIT_FAILURE;
+    }
+    return runWindow();
 }
