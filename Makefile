@@ -65,13 +65,16 @@ bench: build-all
 screenshot: build
 	./scripts/screenshot.sh $(BUILD)/trivolute docs/screenshot.png
 
-# The program, the picture and sheet library it opens for --render and --sheet, and its desktop
-# entry under $(PREFIX); DESTDIR stages the tree for a package.
+# The program, the libraries it opens when a use needs them (the window, the inscription stage,
+# the pictures and sheets), and its desktop entry under $(PREFIX); DESTDIR stages the tree for a
+# package.
 PREFIX ?= /usr/local
 install: build
 	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/applications
 	install -m 755 $(BUILD)/trivolute $(DESTDIR)$(PREFIX)/bin/trivolute
 	install -d $(DESTDIR)$(PREFIX)/lib/trivolute
+	install -m 644 $(BUILD)/libtrivolute_window.so $(DESTDIR)$(PREFIX)/lib/trivolute/libtrivolute_window.so
+	install -m 644 $(BUILD)/libtrivolute_inscribe.so $(DESTDIR)$(PREFIX)/lib/trivolute/libtrivolute_inscribe.so
 	install -m 644 $(BUILD)/libtrivolute_show.so $(DESTDIR)$(PREFIX)/lib/trivolute/libtrivolute_show.so
 	install -m 644 packaging/trivolute.desktop $(DESTDIR)$(PREFIX)/share/applications/trivolute.desktop
 

@@ -1,5 +1,6 @@
 #include "app/RingExporter.h"
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <limits.h>
 #include <unistd.h>
@@ -58,26 +59,81 @@ bool endsWithNoCase(const std::string& text, const std::string& tail) {
         [](char want, char got) { return std::tolower(static_cast<unsigned char>(got)) == want; });
 }
 
+// lib3mf, opened on the first 3MF the process writes: an STL export (and the whole command line
+// but for a .3mf) never loads it, nor the zip and crypto libraries it brings. The functions are
+// those of NMR_DLLInterfaces.h, the 1.x interface, whose library is lib3MF.so.1.
+struct Lib3mf {
+    decltype(&NMR::lib3mf_createmodel) createmodel = nullptr;
+    decltype(&NMR::lib3mf_model_setunit) setunit = nullptr;
+    decltype(&NMR::lib3mf_model_addmeshobject) addmeshobject = nullptr;
+    decltype(&NMR::lib3mf_meshobject_setgeometry) setgeometry = nullptr;
+    decltype(&NMR::lib3mf_model_addbuilditem) addbuilditem = nullptr;
+    decltype(&NMR::lib3mf_object_setuuidutf8) setobjectuuid = nullptr;
+    decltype(&NMR::lib3mf_builditem_setuuidutf8) setitemuuid = nullptr;
+    decltype(&NMR::lib3mf_model_setbuilduuidutf8) setbuilduuid = nullptr;
+    decltype(&NMR::lib3mf_model_querywriter) querywriter = nullptr;
+    decltype(&NMR::lib3mf_writer_getstreamsize) getstreamsize = nullptr;
+    decltype(&NMR::lib3mf_writer_writetobuffer) writetobuffer = nullptr;
+    decltype(&NMR::lib3mf_getlasterror) getlasterror = nullptr;
+    decltype(&NMR::lib3mf_release) release = nullptr;
+    std::string failure;  // why it cannot be used; empty when every function is there
+};
+
+template <typename Function>
+void take(void* library, const char* name, Function& function, std::string& failure) {
+    function = reinterpret_cast<Function>(library != nullptr ? ::dlsym(library, name) : nullptr);
+    if (function == nullptr && failure.empty()) failure = std::string("lib3mf has no ") + name;
+}
+
+// Opened once per process, whichever thread asks first (a batch writes from many).
+const Lib3mf& lib3mf() {
+    static const Lib3mf loaded = [] {
+        Lib3mf l;
+        void* library = ::dlopen("lib3MF.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* why = ::dlerror();
+            l.failure = std::string("lib3mf cannot be loaded: ") + (why ? why : "lib3MF.so.1");
+            return l;
+        }
+        take(library, "lib3mf_createmodel", l.createmodel, l.failure);
+        take(library, "lib3mf_model_setunit", l.setunit, l.failure);
+        take(library, "lib3mf_model_addmeshobject", l.addmeshobject, l.failure);
+        take(library, "lib3mf_meshobject_setgeometry", l.setgeometry, l.failure);
+        take(library, "lib3mf_model_addbuilditem", l.addbuilditem, l.failure);
+        take(library, "lib3mf_object_setuuidutf8", l.setobjectuuid, l.failure);
+        take(library, "lib3mf_builditem_setuuidutf8", l.setitemuuid, l.failure);
+        take(library, "lib3mf_model_setbuilduuidutf8", l.setbuilduuid, l.failure);
+        take(library, "lib3mf_model_querywriter", l.querywriter, l.failure);
+        take(library, "lib3mf_writer_getstreamsize", l.getstreamsize, l.failure);
+        take(library, "lib3mf_writer_writetobuffer", l.writetobuffer, l.failure);
+        take(library, "lib3mf_getlasterror", l.getlasterror, l.failure);
+        take(library, "lib3mf_release", l.release, l.failure);
+        return l;
+    }();
+    return loaded;
+}
+
 // Every handle lib3mf gives out is released when this goes, whatever failed on the way.
 class Lib3mfHandles {
 public:
+    explicit Lib3mfHandles(const Lib3mf& library) : library(library) {}
     ~Lib3mfHandles() {
-        for (auto it = handles.rbegin(); it != handles.rend(); ++it) NMR::lib3mf_release(*it);
+        for (auto it = handles.rbegin(); it != handles.rend(); ++it) library.release(*it);
     }
     void keep(NMR::PLib3MFBase* handle) {
         if (handle != nullptr) handles.push_back(handle);
     }
 
 private:
+    const Lib3mf& library;
     std::vector<NMR::PLib3MFBase*> handles;
 };
 
-std::string lib3mfFailure(const char* call, LIB3MFRESULT result, NMR::PLib3MFBase* instance) {
+std::string lib3mfFailure(const Lib3mf& library, const char* call, LIB3MFRESULT result, NMR::PLib3MFBase* instance) {
     std::string message = std::string("lib3mf ") + call + " failed (" + std::to_string(result) + ")";
     DWORD code = 0;
     LPCSTR text = nullptr;
-    if (instance != nullptr && NMR::lib3mf_getlasterror(instance, &code, &text) == LIB3MF_OK &&
-        text != nullptr) {
+    if (instance != nullptr && library.getlasterror(instance, &code, &text) == LIB3MF_OK && text != nullptr) {
         message += ": " + std::string(text);
     }
     return message;
@@ -122,20 +178,22 @@ RingExporter::Format RingExporter::formatOf(const std::string& path) {
 }
 
 bool RingExporter::threeMfBytes(const RingSolid& mesh, std::string& bytes, std::string& why) {
-    Lib3mfHandles handles;
+    const Lib3mf& l3 = lib3mf();
+    if (!l3.failure.empty()) return why = l3.failure, false;
+    Lib3mfHandles handles(l3);
     NMR::PLib3MFModel* model = nullptr;
-    LIB3MFRESULT result = NMR::lib3mf_createmodel(&model);
+    LIB3MFRESULT result = l3.createmodel(&model);
     handles.keep(model);
-    if (result != LIB3MF_OK) return why = lib3mfFailure("createmodel", result, nullptr), false;
-    result = NMR::lib3mf_model_setunit(model, NMR::MODELUNIT_MILLIMETER);
-    if (result != LIB3MF_OK) return why = lib3mfFailure("setunit", result, model), false;
+    if (result != LIB3MF_OK) return why = lib3mfFailure(l3, "createmodel", result, nullptr), false;
+    result = l3.setunit(model, NMR::MODELUNIT_MILLIMETER);
+    if (result != LIB3MF_OK) return why = lib3mfFailure(l3, "setunit", result, model), false;
 
     NMR::PLib3MFModelMeshObject* object = nullptr;
-    result = NMR::lib3mf_model_addmeshobject(model, &object);
+    result = l3.addmeshobject(model, &object);
     handles.keep(object);
-    if (result != LIB3MF_OK) return why = lib3mfFailure("addmeshobject", result, model), false;
-    result = NMR::lib3mf_object_setuuidutf8(object, uuidOf(mesh, "object").c_str());
-    if (result != LIB3MF_OK) return why = lib3mfFailure("setuuid", result, object), false;
+    if (result != LIB3MF_OK) return why = lib3mfFailure(l3, "addmeshobject", result, model), false;
+    result = l3.setobjectuuid(object, uuidOf(mesh, "object").c_str());
+    if (result != LIB3MF_OK) return why = lib3mfFailure(l3, "setuuid", result, object), false;
 
     std::vector<NMR::MODELMESHVERTEX> vertices(mesh.vertices.size());
     for (std::size_t v = 0; v < vertices.size(); ++v) {
@@ -148,30 +206,30 @@ bool RingExporter::threeMfBytes(const RingSolid& mesh, std::string& bytes, std::
     for (std::size_t t = 0; t < triangles.size(); ++t) {
         for (int k = 0; k < 3; ++k) triangles[t].m_nIndices[k] = mesh.triangles[t][k];
     }
-    result = NMR::lib3mf_meshobject_setgeometry(object, vertices.data(), static_cast<DWORD>(vertices.size()),
+    result = l3.setgeometry(object, vertices.data(), static_cast<DWORD>(vertices.size()),
                                                 triangles.data(), static_cast<DWORD>(triangles.size()));
-    if (result != LIB3MF_OK) return why = lib3mfFailure("setgeometry", result, object), false;
+    if (result != LIB3MF_OK) return why = lib3mfFailure(l3, "setgeometry", result, object), false;
 
     // Without a build item the package holds no part to print.
     NMR::PLib3MFModelBuildItem* item = nullptr;
-    result = NMR::lib3mf_model_addbuilditem(model, object, nullptr, &item);
+    result = l3.addbuilditem(model, object, nullptr, &item);
     handles.keep(item);
-    if (result != LIB3MF_OK) return why = lib3mfFailure("addbuilditem", result, model), false;
-    result = NMR::lib3mf_builditem_setuuidutf8(item, uuidOf(mesh, "item").c_str());
-    if (result != LIB3MF_OK) return why = lib3mfFailure("setuuid", result, item), false;
-    result = NMR::lib3mf_model_setbuilduuidutf8(model, uuidOf(mesh, "build").c_str());
-    if (result != LIB3MF_OK) return why = lib3mfFailure("setbuilduuid", result, model), false;
+    if (result != LIB3MF_OK) return why = lib3mfFailure(l3, "addbuilditem", result, model), false;
+    result = l3.setitemuuid(item, uuidOf(mesh, "item").c_str());
+    if (result != LIB3MF_OK) return why = lib3mfFailure(l3, "setuuid", result, item), false;
+    result = l3.setbuilduuid(model, uuidOf(mesh, "build").c_str());
+    if (result != LIB3MF_OK) return why = lib3mfFailure(l3, "setbuilduuid", result, model), false;
 
     NMR::PLib3MFModelWriter* writer = nullptr;
-    result = NMR::lib3mf_model_querywriter(model, "3mf", &writer);
+    result = l3.querywriter(model, "3mf", &writer);
     handles.keep(writer);
-    if (result != LIB3MF_OK) return why = lib3mfFailure("querywriter", result, model), false;
+    if (result != LIB3MF_OK) return why = lib3mfFailure(l3, "querywriter", result, model), false;
     ULONG64 size = 0;
-    result = NMR::lib3mf_writer_getstreamsize(writer, &size);
-    if (result != LIB3MF_OK) return why = lib3mfFailure("getstreamsize", result, writer), false;
+    result = l3.getstreamsize(writer, &size);
+    if (result != LIB3MF_OK) return why = lib3mfFailure(l3, "getstreamsize", result, writer), false;
     std::string out(static_cast<size_t>(size), '\0');
-    result = NMR::lib3mf_writer_writetobuffer(writer, reinterpret_cast<BYTE*>(&out[0]), size);
-    if (result != LIB3MF_OK) return why = lib3mfFailure("writetobuffer", result, writer), false;
+    result = l3.writetobuffer(writer, reinterpret_cast<BYTE*>(&out[0]), size);
+    if (result != LIB3MF_OK) return why = lib3mfFailure(l3, "writetobuffer", result, writer), false;
     bytes.swap(out);
     return true;
 }

@@ -1,0 +1,9 @@
+// The inscription library's entry point (see design/InscribeModule.h).
+
+#include "design/InscribeModule.h"
+
+extern "C" __attribute__((visibility("default"))) void trivoluteInscribe(const RingDesign& design,
+                                                                          const SweptBore* bore, RingSolid& solid,
+                                                                          RingInscription& out, std::string& why) {
+    why = RingPipeline::inscribe(design, bore, solid, out);
+}

@@ -1,0 +1,22 @@
+// The pipeline's inscription stage in the program: a design without a text needs nothing more; one
+// with a text opens the inscription library (design/InscribeModule.h) on first use and cuts through
+// it. The program links this file in place of design/RingInscribe.cpp.
+
+#include "design/InscribeModule.h"
+#include "kit/LoadableModule.h"
+
+std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore* bore, RingSolid& solid,
+                                   RingInscription& out) {
+    out = RingInscription();
+    if (design.inscription.empty()) return std::string();
+    // Looked up once per process, whichever thread asks first (a batch builds on many).
+    static std::string failure;
+    static const InscribeEntry entry = [] {
+        return reinterpret_cast<InscribeEntry>(
+            LoadableModule::entry(InscribeModule::libraryFile, InscribeModule::inscribeSymbol, failure));
+    }();
+    if (entry == nullptr) return "the inscription cannot be cut: " + failure;
+    std::string why;
+    entry(design, bore, solid, out, why);
+    return why;
+}
