@@ -48,7 +48,7 @@ std::string makeOne(const Order& order, const RingDesign& stored, bool replace, 
     RingDesign design;
     std::string why;
     if (!reader.designOf(order.arguments, stored, design, why)) return why;
-    const RingBuild build = RingPipeline::build(design);
+    const RingBuild build = RingPipeline::buildForFile(design);
     if (!build.refusal.empty()) return "not exported: " + build.refusal;
     RingExporter exporter;
     if (!exporter.write(build, order.path, replace)) return exporter.failure();

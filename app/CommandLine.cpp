@@ -773,7 +773,8 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
         err << why << "\n";
         return badInputStatus;
     }
-    const RingBuild build = RingPipeline::build(design);
+    // An export needs neither the other sky nor the model's offset, which only --info prints.
+    const RingBuild build = chosen == Action::Info ? RingPipeline::build(design) : RingPipeline::buildForFile(design);
     if (chosen == Action::Info) {
         out << sheet(build) << skySheet(build);
         return 0;

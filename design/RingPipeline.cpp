@@ -114,14 +114,18 @@ void RingPipeline::judge(RingBuild& b) {
     if (b.refusal.empty()) b.refusal = RingVerdict::refusal(f);
 }
 
-RingBuild RingPipeline::build(const RingDesign& design) {
+RingBuild RingPipeline::build(const RingDesign& design) { return buildWith(design, true); }
+
+RingBuild RingPipeline::buildForFile(const RingDesign& design) { return buildWith(design, false); }
+
+RingBuild RingPipeline::buildWith(const RingDesign& design, bool otherSky) {
     RingBuild b;
     b.design = design;
     b.positions = positions(design);
     b.triangle = triangle(design, b.positions);
     b.solid = solid(design, b.triangle);
     b.measure.measure(b.solid);
-    b.moment = moment(design, b.positions);
+    b.moment = otherSky ? moment(design, b.positions) : instantMoment(design);
     b.refusal = b.moment.problem.empty() ? refusalOf(b.measure, b.solid) : b.moment.problem;
     if (!b.refusal.empty()) return b;
     SweptBore bore;

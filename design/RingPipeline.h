@@ -114,10 +114,16 @@ public:
     // side, or a comfort dome that moves up and down round the ring) there is nothing to cut into. Empty when done, else why not, the solid untouched.
     static std::string inscribe(const RingDesign& design, const SweptBore* bore, RingSolid& solid,
                                 RingInscription& out);
-    // The solid, measured and judged; for a cast ring with a shrinkage, the solid is then the
+    // The whole chain: positions, triangle, the sky moment, the solid with its bore and
+    // inscription, measured and judged; for a cast ring with a shrinkage, the solid is then the
     // pattern, larger by the shrinkage (the file to print the pattern from), while the measures,
     // the facts and the verdict stay those of the cast ring.
     static RingBuild build(const RingDesign& design);
+    // What a file needs, for --export and the batch: the same chain but for the other sky and the
+    // model's offset, which cost the precise sky's series and the leap-second table and which no
+    // file holds (moment.other and moment.offset stay empty; moment.instant and moment.problem
+    // are build's). Its solid, measures, verdict and refusal are build's, to the bit.
+    static RingBuild buildForFile(const RingDesign& design);
     // The design's bore swept round its triangle (as drawn: the solid as it is), with the bore
     // described for the inscription when it is a surface of revolution (else bore.samples is 0).
     // Empty when done, else why not (twist turns the section, which no bore follows).
@@ -135,4 +141,9 @@ public:
     // another number of samples.
     static double radiusForInnerDiameter(const RingDesign& design, const RingTriangle& triangle,
                                          double innerDiameter);
+
+private:
+    static RingBuild buildWith(const RingDesign& design, bool otherSky);
+    // moment() without the other sky and the offset: the instant, or the date at 00:00 UTC and why.
+    static SkyMoment instantMoment(const RingDesign& design);
 };

@@ -83,9 +83,14 @@ BodyPositions RingPipeline::positions(const RingDesign& design) {
     return out;
 }
 
-SkyMoment RingPipeline::moment(const RingDesign& design, const BodyPositions& positions) {
+SkyMoment RingPipeline::instantMoment(const RingDesign& design) {
     SkyMoment m;
     m.instant = instantOrMidnight(design, m.problem);
+    return m;
+}
+
+SkyMoment RingPipeline::moment(const RingDesign& design, const BodyPositions& positions) {
+    SkyMoment m = instantMoment(design);
     BodyPositions modelAtInstant;
     if (design.sky == precise) {
         // Rows Planet leaves unwritten keep NaN, so the offset can name them; the Sun, which it

@@ -51,11 +51,15 @@ BodyPositions RingPipeline::positions(const RingDesign& design) {
     return out;
 }
 
-SkyMoment RingPipeline::moment(const RingDesign& design, const BodyPositions& positions) {
-    (void)positions;
-    // No other sky to hold the model against: its rows stay at the origin and no offset is told.
+SkyMoment RingPipeline::instantMoment(const RingDesign& design) {
     SkyMoment m;
     if (!instant(design, m.instant, m.problem))
         m.instant = UtcInstant(daysFromCivil(design.year, design.month, design.day) * 86400);
     return m;
+}
+
+SkyMoment RingPipeline::moment(const RingDesign& design, const BodyPositions& positions) {
+    (void)positions;
+    // No other sky to hold the model against: its rows stay at the origin and no offset is told.
+    return instantMoment(design);
 }
