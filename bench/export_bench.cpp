@@ -116,37 +116,63 @@ void BM_WriteInFolderOf(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteInFolderOf)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// The whole program, without DISPLAY, from an empty configuration home (the defaults).
-void BM_CommandLineExport(benchmark::State& state) {
-    const std::string folder = temporaryFolder();
-    std::vector<std::string> env = {"XDG_CONFIG_HOME=" + folder, "HOME=" + folder, "PATH=/usr/bin:/bin"};
-    std::vector<char*> envp;
+// One process from spawn to exit, again and again, in an environment of its own, standard output
+// thrown away; false (and the benchmark marked failed) when it did not start or did not exit 0.
+bool runEachIteration(benchmark::State& state, std::vector<std::string> args, std::vector<std::string> env) {
+    std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(&e[0]);
     envp.push_back(nullptr);
-    std::vector<std::string> args = {TRIVOLUTE_PROGRAM, "--export", folder + "/ring.stl", "--force"};
-    std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    bool ok = true;
     for (auto _ : state) {
         pid_t pid;
         if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data()) != 0) {
             state.SkipWithError("the program did not start");
+            ok = false;
             break;
         }
         int status = 0;
         ::waitpid(pid, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the export failed");
+            state.SkipWithError("the process failed");
+            ok = false;
             break;
         }
     }
     posix_spawn_file_actions_destroy(&quiet);
+    return ok;
+}
+
+std::vector<std::string> programEnvironment(const std::string& folder) {
+    return {"XDG_CONFIG_HOME=" + folder, "HOME=" + folder, "PATH=/usr/bin:/bin"};
+}
+
+// The whole program, without DISPLAY, from an empty configuration home (the defaults).
+void BM_CommandLineExport(benchmark::State& state) {
+    const std::string folder = temporaryFolder();
+    runEachIteration(state, {TRIVOLUTE_PROGRAM, "--export", folder + "/ring.stl", "--force"}, programEnvironment(folder));
     std::system(("rm -rf '" + folder + "'").c_str());
 }
-BENCHMARK(BM_CommandLineExport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CommandLineExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(false);
+
+// The floor of that process (bench/export_floor.c): the same file, exported once by the program,
+// read and put in place by a plain C program through the same system calls.
+void BM_ExportFloor(benchmark::State& state) {
+    const std::string folder = temporaryFolder();
+    const std::string made = folder + "/made.stl";
+    const std::string once = "'" TRIVOLUTE_PROGRAM "' --export '" + made + "' > /dev/null";
+    if (std::system(("env XDG_CONFIG_HOME='" + folder + "' HOME='" + folder + "' " + once).c_str()) != 0) {
+        state.SkipWithError("the program did not export the file");
+    } else {
+        runEachIteration(state, {TRIVOLUTE_EXPORT_FLOOR, made, folder + "/ring.stl"}, programEnvironment(folder));
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+BENCHMARK(BM_ExportFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(false);
 
 }  // namespace
 

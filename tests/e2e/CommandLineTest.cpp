@@ -62,12 +62,65 @@ protected:
 
     // The program in the work folder, with no display and the test's own configuration home.
     Outcome run(const std::vector<std::string>& arguments) {
-        const ProgramOutcome p = runProgram(program, arguments, work, config, base);
+        const ProgramOutcome p = runProgram(program, arguments, work, config, base, extraEnvironment);
         return {p.status, p.out, p.err};
     }
 
     std::string program, base, work, config;
+    std::vector<std::string> extraEnvironment;  // added to the program's environment by run
 };
+
+// The libraries the dynamic loader initialises for one command (LD_DEBUG=libs: a "calling init:"
+// line each, on standard error), by file name; "status N" last.
+std::vector<std::string> librariesLoaded(const Outcome& o) {
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    const std::string mark = "calling init: ";
+    while ((at = o.err.find(mark, at)) != std::string::npos) {
+        at += mark.size();
+        const std::string path = o.err.substr(at, o.err.find('\n', at) - at);
+        names.push_back(path.substr(path.rfind('/') + 1));
+    }
+    names.push_back("status " + std::to_string(o.status));
+    return names;
+}
+
+// The command line loads only what its use needs: an STL export, --info and a refusal none of the
+// window's libraries (freeglut, GL, X), lib3mf or the inscription's (FreeType, Clipper, GMP); a
+// 3MF loads lib3mf and still nothing of the window.
+TEST_F(CommandLine, LoadsOnlyTheLibrariesItsUseNeeds) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> loaded, notLoaded;
+    };
+    const std::vector<std::string> window = {"libglut", "libGL", "libGLX", "libGLU", "libX11", "libxcb",
+                                             "libtrivolute_window"};
+    const std::vector<std::string> other = {"lib3MF", "libzip", "libcrypto", "libfreetype", "libpolyclipping",
+                                            "libgmp", "libtrivolute_inscribe", "libOSMesa", "libcairo"};
+    std::vector<std::string> all = window;
+    all.insert(all.end(), other.begin(), other.end());
+    std::vector<std::string> allBut3mf = window;
+    allBut3mf.insert(allBut3mf.end(), other.begin() + 3, other.end());
+    const Case cases[] = {
+        {{"--export", "ring.stl"}, {"libc.so", "libstdc++", "status 0"}, all},
+        {{"--info"}, {"libc.so", "status 0"}, all},
+        {{"--export", "ring.stl", "--radius", "60"}, {"status 2"}, all},
+        {{"--export", "ring.3mf"}, {"lib3MF", "status 0"}, allBut3mf},
+    };
+    extraEnvironment = {"LD_DEBUG=libs"};
+    for (const Case& c : cases) {
+        const std::vector<std::string> loaded = librariesLoaded(run(c.arguments));
+        std::string list;
+        for (const std::string& name : loaded) list += name + " ";
+        auto has = [&loaded](const std::string& prefix) {
+            return std::any_of(loaded.begin(), loaded.end(),
+                               [&prefix](const std::string& name) { return name.rfind(prefix, 0) == 0; });
+        };
+        for (const std::string& name : c.loaded) EXPECT_TRUE(has(name)) << c.arguments[0] << ": no " << name << " in " << list;
+        for (const std::string& name : c.notLoaded)
+            EXPECT_FALSE(has(name)) << c.arguments[0] << " " << c.arguments[1] << ": " << name << " in " << list;
+    }
+}
 
 TEST_F(CommandLine, BadInvocationsSayWhatIsAcceptedExitWith2AndWriteNothing) {
     struct Case {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,10 +86,14 @@ TEST_F(Install, PutsProgramAndDesktopEntryUnderThePrefix) {
     EXPECT_EQ(modeOf(entry), 0644);
     EXPECT_EQ(settings::readFile(bin), settings::readFile(E2eSession::programPath(E2eOptions())));
     EXPECT_EQ(settings::readFile(entry), settings::readFile(source + "/packaging/trivolute.desktop"));
-    // The picture and sheet library beside the program's lib folder, and the installed program
-    // finds it there: a picture drawn with no display from the installed copy.
-    const std::string library = stage + "/usr/local/lib/trivolute/libtrivolute_show.so";
-    EXPECT_EQ(modeOf(library), 0644);
+    // The libraries the program opens when a use needs them, under lib/trivolute, as built.
+    for (const char* library : {"libtrivolute_window.so", "libtrivolute_inscribe.so", "libtrivolute_show.so"}) {
+        const std::string installed = stage + "/usr/local/lib/trivolute/" + library;
+        EXPECT_EQ(modeOf(installed), 0644) << library;
+        EXPECT_EQ(settings::readFile(installed), settings::readFile(build + "/" + library)) << library;
+    }
+    // The installed program finds the picture and sheet library there: a picture drawn with no
+    // display from the installed copy.
     const std::string picture = stage + "/ring.png";
     const std::string render = "env -u DISPLAY XDG_CONFIG_HOME=" + quote(stage + "/config") + " " + quote(bin) +
                                " --render " + quote(picture) + " --pixels 64x48 > /dev/null";
@@ -129,6 +134,31 @@ TEST_F(Install, DesktopEntryIsValid) {
     EXPECT_EQ(keys["Exec"], "trivolute");  // the installed program's name, found on PATH
     ASSERT_FALSE(keys["Categories"].empty());
     EXPECT_EQ(keys["Categories"].back(), ';');
+}
+
+// The installed program without its window library: the command line works all the same, and
+// the window's start says in one line what is missing.
+TEST_F(Install, InstalledProgramWithoutTheWindowLibraryStillExports) {
+    std::string out;
+    ASSERT_EQ(makeInstall(source, build, "DESTDIR=" + quote(stage), &out), 0) << out;
+    ASSERT_EQ(std::remove((stage + "/usr/local/lib/trivolute/libtrivolute_window.so").c_str()), 0);
+    const std::string bin = quote(stage + "/usr/local/bin/trivolute");
+    const std::string env = "env -u DISPLAY XDG_CONFIG_HOME=" + quote(stage + "/config") + " ";
+    const std::string ring = stage + "/ring.stl", built = stage + "/built.stl";
+    EXPECT_EQ(std::system((env + bin + " --export " + quote(ring) + " > /dev/null").c_str()), 0);
+    const std::string program = quote(E2eSession::programPath(E2eOptions()));
+    EXPECT_EQ(std::system((env + program + " --export " + quote(built) + " > /dev/null").c_str()), 0);
+    EXPECT_GT(settings::readFile(ring).size(), 84u);
+    EXPECT_EQ(settings::readFile(ring), settings::readFile(built));
+
+    const std::string err = stage + "/window.err";
+    const int rc = std::system((env + bin + " > /dev/null 2> " + quote(err)).c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    const std::string said = settings::readFile(err);
+    EXPECT_EQ(said.rfind("trivolute: the window cannot be opened: ", 0), 0u) << said;
+    EXPECT_NE(said.find("libtrivolute_window.so"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(Install, InstalledProgramRunsAndQuits) {

@@ -20,7 +20,8 @@ std::string readAll(const std::string& path) {
 }  // namespace
 
 ProgramOutcome runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& folder, const std::string& config, const std::string& scratch) {
+                          const std::string& folder, const std::string& config, const std::string& scratch,
+                          const std::vector<std::string>& extraEnvironment) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -28,6 +29,7 @@ ProgramOutcome runProgram(const std::string& program, const std::vector<std::str
         env.push_back(entry);
     }
     env.push_back("XDG_CONFIG_HOME=" + config);
+    env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(&e[0]);
     envp.push_back(nullptr);

@@ -12,6 +12,8 @@ struct ProgramOutcome {
 };
 
 // The program with `arguments` in `folder`, XDG_CONFIG_HOME set to `config`; its output is kept
-// in `scratch`/stdout and `scratch`/stderr while it runs. status -1 when it could not be started.
+// in `scratch`/stdout and `scratch`/stderr while it runs; `extraEnvironment` ("NAME=value") is
+// added to its environment. status -1 when it could not be started.
 ProgramOutcome runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& folder, const std::string& config, const std::string& scratch);
+                          const std::string& folder, const std::string& config, const std::string& scratch,
+                          const std::vector<std::string>& extraEnvironment = {});
