@@ -1,7 +1,5 @@
 #include "app/RingShowing.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +11,7 @@
 #include "app/DecimalNumber.h"
 #include "design/ParameterTable.h"
 #include "ephemeris/CalendarDate.h"
+#include "kit/LoadableModule.h"
 #include "ring/Metals.h"
 
 namespace {
@@ -184,26 +183,13 @@ const RingShowing::Library* RingShowing::library(std::string& error) {
     std::lock_guard<std::mutex> lock(guard);
     if (!tried) {
         tried = true;
-        char self[4096];
-        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-        std::string folder = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
-        folder = folder.substr(0, folder.rfind('/') + 1);
-        void* handle = nullptr;
-        std::string tried;
-        for (const std::string& path : {folder + libraryFile, folder + "../lib/trivolute/" + libraryFile}) {
-            handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (handle) break;
-            const char* why = ::dlerror();
-            if (tried.empty()) tried = why ? why : path;
-        }
-        if (!handle) {
-            failure = "the picture and sheet library cannot be loaded: " + tried;
-        } else {
-            loaded.writePicture = reinterpret_cast<WriteRingPictureEntry>(::dlsym(handle, writeRingPictureSymbol));
-            loaded.writeSheet = reinterpret_cast<WriteRingSheetEntry>(::dlsym(handle, writeRingSheetSymbol));
-            if (!loaded.writePicture || !loaded.writeSheet)
-                failure = std::string("the picture and sheet library lacks its entry points: ") + libraryFile;
-        }
+        std::string why;
+        loaded.writePicture =
+            reinterpret_cast<WriteRingPictureEntry>(LoadableModule::entry(libraryFile, writeRingPictureSymbol, why));
+        if (loaded.writePicture)
+            loaded.writeSheet =
+                reinterpret_cast<WriteRingSheetEntry>(LoadableModule::entry(libraryFile, writeRingSheetSymbol, why));
+        if (!loaded.writePicture || !loaded.writeSheet) failure = "the picture and sheet library cannot be loaded: " + why;
     }
     if (!failure.empty()) {
         error = failure;
