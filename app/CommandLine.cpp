@@ -773,8 +773,9 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
         err << why << "\n";
         return badInputStatus;
     }
-    // An export needs neither the other sky nor the model's offset, which only --info prints.
-    const RingBuild build = chosen == Action::Info ? RingPipeline::build(design) : RingPipeline::buildForFile(design);
+    // An export needs neither the other sky, the model's offset nor the wall through the metal,
+    // which --info, the picture and the sheet show.
+    const RingBuild build = chosen == Action::Export ? RingPipeline::buildForFile(design) : RingPipeline::build(design);
     if (chosen == Action::Info) {
         out << sheet(build) << skySheet(build);
         return 0;

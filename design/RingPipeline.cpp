@@ -85,17 +85,21 @@ const Metal& RingPipeline::materialOf(const RingDesign& design) {
     return chosen.metal ? chosen : Metals::table()[process.defaultMaterial];
 }
 
+void RingPipeline::judgeCrossing(RingBuild& b) {
+    const std::optional<SelfCrossing::Crossing> crossing = SelfCrossing::find(b.solid.vertices, b.solid.triangles);
+    b.crosses = crossing.has_value();
+    if (b.crosses) b.crossing = *crossing;
+    b.facts.crosses = b.crosses;
+    b.facts.crossingAngle = b.crosses ? b.crossing.angle : 0;
+}
+
 void RingPipeline::judge(RingBuild& b) {
     const int p = std::min(std::max(b.design.process, 0), MakingProcesses::count() - 1);
     VerdictFacts& f = b.facts;
     f = VerdictFacts();
     f.process = &MakingProcesses::table()[p];
     f.metal = &materialOf(b.design);
-    const std::optional<SelfCrossing::Crossing> crossing = SelfCrossing::find(b.solid.vertices, b.solid.triangles);
-    b.crosses = crossing.has_value();
-    if (b.crosses) b.crossing = *crossing;
-    f.crosses = b.crosses;
-    f.crossingAngle = b.crosses ? b.crossing.angle : 0;
+    judgeCrossing(b);
     // Rays from the swept band only: the letters' own walls are no wall of the band, but the
     // band's wall down to their floors is.
     const auto swept = static_cast<std::uint32_t>(b.solid.samples * b.solid.corners);
@@ -118,14 +122,14 @@ RingBuild RingPipeline::build(const RingDesign& design) { return buildWith(desig
 
 RingBuild RingPipeline::buildForFile(const RingDesign& design) { return buildWith(design, false); }
 
-RingBuild RingPipeline::buildWith(const RingDesign& design, bool otherSky) {
+RingBuild RingPipeline::buildWith(const RingDesign& design, bool whole) {
     RingBuild b;
     b.design = design;
     b.positions = positions(design);
     b.triangle = triangle(design, b.positions);
     b.solid = solid(design, b.triangle);
     b.measure.measure(b.solid);
-    b.moment = otherSky ? moment(design, b.positions) : instantMoment(design);
+    b.moment = whole ? moment(design, b.positions) : instantMoment(design);
     b.refusal = b.moment.problem.empty() ? refusalOf(b.measure, b.solid) : b.moment.problem;
     if (!b.refusal.empty()) return b;
     SweptBore bore;
@@ -140,7 +144,14 @@ RingBuild RingPipeline::buildWith(const RingDesign& design, bool otherSky) {
         if (b.refusal.empty()) b.refusal = refusalOf(b.measure, b.solid);
         if (!b.refusal.empty()) return b;
     }
-    judge(b);
+    if (whole) {
+        judge(b);
+    } else {
+        // What refuses a file: a solid that crosses itself. The wall through the metal and the
+        // verdict's other lines are the sheet's, not the file's.
+        judgeCrossing(b);
+        if (b.refusal.empty()) b.refusal = RingVerdict::refusal(b.facts);
+    }
     // A cast ring is made from a pattern that the metal shrinks from as it cools: the file is
     // that pattern, scaled about the axis's middle by the shrinkage. The measures and verdict
     // are the cast ring's.

@@ -122,7 +122,9 @@ public:
     // What a file needs, for --export and the batch: the same chain but for the other sky and the
     // model's offset, which cost the precise sky's series and the leap-second table and which no
     // file holds (moment.other and moment.offset stay empty; moment.instant and moment.problem
-    // are build's). Its solid, measures, verdict and refusal are build's, to the bit.
+    // are build's), and of the judgement only whether the solid crosses itself, which refuses it
+    // (the wall through the metal, which takes most of a build, the problems and the verdict
+    // line stay empty). Its solid, measures, crossing and refusal are build's, to the bit.
     static RingBuild buildForFile(const RingDesign& design);
     // The design's bore swept round its triangle (as drawn: the solid as it is), with the bore
     // described for the inscription when it is a surface of revolution (else bore.samples is 0).
@@ -143,7 +145,9 @@ public:
                                          double innerDiameter);
 
 private:
-    static RingBuild buildWith(const RingDesign& design, bool otherSky);
+    static RingBuild buildWith(const RingDesign& design, bool whole);
+    // The part of judge that refuses: whether the solid crosses itself, and where.
+    static void judgeCrossing(RingBuild& build);
     // moment() without the other sky and the offset: the instant, or the date at 00:00 UTC and why.
     static SkyMoment instantMoment(const RingDesign& design);
 };
