@@ -613,16 +613,20 @@ PictureCamera RingPicture::camera(PictureView view, const PictureMesh& mesh, dou
         camera.nearPlane = std::max(1e-3, distance - size);
         camera.farPlane = distance + 2 * size;
     } else {
-        // Down the axis from above the band: the band's top and its inner wall round the hole.
-        double outer = 1e-3;
+        // Down the axis into the band, from as high above it as the bore is wide: the bore's wall
+        // fills the frame's middle at about 45 degrees, near enough to face-on for letters cut
+        // into it to read, and the band's top shows round it as far as the frame reaches.
+        double bore = 1e30;
         for (std::size_t i = 0; i < mesh.vertexCount; ++i)
-            outer = std::max(outer, std::hypot(mesh.vertices[i].x - centre.x, mesh.vertices[i].z - centre.z));
-        const double above = outer;
+            bore = std::min(bore, std::hypot(mesh.vertices[i].x - centre.x, mesh.vertices[i].z - centre.z));
+        bore = std::max(bore, 1e-3);
+        const double above = bore;
         Vec eye{centre.x, hi.y + above, centre.z};
-        const double tanMin = outer * 1.04 / above;
+        const double tanMin = bore * 1.35 / above;
         camera.fieldOfView = 2 * std::atan(tanMin / std::min(1.0, aspect)) * ofRadToDeg;
-        set(eye, Vec{centre.x, lo.y, centre.z}, Vec{0, 0, -1});
-        camera.nearPlane = std::max(1e-3, above * 0.5);
+        // +z at the top: an inscription, which starts on the +z side, reads upright there.
+        set(eye, Vec{centre.x, lo.y, centre.z}, Vec{0, 0, 1});
+        camera.nearPlane = std::max(1e-3, above * 0.05);
         camera.farPlane = above + (hi.y - lo.y) + 2 * size;
     }
     return camera;

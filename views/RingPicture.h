@@ -57,7 +57,8 @@ public:
 
     // The camera of a view that frames the mesh's vertices in a picture of this aspect (width /
     // height): three-quarter looks down at 35 degrees from the front right; top looks down the
-    // axis; front looks level along -z; inside looks down the axis from above the band, into it.
+    // axis; front looks level along -z; inside looks down the axis into the bore from as high above the
+    // band as the bore is wide, +z at the top (where an inscription starts, so it reads upright).
     static PictureCamera camera(PictureView view, const PictureMesh& mesh, double aspect);
 
     // Draws the mesh. False (error says why: no mesh, a size out of range, no off-screen context)

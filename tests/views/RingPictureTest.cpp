@@ -101,26 +101,38 @@ TEST_P(PictureSilhouette, MatchesTheProjectedTriangles) {
         inside += expected[i];
         differing += expected[i] != (image.coverage[i] >= 128);
     }
-    // The ring fills a good part of the frame, and is not cut at its edges.
-    EXPECT_GT(inside, expected.size() / 20);
-    for (int x = 0; x < c.width; ++x) {
-        EXPECT_FALSE(expected[x]) << "cut at the top";
-        EXPECT_FALSE(expected[std::size_t(c.height - 1) * c.width + x]) << "cut at the bottom";
-    }
-    for (int y = 0; y < c.height; ++y) {
-        EXPECT_FALSE(expected[std::size_t(y) * c.width]) << "cut at the left";
-        EXPECT_FALSE(expected[std::size_t(y) * c.width + c.width - 1]) << "cut at the right";
-    }
-    // And it fills the frame one way: it reaches within an eighth of the frame of two opposite sides.
-    int top = c.height, bottom = -1, left = c.width, right = -1;
-    for (int y = 0; y < c.height; ++y)
+    EXPECT_GT(inside, expected.size() / 20) << "the ring fills a good part of the frame";
+    // Whole in the frame, filling it one way; but for the inside view, which looks into the bore
+    // and shows the band's top only as far as the frame reaches.
+    if (c.view != PictureView::inside) {
+        for (int x = 0; x < c.width; ++x) {
+            EXPECT_FALSE(expected[x]) << "cut at the top";
+            EXPECT_FALSE(expected[std::size_t(c.height - 1) * c.width + x]) << "cut at the bottom";
+        }
+        for (int y = 0; y < c.height; ++y) {
+            EXPECT_FALSE(expected[std::size_t(y) * c.width]) << "cut at the left";
+            EXPECT_FALSE(expected[std::size_t(y) * c.width + c.width - 1]) << "cut at the right";
+        }
+        // And it fills the frame one way: it reaches within an eighth of the frame of two opposite sides.
+        int top = c.height, bottom = -1, left = c.width, right = -1;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (expected[std::size_t(y) * c.width + x]) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+        EXPECT_TRUE((top < c.height / 8 && bottom > c.height * 7 / 8) || (left < c.width / 8 && right > c.width * 7 / 8))
+            << "rows " << top << " to " << bottom << ", columns " << left << " to " << right;
+    } else {
+        // Through the bore at the middle, the band all round it.
+        const int mx = c.width / 2, my = c.height / 2;
+        EXPECT_FALSE(expected[std::size_t(my) * c.width + mx]) << "the bore at the middle";
+        bool leftOf = false, rightOf = false, above = false, below = false;
         for (int x = 0; x < c.width; ++x)
-            if (expected[std::size_t(y) * c.width + x]) {
-                top = std::min(top, y), bottom = std::max(bottom, y);
-                left = std::min(left, x), right = std::max(right, x);
-            }
-    EXPECT_TRUE((top < c.height / 8 && bottom > c.height * 7 / 8) || (left < c.width / 8 && right > c.width * 7 / 8))
-        << "rows " << top << " to " << bottom << ", columns " << left << " to " << right;
+            (x < mx ? leftOf : rightOf) |= expected[std::size_t(my) * c.width + x];
+        for (int y = 0; y < c.height; ++y) (y < my ? above : below) |= expected[std::size_t(y) * c.width + mx];
+        EXPECT_TRUE(leftOf && rightOf && above && below) << "the band round the bore";
+    }
     // The outline is some 4 x (width + height) pixels long at most; half of it may round either way.
     EXPECT_LT(differing, std::size_t(2 * (c.width + c.height))) << differing << " of " << inside;
 }
