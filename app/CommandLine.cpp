@@ -106,7 +106,7 @@ bool CommandLine::takeNumber(const ParameterTable::Parameter& row, const std::st
                              const std::string& text) {
     double number = 0;
     if (!parseNumber(text, number)) return fail(option + ": not a number: \"" + text + "\"");
-    if (row.whole && number != std::floor(number))
+    if (ParameterTable::holdsWholeNumbers(row) && number != std::floor(number))
         return fail(option + ": accepts a whole number, not \"" + text + "\"");
     overrides.push_back({&row, number, option, text});
     return true;

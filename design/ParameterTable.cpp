@@ -142,6 +142,14 @@ const ParameterTable::Parameter* ParameterTable::byLabel(const std::string& labe
     return nullptr;
 }
 
+bool ParameterTable::holdsWholeNumbers(const Parameter& row) {
+    if (row.kind != Kind::Number || !row.whole) return false;
+    RingDesign design = RingDesign::defaults();
+    const double half = row.min + 0.5;
+    row.set(design, half);
+    return row.get(design) != half;
+}
+
 int ParameterTable::choiceIndex(const Parameter& row, const std::string& key) {
     for (std::size_t k = 0; k < row.optionNames.size(); ++k)
         if (row.optionNames[k] == key) return static_cast<int>(k);

@@ -57,6 +57,9 @@ public:
     static const std::vector<std::string>& bodyItems();
     static const std::vector<std::string>& bodyOptionNames();
 
+    // Whether the design keeps only whole numbers of a number row ("cycle:"), as its setter
+    // truncates; an int slider whose value the design keeps as it is ("parameter:") holds fractions.
+    static bool holdsWholeNumbers(const Parameter& row);
     // The index of a choice's item by its key (its option name), or -1 when it has none such.
     static int choiceIndex(const Parameter& row, const std::string& key);
 

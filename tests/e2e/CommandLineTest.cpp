@@ -388,6 +388,18 @@ TEST_F(CommandLine, ExportsAreOneClosedPartInEveryModeForSeveralDatesAndBodies) 
 // vertices in angle order are its ridge, and every ridge keeps within the tolerance of its curve
 // in closed form (both ways: the curve to the ridge, the ridge's segments to the curve), the
 // seam included.
+// "parameter:" is an int slider whose drag leaves it between whole numbers, and the ring is built
+// from what it holds: the option takes such a value as the stored file gives it, while "cycle:"
+// holds whole numbers only.
+TEST_F(CommandLine, AParameterBetweenWholeNumbersIsTakenAsTheStoredOneIs) {
+    const std::string file = base + "/stored.xml";
+    settings::writeFile(file, settings::textWith({{"shape_mode", "1.000000"}, {"WAVE_WIDTH", "2.500000"}}));
+    ASSERT_EQ(run({"--export", "stored.stl", "--settings", file}).status, 0);
+    const Outcome o = run({"--export", "option.stl", "--mode", "wave-all", "--parameter", "2.5"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(readAll(work + "/stored.stl"), readAll(work + "/option.stl"));
+}
+
 TEST_F(CommandLine, TheFilesRidgesFollowTheirDesignedCurves) {
     struct Case {
         const char* mode;
