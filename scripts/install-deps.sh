@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   freeglut3-dev libx11-dev libgl1-mesa-dev libglu1-mesa-dev mesa-common-dev libgl1-mesa-dri
-  libtinyxml-dev lib3mf-dev admesh
+  libtinyxml-dev lib3mf-dev admesh prusa-slicer
   libnova-dev libcctz-dev libhowardhinnant-date-dev tzdata swetest swe-basic-data
   libfreetype-dev fonts-dejavu-core libcgal-dev libpolyclipping-dev
   googletest libgtest-dev libbenchmark-dev
