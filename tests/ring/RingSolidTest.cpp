@@ -12,6 +12,7 @@
 #include "ring/RingSweep.h"
 #include "ring/ShapeModes.h"
 #include "ring/SweptSolid.h"
+#include "tests/ring/ScreenSolid.h"
 
 namespace {
 
@@ -21,15 +22,7 @@ struct Section {
 
 RingSolid solidOf(int mode, float radius, const Section& section, float cycle = 3, float width = 3,
                   int samples = 128) {
-    SweepInput in;
-    in.shapeMode = mode;
-    in.ringRadius = radius;
-    in.waveCycle = cycle;
-    in.waveWidth = width;
-    in.cornerCount = 3;
-    in.cornerX = section.x;
-    in.cornerY = section.y;
-    return SweptSolid::sweep(in, samples);
+    return screenSolid(mode, radius, section.x, section.y, cycle, width, samples);
 }
 
 // The sweep between two samples a turn alpha apart maps section point (rho, y) and t in [0, 1]

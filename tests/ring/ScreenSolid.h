@@ -1,11 +1,12 @@
 #pragma once
-// The solid of a section swept at the screen ring's 128 samples: the sampling the hand-worked
-// cases of the measures and sizes are worked for.
+// The solid of a section swept at a number of samples, by default the screen ring's 128: the
+// sampling the hand-worked cases of the measures and sizes are worked for.
 
 #include "ring/RingSolid.h"
 #include "ring/SweptSolid.h"
 
-inline RingSolid screenSolid(int mode, float radius, const float* x, const float* y, float cycle, float width) {
+inline RingSolid screenSolid(int mode, float radius, const float* x, const float* y, float cycle, float width,
+                             int samples = 128) {
     SweepInput in;
     in.shapeMode = mode;
     in.ringRadius = radius;
@@ -14,5 +15,5 @@ inline RingSolid screenSolid(int mode, float radius, const float* x, const float
     in.cornerCount = 3;
     in.cornerX = x;
     in.cornerY = y;
-    return SweptSolid::sweep(in, 128);
+    return SweptSolid::sweep(in, samples);
 }
