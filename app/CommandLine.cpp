@@ -41,7 +41,8 @@ const char* const storedSettingsFile = "controlPanelxml";
 // The options that are not parameters of the design; the design's come from the table.
 const char* const flagOptions[] = {"--info", "--force", "--help", "--version", "--inscription-suggested"};
 const char* const valueOptions[] = {"--export", "--render", "--sheet", "--view",  "--pixels",
-                                    "--settings", "--size", "--batch", "--out", "--inscription"};
+                                    "--settings", "--size", "--batch", "--out", "--inscription",
+                                    "--band-width"};
 
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -253,6 +254,12 @@ bool CommandLine::takeOption(const std::string& option, const std::string& value
         inscriptionSuggested = true;
     } else if (option == "--size") {
         return takeSize(value);
+    } else if (option == "--band-width") {
+        double width = 0;
+        if (!parseNumber(value, width) || !(width >= smallestBandWidth && width <= largestBandWidth))
+            return fail("--band-width: accepts a band height of 1 to 12 mm, not \"" + value + "\"");
+        bandWidth = width;
+        bandWidthText = value;
     } else if (option == "--date") {
         return takeDate(value);
     } else if (option == "--bodies") {
@@ -300,6 +307,8 @@ bool CommandLine::parse(const std::vector<std::string>& arguments) {
     }
     auto has = [&](const char* option) { return std::find(given.begin(), given.end(), option) != given.end(); };
     if (sizeGiven && has("--radius")) return fail("--size and --radius: give one of them, the size sets the radius");
+    if (bandWidth > 0 && has("--scale"))
+        return fail("--band-width and --scale: give one of them, the band's width sets the scale");
     if (inscriptionGiven && inscriptionSuggested)
         return fail("--inscription and --inscription-suggested: give one of them");
     const bool exporting = has("--export"), informing = has("--info"), batching = has("--batch"),
@@ -456,6 +465,35 @@ bool CommandLine::designFrom(const RingDesign& stored, RingDesign& design) {
         int bodies[3];
         RingPipeline::bodiesOf(design, bodies);
         design.inscription = InscriptionText::suggestion(design.year, design.month, design.day, bodies);
+    }
+    if (bandWidth > 0) {
+        // The band's height grows with the scale in every mode (the triangle grows, a wave's lift
+        // and a twist's turn do not shrink it): the scale for the width by bisection, within the
+        // scale's range, to well under the file's tolerance.
+        const ParameterTable::Parameter& scale = *rowsOf("--scale").front();
+        auto heightAt = [&](double s) {
+            RingDesign trial = design;
+            trial.scale = static_cast<float>(s);
+            RingMeasure m;
+            m.measure(RingPipeline::solid(trial, RingPipeline::triangle(trial, RingPipeline::positions(trial))));
+            return m.bandHeight();
+        };
+        double lo = scale.min, hi = scale.max;
+        const double atLo = heightAt(lo), atHi = heightAt(hi);
+        if (!(bandWidth >= atLo && bandWidth <= atHi)) {
+            std::ostringstream reason;
+            reason.setf(std::ios::fixed);
+            reason.precision(1);
+            reason << "--band-width: " << bandWidthText << " mm is not reached at any scale from "
+                   << formatRange(scale.min, scale.max) << " mm/AU (the band is " << atLo << " to " << atHi
+                   << " mm high)";
+            return fail(reason.str());
+        }
+        for (int step = 0; step < 40 && hi - lo > 1e-7; ++step) {
+            const double mid = (lo + hi) / 2;
+            (heightAt(mid) < bandWidth ? lo : hi) = mid;
+        }
+        scale.set(design, (lo + hi) / 2);
     }
     if (!sizeGiven) return true;
     const ParameterTable::Parameter& radius = *rowsOf("--radius").front();
@@ -675,6 +713,7 @@ std::string CommandLine::usage() {
         }
         if (option == "--radius")
             line("--size ISO|us:N", "the radius for this inner size: ISO 41 to 76, US 0 to 16");
+        if (option == "--scale") line("--band-width MM", "the scale for this band height: 1 to 12 mm");
     };
     for (const ParameterTable::Parameter& p : ParameterTable::parameters()) describe(p);
     describe(ParameterTable::tolerance());
@@ -699,6 +738,7 @@ std::vector<std::string> CommandLine::designOptions() {
     };
     for (const ParameterTable::Parameter& p : ParameterTable::parameters()) add(p.option);
     add("--size");
+    add("--band-width");
     add(ParameterTable::tolerance().option);
     add("--inscription");
     for (const ParameterTable::Parameter& p : ParameterTable::inscriptionNumbers()) add(p.option);

@@ -209,6 +209,11 @@ TEST_F(CommandLine, BadInvocationsSayWhatIsAcceptedExitWith2AndWriteNothing) {
          "--inscription-depth: 0.6 is out of range (accepts 0.1 to 0.5)"},
         {{"--export", "ring.stl", "--inscription", "A", "--inscription-angle", "400"},
          "--inscription-angle: 400 is out of range (accepts -360 to 360)"},
+        {{"--export", "ring.stl", "--band-width", "13"}, "--band-width: accepts a band height of 1 to 12 mm, not \"13\""},
+        {{"--export", "ring.stl", "--band-width", "5", "--scale", "2"},
+         "--band-width and --scale: give one of them, the band's width sets the scale"},
+        {{"--export", "ring.stl", "--band-width", "1", "--bodies", "sun,jupiter,saturn"},
+         "--band-width: 1 mm is not reached at any scale from 0.2 to 20 mm/AU"},
         {{"--export", "ring.stl", "--bore", "oval"}, "--bore: accepts as-drawn, flat or comfort, not \"oval\""},
         {{"--export", "ring.stl", "--dome", "0.7"}, "--dome: 0.7 is out of range (accepts 0.2 to 0.6)"},
         {{"--export", "ring.stl", "--dome", "x"}, "--dome: not a number: \"x\""},
@@ -924,6 +929,19 @@ TEST_F(CommandLine, AComfortBoreTakesTheInscriptionAndKeepsTheSize) {
         << sheet.out;
     const double removed = runAdmesh(work + "/plain.stl").volume - report.volume;
     EXPECT_NEAR(removed, area * depth, 0.1 * area * depth);
+}
+
+// The band's width asked for works out the scale, and the size still holds: both at once, in a
+// calm mode and a waving one.
+TEST_F(CommandLine, ABandWidthGivesThatBandAtTheSizeAskedFor) {
+    for (const char* mode : {"normal", "wave-all"}) {
+        SCOPED_TRACE(mode);
+        const Outcome o = run({"--info", "--date", "1969-07-20", "--bodies", "earth,mars,venus", "--size", "54",
+                               "--band-width", "6", "--mode", mode, "--cycle", "3", "--parameter", "1"});
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.out.find("circumference 54.00 mm\n"), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find("band: 6.00 mm high"), std::string::npos) << o.out;
+    }
 }
 
 TEST_F(CommandLine, HelpAndVersionPrintAndSucceed) {
