@@ -5,7 +5,7 @@
 # timed with the load beside it; then SAMPLE rows picked at random (50 by default) each written
 # by its own `--export` and compared with cmp, and the whole batch made again into a second
 # folder and every file compared with cmp. The folders go under TMPDIR and are removed at the
-# end (10,000 rings take about 9 GB while the script runs).
+# end (1,000 rings take about 0.9 GB while the script runs).
 #
 #   scripts/batch-figures.sh [build-dir]   ROWS=10000 SAMPLE=50 SEED=20260101
 set -euo pipefail
@@ -45,8 +45,9 @@ awk -v rows="$rows" -v seed="$seed" 'BEGIN {
 }' > "$work/orders.csv"
 
 echo "cores: $(nproc); load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+# A row the pipeline refuses (a band that passes through itself) is reported and the others go on.
 start=$(date +%s.%N)
-"$program" --batch "$work/orders.csv" --out "$work/first"
+"$program" --batch "$work/orders.csv" --out "$work/first" || true
 end=$(date +%s.%N)
 echo "first batch: $rows rows in $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }') s; load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "files: $(ls "$work/first" | wc -l), $(du -sh "$work/first" | cut -f1)"
@@ -58,17 +59,21 @@ for line in $(awk -v rows="$rows" -v n="$sample" -v seed="$seed" 'BEGIN {
         while (count < n && count < rows) { x = (x * 48271) % 2147483647; k = 2 + x % rows; if (!(k in seen)) { seen[k] = 1; print k; ++count } }
     }'); do
     IFS=, read -r date b1 b2 b3 size mode cycle parameter file < <(sed -n "${line}p" "$work/orders.csv" | tr -d '"')
-    "$program" --export "$work/single/$file" --date "$date" --bodies "$b1,$b2,$b3" --size "$size" --mode "$mode" \
-        --cycle "$cycle" --parameter "$parameter" >/dev/null
-    cmp -s "$work/single/$file" "$work/first/$file" || { echo "differs from its --export: $file (line $line)"; differ=$((differ + 1)); }
+    if "$program" --export "$work/single/$file" --date "$date" --bodies "$b1,$b2,$b3" --size "$size" --mode "$mode" \
+        --cycle "$cycle" --parameter "$parameter" >/dev/null 2>&1; then
+        cmp -s "$work/single/$file" "$work/first/$file" || { echo "differs from its --export: $file (line $line)"; differ=$((differ + 1)); }
+    elif [ -e "$work/first/$file" ]; then
+        echo "refused by --export, written by the batch: $file (line $line)"; differ=$((differ + 1))
+    fi
 done
 echo "$sample rows against their own --export: $differ differ"
 
 start=$(date +%s.%N)
-"$program" --batch "$work/orders.csv" --out "$work/second"
+"$program" --batch "$work/orders.csv" --out "$work/second" 2>/dev/null || true
 end=$(date +%s.%N)
 echo "second batch: $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }') s"
 unequal=0
+[ "$(ls "$work/first")" = "$(ls "$work/second")" ] || { echo "the two batches wrote different files"; unequal=1; }
 for f in "$work/first"/*; do
     cmp -s "$f" "$work/second/$(basename "$f")" || unequal=$((unequal + 1))
 done
