@@ -1,9 +1,11 @@
 // `trivolute --batch ORDERS.csv --out DIR` as a whole process, fork to exit, no display: a shop's
 // list of orders (dates, bodies, sizes, every shape mode, cycles and parameters drawn from a fixed
 // seed, so every run makes the same rings), each ring built on all cores through the pipeline and
-// written synced by the atomic writer into an empty folder. The counter is rings per second.
+// written synced by the atomic writer into an empty folder. The counters: rings (rows) per second
+// and the files written (a row the pipeline refuses is reported and the others go on).
 
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -23,6 +25,17 @@ namespace {
 std::string temporaryFolder() {
     char pattern[] = "/tmp/trivolute-batch-bench-XXXXXX";
     return ::mkdtemp(pattern) != nullptr ? pattern : "";
+}
+
+// The number of files in a folder.
+int listed(const std::string& folder) {
+    int count = 0;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.') ++count;
+        ::closedir(d);
+    }
+    return count;
 }
 
 // The orders: each row a ring a shop could be asked for.
@@ -71,11 +84,13 @@ void BM_BatchProcess(benchmark::State& state) {
         }
         int status = 0;
         ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("a row of the batch failed");
+        // 2 when a row is refused (a band that passes through itself): the others are made.
+        if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 2)) {
+            state.SkipWithError("the batch did not finish");
             break;
         }
     }
+    state.counters["written"] = static_cast<double>(listed(rings));
     posix_spawn_file_actions_destroy(&quiet);
     state.counters["rings/s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["cores"] = static_cast<double>(::sysconf(_SC_NPROCESSORS_ONLN));

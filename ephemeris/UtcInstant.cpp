@@ -39,6 +39,10 @@ double UtcInstant::julianDateUtc() const { return unixEpochJulianDate + seconds 
 int UtcInstant::taiMinusUtcSeconds(std::int64_t posixSeconds) {
     // utc_clock counts the inserted leap seconds that sys_time (the POSIX count) leaves out; the
     // first was inserted at the end of 1972-06-30, when TAI - UTC was already 10 s.
+    // The leap seconds are the tz database's, which the date library reads on first use: read
+    // once under this static's guard, so that the threads of a batch never race on its loading.
+    static const bool loaded = (date::get_tzdb(), true);
+    (void)loaded;
     const date::sys_seconds sys{std::chrono::seconds(posixSeconds)};
     const auto utc = date::utc_clock::from_sys(sys);
     const auto inserted = utc.time_since_epoch() - sys.time_since_epoch();
