@@ -96,7 +96,7 @@ void BM_BatchProcess(benchmark::State& state) {
     state.counters["cores"] = static_cast<double>(::sysconf(_SC_NPROCESSORS_ONLN));
     std::system(("rm -rf '" + folder + "'").c_str());
 }
-BENCHMARK(BM_BatchProcess)->Arg(200)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_BatchProcess)->Arg(1000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 # timed with the load beside it; then SAMPLE rows picked at random (50 by default) each written
 # by its own `--export` and compared with cmp, and the whole batch made again into a second
 # folder and every file compared with cmp. The folders go under TMPDIR and are removed at the
-# end (1,000 rings take about 0.9 GB while the script runs).
+# end (10,000 rings take about 9 GB while the script runs).
 #
 #   scripts/batch-figures.sh [build-dir]   ROWS=10000 SAMPLE=50 SEED=20260101
 set -euo pipefail
