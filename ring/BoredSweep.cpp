@@ -130,19 +130,7 @@ RingSolid BoredSweep::sweep(const SweepInput& input, const BoreProfile::Shape& s
                 static_cast<float>(rho[k] * cosTheta[i]), static_cast<float>(h[k]),
                 static_cast<float>(rho[k] * sinTheta[i]));
     }
-    // As SweptSolid joins them: with the section clockwise, (a_i, b_i, a_i+1) and
-    // (b_i, b_i+1, a_i+1) run counter-clockwise seen from outside.
-    solid.triangles.reserve(static_cast<std::size_t>(2) * samples * corners);
-    auto vertex = [&](int sample, int corner) {
-        return static_cast<std::uint32_t>((sample % samples) * corners + corner);
-    };
-    for (int s = 0; s < corners; ++s) {
-        const int a = s, b = (s + 1) % corners;
-        for (int i = 0; i < samples; ++i) {
-            solid.triangles.push_back({vertex(i, a), vertex(i, b), vertex(i + 1, a)});
-            solid.triangles.push_back({vertex(i, b), vertex(i + 1, b), vertex(i + 1, a)});
-        }
-    }
+    SweptSolid::joinSections(solid);
 
     if (bore != nullptr) {
         *bore = SweptBore();

@@ -114,8 +114,15 @@ RingSolid SweptSolid::sweep(const SweepInput& input, int samples) {
             solid.vertices[static_cast<std::size_t>(i) * corners + c].set(
                 placed.at(placed.x, c, i), placed.at(placed.y, c, i), placed.at(placed.z, c, i));
     }
+    joinSections(solid);
+    return solid;
+}
+
+void SweptSolid::joinSections(RingSolid& solid) {
     // Strip s joins corners s and s + 1; with the section clockwise, (a_i, b_i, a_i+1) and
     // (b_i, b_i+1, a_i+1) run counter-clockwise seen from outside.
+    const int samples = solid.samples, corners = solid.corners;
+    solid.triangles.clear();
     solid.triangles.reserve(static_cast<std::size_t>(2) * samples * corners);
     auto vertex = [&](int sample, int corner) {
         return static_cast<std::uint32_t>((sample % samples) * corners + corner);
@@ -127,7 +134,6 @@ RingSolid SweptSolid::sweep(const SweepInput& input, int samples) {
             solid.triangles.push_back({vertex(i, b), vertex(i + 1, b), vertex(i + 1, a)});
         }
     }
-    return solid;
 }
 
 double SweptSolid::deviation(const SweepInput& input, int samples) {

@@ -30,6 +30,9 @@ public:
     // The section swept at `samples` samples evenly round the ring, welded and closed: corner c of
     // sample i is vertex corners * i + c. The shape mode must be known.
     static RingSolid sweep(const SweepInput& input, int samples);
+    // The triangles of a solid whose vertices are its sections' corners, sample after sample
+    // (samples and corners set): every strip between neighbouring corners, closed round the ring.
+    static void joinSections(RingSolid& solid);
     // The largest distance between the triangles of sweep(input, samples) and the designed
     // surface, from the surface's closed form at points between the samples.
     static double deviation(const SweepInput& input, int samples);
