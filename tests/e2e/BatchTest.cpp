@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/ProgramRun.h"
+#include "tests/e2e/ProgramFolders.h"
 #include "tests/support/DirectoryListing.h"
 
 namespace {
@@ -42,35 +42,22 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-class Batch : public ::testing::Test {
+class Batch : public ProgramFolders {
 protected:
+    Batch() : ProgramFolders("trivolute-batch") {}
     void SetUp() override {
-        const char* binary = std::getenv("TRIVOLUTE_BINARY");
-        ASSERT_NE(binary, nullptr) << "TRIVOLUTE_BINARY names the program";
-        program = binary;
-        char pattern[] = "/tmp/trivolute-batch-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        base = pattern;
-        work = base + "/work";
-        config = base + "/config";
-        ASSERT_EQ(::mkdir(work.c_str(), 0700), 0);
-        ASSERT_EQ(::mkdir(config.c_str(), 0700), 0);
+        ProgramFolders::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(::mkdir((work + "/out").c_str(), 0700), 0);
         ASSERT_EQ(::mkdir((work + "/single").c_str(), 0700), 0);
     }
-    void TearDown() override { std::system(("rm -rf '" + base + "'").c_str()); }
 
-    ProgramOutcome run(const std::vector<std::string>& arguments) {
-        return runProgram(program, arguments, work, config, base);
-    }
     ProgramOutcome batch(const std::string& csv, std::vector<std::string> more = {}) {
         writeText(work + "/orders.csv", csv);
         std::vector<std::string> arguments = {"--batch", "orders.csv", "--out", "out"};
         arguments.insert(arguments.end(), more.begin(), more.end());
         return run(arguments);
     }
-
-    std::string program, base, work, config;
 };
 
 // One order: its CSV row (under the header below) and the same ring's --export options.

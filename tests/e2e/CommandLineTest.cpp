@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/ProgramRun.h"
+#include "tests/e2e/ProgramFolders.h"
 #include "tests/e2e/SettingsFile.h"
 #include "tests/support/DirectoryListing.h"
 #include "tests/support/DesignedCorner.h"
@@ -29,10 +29,7 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = ProgramOutcome;
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,30 +41,9 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-class CommandLine : public ::testing::Test {
+class CommandLine : public ProgramFolders {
 protected:
-    void SetUp() override {
-        const char* binary = std::getenv("TRIVOLUTE_BINARY");
-        ASSERT_NE(binary, nullptr) << "TRIVOLUTE_BINARY names the program";
-        program = binary;
-        char pattern[] = "/tmp/trivolute-cli-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        base = pattern;
-        work = base + "/work";
-        config = base + "/config";
-        ASSERT_EQ(::mkdir(work.c_str(), 0700), 0);
-        ASSERT_EQ(::mkdir(config.c_str(), 0700), 0);
-    }
-    void TearDown() override { std::system(("rm -rf '" + base + "'").c_str()); }
-
-    // The program in the work folder, with no display and the test's own configuration home.
-    Outcome run(const std::vector<std::string>& arguments) {
-        const ProgramOutcome p = runProgram(program, arguments, work, config, base, extraEnvironment);
-        return {p.status, p.out, p.err};
-    }
-
-    std::string program, base, work, config;
-    std::vector<std::string> extraEnvironment;  // added to the program's environment by run
+    CommandLine() : ProgramFolders("trivolute-cli") {}
 };
 
 // The libraries the dynamic loader initialises for one command (LD_DEBUG=libs: a "calling init:"
