@@ -6,11 +6,8 @@
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +16,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "bench/support/QuietProcess.h"
 
 namespace {
 
@@ -61,37 +60,20 @@ void BM_BatchProcess(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const std::string folder = temporaryFolder(), orders = folder + "/orders.csv", rings = folder + "/rings";
     writeOrders(orders, rows);
-    std::vector<std::string> env = {"XDG_CONFIG_HOME=" + folder, "HOME=" + folder, "PATH=/usr/bin:/bin"};
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-    std::vector<std::string> args = {TRIVOLUTE_PROGRAM, "--batch", orders, "--out", rings};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    QuietProcess batch({TRIVOLUTE_PROGRAM, "--batch", orders, "--out", rings}, QuietProcess::homeIn(folder));
     for (auto _ : state) {
         state.PauseTiming();
         std::system(("rm -rf '" + rings + "'").c_str());
         ::mkdir(rings.c_str(), 0700);
         state.ResumeTiming();
-        pid_t pid;
-        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data()) != 0) {
-            state.SkipWithError("the program did not start");
-            break;
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
         // 2 when a row is refused (a band that passes through itself): the others are made.
-        if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 2)) {
+        const int status = batch.run();
+        if (status != 0 && status != 2) {
             state.SkipWithError("the batch did not finish");
             break;
         }
     }
     state.counters["written"] = static_cast<double>(listed(rings));
-    posix_spawn_file_actions_destroy(&quiet);
     state.counters["rings/s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["cores"] = static_cast<double>(::sysconf(_SC_NPROCESSORS_ONLN));
     std::system(("rm -rf '" + folder + "'").c_str());

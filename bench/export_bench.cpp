@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/RingExporter.h"
+#include "bench/support/QuietProcess.h"
 #include "files/AtomicFileWriter.h"
 #include "files/FileOps.h"
 #include "ring/RingMeasure.h"
@@ -119,37 +120,17 @@ BENCHMARK(BM_WriteInFolderOf)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond
 // One process from spawn to exit, again and again, in an environment of its own, standard output
 // thrown away; false (and the benchmark marked failed) when it did not start or did not exit 0.
 bool runEachIteration(benchmark::State& state, std::vector<std::string> args, std::vector<std::string> env) {
-    std::vector<char*> envp, argv;
-    for (std::string& e : env) envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    bool ok = true;
+    QuietProcess process(std::move(args), std::move(env));
     for (auto _ : state) {
-        pid_t pid;
-        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data()) != 0) {
-            state.SkipWithError("the program did not start");
-            ok = false;
-            break;
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the process failed");
-            ok = false;
-            break;
+        if (process.run() != 0) {
+            state.SkipWithError("the process did not start or failed");
+            return false;
         }
     }
-    posix_spawn_file_actions_destroy(&quiet);
-    return ok;
+    return true;
 }
 
-std::vector<std::string> programEnvironment(const std::string& folder) {
-    return {"XDG_CONFIG_HOME=" + folder, "HOME=" + folder, "PATH=/usr/bin:/bin"};
-}
+std::vector<std::string> programEnvironment(const std::string& folder) { return QuietProcess::homeIn(folder); }
 
 // The whole program, without DISPLAY, from an empty configuration home (the defaults).
 void BM_CommandLineExport(benchmark::State& state) {

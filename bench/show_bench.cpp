@@ -5,9 +5,6 @@
 // and sheet library. Runs with no display.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/RingShowing.h"
+#include "bench/support/QuietProcess.h"
 #include "design/RingPipeline.h"
 #include "sheet/RingSheet.h"
 #include "views/RingPicture.h"
@@ -92,32 +90,15 @@ BENCHMARK(sheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 void program(benchmark::State& state, const char* action, const char* file) {
     char pattern[] = "/tmp/trivolute-show-bench-XXXXXX";
     const std::string folder = ::mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-    std::vector<std::string> env = {"XDG_CONFIG_HOME=" + folder, "HOME=" + folder, "PATH=/usr/bin:/bin"};
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(&e[0]);
-    envp.push_back(nullptr);
     std::vector<std::string> args = {TRIVOLUTE_PROGRAM, action, folder + "/" + file, "--force"};
     args.insert(args.end(), waveRing.begin(), waveRing.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    QuietProcess process(std::move(args), QuietProcess::homeIn(folder));
     for (auto _ : state) {
-        pid_t pid;
-        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data()) != 0) {
-            state.SkipWithError("the program did not start");
-            break;
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the program failed");
+        if (process.run() != 0) {
+            state.SkipWithError("the program did not start or failed");
             break;
         }
     }
-    posix_spawn_file_actions_destroy(&quiet);
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 void commandLineRender(benchmark::State& state) { program(state, "--render", "ring.png"); }
