@@ -74,6 +74,19 @@ float guiBaseObject::textWidth(const std::string& s) { return ofBitmapStringWidt
 
 float guiBaseObject::textLineHeight() { return ofBitmapStringHeight("M"); }
 
+float guiBaseObject::renderLabelAndBox(const ofRectangle& box) const {
+    guiSetColor(textColor.getColor());
+    guiDrawText(displayText, boundingBox.x, boundingBox.y);
+    ofFill();
+    guiSetColor(bgColor.getColor());
+    ofRect(box.x, box.y, box.width, box.height);
+    ofNoFill();
+    guiSetColor(outlineColor.get(selected));
+    ofRect(box.x, box.y, box.width, box.height);
+    guiSetColor(textColor.getColor());
+    return box.y + (box.height - textLineHeight()) * 0.5f;
+}
+
 int guiBaseObject::decimalsForSpan(float span) {
     span = std::fabs(span);
     if (span < 0.001f) return 6;

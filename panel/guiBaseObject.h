@@ -73,6 +73,9 @@ public:
     // float display in fixed notation with decimals from the span of the range.
     std::string formatValue(int index) const;
     static int decimalsForSpan(float span);
+    // The label above and the filled, outlined box a list or a text field shows its text in;
+    // returns the top edge of the text line centred in the box.
+    float renderLabelAndBox(const ofRectangle& box) const;
 
     guiValue value;
     guiColor fgColor;

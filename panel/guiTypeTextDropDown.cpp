@@ -115,19 +115,8 @@ bool guiTypeTextDropDown::keyPressed(int key, int) {
 }
 
 void guiTypeTextDropDown::render() const {
-    guiSetColor(textColor.getColor());
-    guiDrawText(displayText, boundingBox.x, boundingBox.y);
-
     const ofRectangle box = getBox();
-    ofFill();
-    guiSetColor(bgColor.getColor());
-    ofRect(box.x, box.y, box.width, box.height);
-    ofNoFill();
-    guiSetColor(outlineColor.get(selected));
-    ofRect(box.x, box.y, box.width, box.height);
-
-    const float textTop = box.y + (box.height - textLineHeight()) * 0.5f;
-    guiSetColor(textColor.getColor());
+    const float textTop = renderLabelAndBox(box);
     guiDrawText(getSelectedText(), box.x + 4.0f, textTop);
 
     // A small downward triangle at the right marks the box as a list.

@@ -46,18 +46,7 @@ std::string guiTypeTextField::fittedText(const std::string& text, float width, b
 }
 
 void guiTypeTextField::render() const {
-    guiSetColor(textColor.getColor());
-    guiDrawText(displayText, boundingBox.x, boundingBox.y);
-
     const ofRectangle box = getBox();
-    ofFill();
-    guiSetColor(bgColor.getColor());
-    ofRect(box.x, box.y, box.width, box.height);
-    ofNoFill();
-    guiSetColor(outlineColor.get(selected));
-    ofRect(box.x, box.y, box.width, box.height);
-
-    const float textTop = box.y + (box.height - textLineHeight()) * 0.5f;
-    guiSetColor(textColor.getColor());
+    const float textTop = renderLabelAndBox(box);
     guiDrawText(fittedText(getText(), box.width - 2.0f * textInset, false), box.x + textInset, textTop);
 }
