@@ -835,9 +835,11 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
         err << "trivolute: --export: " << exporter.failure() << "\n";
         return badInputStatus;
     }
-    // The file, then the readout as the "triangle settings" panel shows it.
+    // The file, then the readout as the "triangle settings" panel shows it, but for the
+    // verdict, which an export does not work out (--info does): its last line is the weight.
     RingReadout readout;
-    readout.update(build.solid);
+    readout.measured(build.measure);
+    readout.weighed(*build.facts.metal, build.facts.volume);
     out << exportTo << "\n";
     for (int k = 0; k < RingReadout::lineCount; ++k) out << readout.line(k) << "\n";
     return 0;

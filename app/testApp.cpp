@@ -23,6 +23,7 @@
 #include "panel/ParameterTable.h"
 #include "panel/guiTypeLabel.h"
 #include "panel/guiTypeTextDropDown.h"
+#include "panel/settings/Utf8Text.h"
 #include "ring/RingSize.h"
 
 namespace {
@@ -128,6 +129,7 @@ void testApp::update() {
     // recomputation, not once per event: drags come faster than frames, and only a drawn frame
     // shows them.
     if (readoutStale) updateReadout();
+    if (readoutPending) takeReadout();
     if (stateInViewStale) showStateInView();
     if (skyStale) showSky();
     panel.update();
@@ -447,17 +449,22 @@ std::string testApp::exportRing() {
         const std::string base = ExportLocation::baseName(
             panel.getValueI("YEAR", 0), panel.getValueI("MONTH", 0), panel.getValueI("DATE", 0), bodies);
         RingExporter exporter;
-        // The file's solid is the readout's: what the panel says is what the file is.
-        if (readoutStale) updateReadout();
-        // The writer never replaces: a name taken between the look and the write takes the next.
-        std::string path;
-        bool written = false;
-        for (int attempt = 0; attempt < 100 && !written; ++attempt) {
-            path = ExportLocation::freePath(folder, base, ".stl");
-            written = exporter.write(fileSolid, readout.measure(), path, false);
-            if (!written && ExportLocation::freePath(folder, base, ".stl") == path) break;
+        // The file is the readout's build: what the panel says is what the file is, and what
+        // --export writes for the same design. A solid that crosses itself is refused.
+        const RingBuild& build = shownBuild();
+        if (!build.refusal.empty()) {
+            message = "not exported: " + build.refusal;
+        } else {
+            // The writer never replaces: a name taken between the look and the write takes the next.
+            std::string path;
+            bool written = false;
+            for (int attempt = 0; attempt < 100 && !written; ++attempt) {
+                path = ExportLocation::freePath(folder, base, ".stl");
+                written = exporter.write(build, path, false);
+                if (!written && ExportLocation::freePath(folder, base, ".stl") == path) break;
+            }
+            message = written ? "exported " + path : "not exported: " + exporter.failure();
         }
-        message = written ? "exported " + path : "not exported: " + exporter.failure();
     }
     tellWritten(message);
     return message;
@@ -491,16 +498,8 @@ std::string testApp::writeSheet() {
                                        bodyName(panel, "planet_2")};
         const std::string base = ExportLocation::baseName(
             panel.getValueI("YEAR", 0), panel.getValueI("MONTH", 0), panel.getValueI("DATE", 0), bodies);
-        // The ring an export writes: the readout's solid, for the positions and triangle shown.
-        if (readoutStale) updateReadout();
-        RingBuild build;
-        build.design = shownDesign();
-        std::copy(&bodyPositions[0][0], &bodyPositions[0][0] + 3 * PlanetTriangle::bodyRowCount,
-                  &build.positions.rows[0][0]);
-        build.triangle = shownTriangle();
-        build.solid = fileSolid;
-        build.measure = readout.measure();
-        build.refusal = RingPipeline::refusalOf(build.measure, build.solid);
+        // The ring an export writes: the readout's build.
+        const RingBuild& build = shownBuild();
         if (!build.refusal.empty()) {
             message = "no sheet: " + build.refusal;
         } else {
@@ -571,13 +570,46 @@ testApp::RingInputs testApp::currentRingInputs() const {
 }
 
 void testApp::updateReadout() {
-    fileSolid = RingPipeline::solid(shownDesign(), shownTriangle());
-    readout.update(fileSolid);
-    for (int k = 0; k < 3; ++k) {
-        labelTexts[k] = (k == 2 && !readoutNotice.empty()) ? readoutNotice : readout.line(k);
-        if (readoutLabels[k] != nullptr) readoutLabels[k]->setText(labelTexts[k]);
-    }
+    readoutWorker.submit(shownDesign());
     readoutStale = false;
+    readoutPending = true;
+    // The lines above stay until the new measure comes; the verdict is never an older ring's.
+    labelTexts[2] = readoutNotice.empty() ? std::string(RingReadout::measuringText) : readoutNotice;
+    showReadout();
+}
+
+bool testApp::takeReadout() {
+    std::shared_ptr<const RingBuild> build = readoutWorker.latest();
+    if (build == nullptr) {
+        // The worker wakes no one: the next frame looks again.
+        ofRequestRedrawIn(1.0 / 30);
+        return false;
+    }
+    readoutBuild = std::move(build);
+    readoutPending = false;
+    readout.measured(readoutBuild->measure);
+    if (!readoutBuild->verdict.empty()) {
+        readout.judged(readoutBuild->facts);
+    } else if (!readoutBuild->refusal.empty()) {
+        readout.refused(readoutBuild->refusal);
+    }
+    for (int k = 0; k < 3; ++k) labelTexts[k] = (k == 2 && !readoutNotice.empty()) ? readoutNotice : readout.line(k);
+    showReadout();
+    return true;
+}
+
+void testApp::showReadout() {
+    for (int k = 0; k < 3; ++k)
+        if (readoutLabels[k] != nullptr) readoutLabels[k]->setText(Utf8Text::bitmapForm(labelTexts[k]));
+}
+
+const RingBuild& testApp::shownBuild() {
+    if (readoutStale) updateReadout();
+    if (readoutPending) {
+        readoutWorker.waitForLatest();
+        takeReadout();
+    }
+    return *readoutBuild;
 }
 
 void testApp::fitToChosenSize() {

@@ -6,8 +6,10 @@
 // recomputation hands on, the history of the user's changes and what the window shows of
 // the state (date label, title).
 
+#include <memory>
 #include <string>
 
+#include "app/ReadoutWorker.h"
 #include "app/Singleton.h"
 #include "design/RingDesign.h"
 #include "design/RingPipeline.h"
@@ -76,10 +78,18 @@ public:
     // My3DObject::init with the members, the readout marked stale, the size list and a notice
     // kept only while the ring is what they were for: every rebuild of the ring goes here.
     void rebuildRing();
-    // The file's solid made again for the ring on screen, measured into labelTexts and the three
-    // labels of "triangle settings"; update does it before a frame when a rebuild made the
-    // readout stale.
+    // The ring on screen handed to the readout's worker, which builds and judges it as --export
+    // builds it (RingPipeline::buildJudged); the verdict's line says it is being measured until
+    // then. update does it before a frame when a rebuild made the readout stale.
     void updateReadout();
+    // The worker's build taken into labelTexts and the three labels of "triangle settings" once
+    // it is of the ring on screen; until then, another frame is asked for to look again. Never
+    // waits. True when the readout is of the ring on screen.
+    bool takeReadout();
+    // The build of the ring on screen, waited for: what an export and the sheet write.
+    const RingBuild& shownBuild();
+    // The readout's labels from labelTexts, in the bitmap font's characters.
+    void showReadout();
     // A size newly chosen in "ring size:" sets "radius(mm):" and rebuilds the ring, or is
     // refused with the reason on the readout's last line.
     void fitToChosenSize();
@@ -153,8 +163,10 @@ public:
     };
     RingInputs currentRingInputs() const;
     RingReadout readout;
-    RingSolid fileSolid;  // what an export writes: the readout's solid
+    ReadoutWorker readoutWorker;
+    std::shared_ptr<const RingBuild> readoutBuild;  // the build the readout shows
     bool readoutStale = true;
+    bool readoutPending = false;  // handed to the worker, not yet shown
     bool stateInViewStale = true;  // the date label and title wait for the next frame too
     guiTypeLabel* readoutLabels[3] = {nullptr, nullptr, nullptr};
     guiTypeTextDropDown* ringSizeList = nullptr;  // not stored: the radius it sets is

@@ -116,7 +116,9 @@ void BM_RingReadout(benchmark::State& state) {
     const SweepInput in = inputFor(mode, 3.0f, 2.0f);
     for (auto _ : state) {
         const RingSolid solid = SweptSolid::sweepWithin(in, SweptSolid::defaultTolerance);
-        readout->update(solid);
+        RingMeasure measure;
+        measure.measure(solid);
+        readout->measured(measure);
         benchmark::DoNotOptimize(readout->line(2).data());
         benchmark::ClobberMemory();
     }

@@ -93,7 +93,7 @@ void RingPipeline::judgeCrossing(RingBuild& b) {
     b.facts.crossingAngle = b.crosses ? b.crossing.angle : 0;
 }
 
-void RingPipeline::judge(RingBuild& b) {
+void RingPipeline::judge(RingBuild& b, const std::atomic<bool>* abandon) {
     const int p = std::min(std::max(b.design.process, 0), MakingProcesses::count() - 1);
     VerdictFacts& f = b.facts;
     f = VerdictFacts();
@@ -103,7 +103,7 @@ void RingPipeline::judge(RingBuild& b) {
     // Rays from the swept band only: the letters' own walls are no wall of the band, but the
     // band's wall down to their floors is.
     const auto swept = static_cast<std::uint32_t>(b.solid.samples * b.solid.corners);
-    b.wall = WallMeasure::thinnest(b.solid.vertices, b.solid.triangles, swept);
+    b.wall = WallMeasure::thinnest(b.solid.vertices, b.solid.triangles, swept, abandon);
     f.wallFound = b.wall.found;
     f.wall = b.wall.thickness;
     f.wallAngle = b.wall.angle;
@@ -118,11 +118,16 @@ void RingPipeline::judge(RingBuild& b) {
     if (b.refusal.empty()) b.refusal = RingVerdict::refusal(f);
 }
 
-RingBuild RingPipeline::build(const RingDesign& design) { return buildWith(design, true); }
+RingBuild RingPipeline::build(const RingDesign& design) { return buildWith(design, Stages::whole); }
 
-RingBuild RingPipeline::buildForFile(const RingDesign& design) { return buildWith(design, false); }
+RingBuild RingPipeline::buildForFile(const RingDesign& design) { return buildWith(design, Stages::file); }
 
-RingBuild RingPipeline::buildWith(const RingDesign& design, bool whole) {
+RingBuild RingPipeline::buildJudged(const RingDesign& design, const std::atomic<bool>* abandon) {
+    return buildWith(design, Stages::judgedFile, abandon);
+}
+
+RingBuild RingPipeline::buildWith(const RingDesign& design, Stages stages, const std::atomic<bool>* abandon) {
+    const bool whole = stages == Stages::whole;
     RingBuild b;
     b.design = design;
     b.positions = positions(design);
@@ -144,13 +149,17 @@ RingBuild RingPipeline::buildWith(const RingDesign& design, bool whole) {
         if (b.refusal.empty()) b.refusal = refusalOf(b.measure, b.solid);
         if (!b.refusal.empty()) return b;
     }
-    if (whole) {
-        judge(b);
+    if (stages != Stages::file) {
+        judge(b, abandon);
     } else {
         // What refuses a file: a solid that crosses itself. The wall through the metal and the
-        // verdict's other lines are the sheet's, not the file's.
+        // verdict's other lines are the sheet's, not the file's; what the ring weighs, in the
+        // material it is made of, is the export's readout.
         judgeCrossing(b);
         if (b.refusal.empty()) b.refusal = RingVerdict::refusal(b.facts);
+        b.facts.process = &MakingProcesses::table()[std::min(std::max(design.process, 0), MakingProcesses::count() - 1)];
+        b.facts.metal = &materialOf(design);
+        b.facts.volume = b.solid.signedVolume();
     }
     // A cast ring is made from a pattern that the metal shrinks from as it cools: the file is
     // that pattern, scaled about the axis's middle by the shrinkage. The measures and verdict

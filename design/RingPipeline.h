@@ -5,6 +5,7 @@
 // once; the window calls the stages one by one (it keeps the positions between them), the command
 // line, a batch and the web page call build. No GL, no panel.
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,12 @@ public:
     // (the wall through the metal, which takes most of a build, the problems and the verdict
     // line stay empty). Its solid, measures, crossing and refusal are build's, to the bit.
     static RingBuild buildForFile(const RingDesign& design);
+    // What the window shows and writes: buildForFile's chain (no other sky, no model's offset),
+    // judged as build judges it (the wall through the metal, every rule, the verdict's line).
+    // Its solid, measures, crossing and refusal are buildForFile's, to the bit.
+    // An abandon flag that turns true stops the wall's search soon after: the build is then
+    // unfinished and only for dropping.
+    static RingBuild buildJudged(const RingDesign& design, const std::atomic<bool>* abandon = nullptr);
     // The design's bore swept round its triangle (as drawn: the solid as it is), with the bore
     // described for the inscription when it is a surface of revolution (else bore.samples is 0).
     // Empty when done, else why not (twist turns the section, which no bore follows).
@@ -136,7 +143,7 @@ public:
     static const Metal& materialOf(const RingDesign& design);
     // Judges the build's solid for the design's process: the crossing, the wall, the verdict.
     // A solid that crosses itself is refused.
-    static void judge(RingBuild& build);
+    static void judge(RingBuild& build, const std::atomic<bool>* abandon = nullptr);
 
     // The radius that gives the file's solid this inner diameter (mm), for the design's other
     // values: solved in closed form on the solid, again when the solid at the new radius takes
@@ -145,7 +152,10 @@ public:
                                          double innerDiameter);
 
 private:
-    static RingBuild buildWith(const RingDesign& design, bool whole);
+    // How much of the chain a build runs: everything; the file's (the instant only, and of the
+    // judgement the crossing); the file's, judged whole.
+    enum class Stages { whole, file, judgedFile };
+    static RingBuild buildWith(const RingDesign& design, Stages stages, const std::atomic<bool>* abandon = nullptr);
     // The part of judge that refuses: whether the solid crosses itself, and where.
     static void judgeCrossing(RingBuild& build);
     // moment() without the other sky and the offset: the instant, or the date at 00:00 UTC and why.

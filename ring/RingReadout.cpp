@@ -1,12 +1,45 @@
 #include "ring/RingReadout.h"
 
-#include <cassert>
 #include <cstdio>
+#include <vector>
 
 #include "ring/RingSize.h"
 
+namespace {
+
+// "~6.2 g": an estimate, alloys vary.
+std::string grams(double volume, const Metal& material) {
+    const double weight = Metals::weight(volume, material);
+    char text[32];
+    std::snprintf(text, sizeof text, weight < 100 ? "~%.1f g" : "~%.0f g", weight);
+    return text;
+}
+
+// The text cut to the line's length, whole characters, "..." at the end when cut.
+std::string fitted(const std::string& text) {
+    if (RingReadout::characters(text) <= RingReadout::lineLength) return text;
+    std::string out;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size() && count + 3 < RingReadout::lineLength; ++count) {
+        std::size_t end = at + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        out.append(text, at, end - at);
+        at = end;
+    }
+    return out + "...";
+}
+
+}  // namespace
+
 RingReadout::RingReadout() {
     for (std::string& line : lines_) line.reserve(lineLength + 16);
+}
+
+std::size_t RingReadout::characters(const std::string& text) {
+    std::size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
 }
 
 const char* RingReadout::obstacle(const RingMeasure& measure) {
@@ -17,9 +50,8 @@ const char* RingReadout::obstacle(const RingMeasure& measure) {
     return "";
 }
 
-void RingReadout::update(const RingSolid& solid) {
-    measure_.measure(solid);
-    const double inner = measure_.innerDiameter();
+void RingReadout::measured(const RingMeasure& measure) {
+    const double inner = measure.innerDiameter();
     // Written into fixed buffers and assigned: the lines keep their storage from one drag to
     // the next.
     char text[64];
@@ -32,8 +64,7 @@ void RingReadout::update(const RingSolid& solid) {
     lines_[0] = text;
     // Long figures (a ring of the outer planets at a large scale) lose the spaces first, then
     // the decimals.
-    const double band = measure_.bandHeight(), thickness = measure_.radialThickness(),
-                 wall = measure_.thinnestWall();
+    const double band = measure.bandHeight(), thickness = measure.radialThickness(), wall = measure.thinnestWall();
     const char* const forms[] = {"band %.1f x %.1f mm  wall %.2f mm", "band %.1fx%.1f wall %.2f mm",
                                  "band %.0fx%.0f wall %.1f mm"};
     for (const char* form : forms) {
@@ -41,17 +72,28 @@ void RingReadout::update(const RingSolid& solid) {
         if (length >= 0 && static_cast<std::size_t>(length) <= lineLength) break;
     }
     lines_[1] = text;
-
-    const char* what = obstacle(measure_);
-    volume_ = 0;
-    if (what[0] != '\0') {
-        lines_[2] = what;
-        return;
-    }
-    volume_ = solid.signedVolume();
-    const RingSize::Metal& silver = RingSize::metals[0];
-    const double grams = RingSize::weight(volume_, silver.density);
-    // "~": the weight is an estimate (alloys vary); the line has no room for more.
-    std::snprintf(text, sizeof text, "ready to print, ~%.1f g silver", grams);
-    lines_[2] = text;
+    lines_[2] = measuringText;
 }
+
+std::string RingReadout::verdictLine(const VerdictFacts& facts) {
+    const std::string process = facts.process->name;
+    const std::vector<std::string> full = RingVerdict::problems(facts);
+    const std::vector<std::string> brief = RingVerdict::problems(facts, RingVerdict::Wording::brief);
+    const std::string weight = facts.metal != nullptr ? ", " + grams(facts.volume, *facts.metal) : std::string();
+    const std::string what = full.empty() ? std::string("ready") : full.front();
+    const std::string shorter = brief.empty() ? std::string("ready") : brief.front();
+    const std::string forms[] = {process + ": " + what + weight, process + ": " + shorter + weight,
+                                 process + ": " + what, process + ": " + shorter, shorter + weight};
+    for (const std::string& form : forms)
+        if (characters(form) <= lineLength) return form;
+    return fitted(shorter);
+}
+
+void RingReadout::judged(const VerdictFacts& facts) { lines_[2] = verdictLine(facts); }
+
+void RingReadout::weighed(const Metal& material, double volume) {
+    const std::string named = grams(volume, material) + " " + material.name;
+    lines_[2] = characters(named) <= lineLength ? named : grams(volume, material);
+}
+
+void RingReadout::refused(const std::string& why) { lines_[2] = fitted(why); }

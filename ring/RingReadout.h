@@ -1,39 +1,53 @@
 #pragma once
 // The ring's sheet in three short lines, as the "triangle settings" panel shows it and the
-// command line prints it: sizes, band and wall, and what stands in the way of making it or the
-// weight in silver. Owns its measure and its texts; reads the solid only.
+// command line prints it: sizes, band and wall from the measure of the file's solid, and the
+// verdict for the chosen process with the weight in the chosen material (or what stands in the
+// way of making it). Each line fits the panel's frame. Owns its texts; reads what it is handed.
 
+#include <cstddef>
 #include <string>
 
+#include "ring/Metals.h"
 #include "ring/RingMeasure.h"
-#include "ring/RingSolid.h"
+#include "ring/RingVerdict.h"
 
 class RingReadout {
 public:
     static constexpr int lineCount = 3;
     // What fits inside the panel's frame in its bitmap font of 8 pixels a character.
     static constexpr std::size_t lineLength = 32;  // characters
+    // Line 2 while the verdict is being worked out for the lines above it.
+    static constexpr const char* measuringText = "measuring the verdict...";
 
     RingReadout();
 
-    // Measures the solid and rewrites the three lines. Allocates nothing once the lines have
-    // their full length and the measure its arrays.
-    void update(const RingSolid& solid);
-
-    const RingMeasure& measure() const { return measure_; }
-    // The solid's volume, mm^3: worked out by update only when the ring can be made (it is not
-    // a solid otherwise), else 0.
-    double volume() const { return volume_; }
+    // Lines 0 and 1 from the measure of the solid; line 2 says the verdict is being measured
+    // until judged, weighed or refused says what it is.
+    void measured(const RingMeasure& measure);
+    // Line 2: the verdict for the facts' process, "cast in metal: ready, ~6.2 g", or its first
+    // problem, and the weight in the facts' material.
+    void judged(const VerdictFacts& facts);
+    // Line 2: the weight in the material, for a solid that was not judged (an export's).
+    void weighed(const Metal& material, double volume);
+    // Line 2: why the solid is not made (an obstacle, a refused bore or inscription).
+    void refused(const std::string& why);
 
     // Line 0: inner diameter, ISO and US sizes (or "bangle"); line 1: band height x radial
-    // thickness and the thinnest wall; line 2: the worst obstacle, or the weight in silver.
+    // thickness and the thinnest wall in the section; line 2 as set last. UTF-8.
     const std::string& line(int index) const { return lines_[index]; }
 
-    // The obstacle of line 2, worst first; empty when the ring can be made.
+    // The verdict's line as judged writes it: the first of these that fits lineLength
+    // characters: the process, the problem in full and the weight; the process, the brief
+    // problem and the weight; the process and the problem, in full, then brief; the brief
+    // problem and the weight; at last the brief problem, cut to the line if need be.
+    static std::string verdictLine(const VerdictFacts& facts);
+    // The characters of UTF-8 text (a line's length as the panel draws it).
+    static std::size_t characters(const std::string& text);
+
+    // What stands in the way of making the ring, worst first, from the measure alone; empty
+    // when nothing does. A band through the axis or no triangle is no solid at all.
     static const char* obstacle(const RingMeasure& measure);
 
 private:
-    RingMeasure measure_;
-    double volume_ = 0;
     std::string lines_[lineCount];
 };

@@ -55,15 +55,6 @@ bool edgeRadius(double f1, double f2, double theta1, double theta2, double t, do
 
 }  // namespace
 
-const RingSize::Metal RingSize::metals[RingSize::metalCount] = {
-    {"sterling silver", 10.40},
-    {"14k yellow gold", 13.07},
-    {"18k yellow gold", 15.58},
-    {"platinum", 21.45},
-};
-
-double RingSize::weight(double volume, double density) { return volume / 1000.0 * density; }
-
 int RingSize::iso(double innerDiameter) { return static_cast<int>(std::lround(ofPi * innerDiameter)); }
 
 double RingSize::us(double innerDiameter) {

@@ -1,7 +1,7 @@
 #pragma once
-// Finger sizes and metal weights of a ring, and the radius that fits a size. Sizes from the inner
-// diameter in millimetres (ISO 8653: inner circumference; US and Canada; Japan; Switzerland),
-// weights in grams from a volume in mm^3. Pure arithmetic on the numbers and strips handed in.
+// Finger sizes of a ring, and the radius that fits a size. Sizes from the inner diameter in
+// millimetres (ISO 8653: inner circumference; US and Canada; Japan; Switzerland). Pure
+// arithmetic on the numbers and the solid handed in; weights are Metals'.
 
 #include <string>
 
@@ -13,14 +13,6 @@ public:
     static constexpr int largestIso = 76;
     // Above this inner diameter no finger fits: the ring is a bangle.
     static constexpr double bangleInnerDiameter = 25.0;  // mm
-
-    struct Metal {
-        const char* name;
-        double density;  // g/cm^3, a jeweller's specific gravity
-    };
-    static constexpr int metalCount = 4;
-    static const Metal metals[metalCount];                // sterling silver first
-    static double weight(double volume, double density);  // grams from mm^3 and g/cm^3
 
     static int iso(double innerDiameter);       // inner circumference in mm, to the whole size
     static double us(double innerDiameter);     // 0.458 + 0.032 x size inches, to a quarter size

@@ -32,39 +32,44 @@ std::string RingVerdict::refusal(const VerdictFacts& facts) {
     return "the band passes through itself at " + degrees(facts.crossingAngle);
 }
 
-std::vector<std::string> RingVerdict::problems(const VerdictFacts& f) {
+std::vector<std::string> RingVerdict::problems(const VerdictFacts& f, Wording wording) {
     std::vector<std::string> out;
-    if (f.crosses) out.push_back(refusal(f));
+    const bool brief = wording == Wording::brief;
+    auto add = [&](std::string full, std::string shorter) { out.push_back(brief ? std::move(shorter) : std::move(full)); };
+    if (f.crosses) add(refusal(f), "crosses itself at " + degrees(f.crossingAngle));
     const MakingProcess& p = *f.process;
     if (f.wallFound && f.wall < p.thinnestWall)
-        out.push_back("wall " + mm(f.wall, 2) + " mm at " + degrees(f.wallAngle) + ", needs " +
-                      bound(p.thinnestWall));
+        add("wall " + mm(f.wall, 2) + " mm at " + degrees(f.wallAngle) + ", needs " + bound(p.thinnestWall),
+            "wall " + mm(f.wall, 2) + " at " + degrees(f.wallAngle) + " < " + bound(p.thinnestWall));
     if (f.inscribed) {
         if (f.stroke < p.finestStroke)
-            out.push_back("letters' strokes " + mm(f.stroke, 2) + " mm, need " + bound(p.finestStroke));
+            add("letters' strokes " + mm(f.stroke, 2) + " mm, need " + bound(p.finestStroke),
+                "strokes " + mm(f.stroke, 2) + " mm < " + bound(p.finestStroke));
         if (f.depth < p.shallowestCut)
-            out.push_back("letters " + mm(f.depth, 2) + " mm deep, need " + bound(p.shallowestCut));
+            add("letters " + mm(f.depth, 2) + " mm deep, need " + bound(p.shallowestCut),
+                "letters " + mm(f.depth, 2) + " deep < " + bound(p.shallowestCut));
     }
     if (f.bandHeight > highestBand)
-        out.push_back("band " + mm(f.bandHeight, 1) + " mm high: a ring is rarely over " +
-                      bound(highestBand));
+        add("band " + mm(f.bandHeight, 1) + " mm high: a ring is rarely over " + bound(highestBand),
+            "band " + mm(f.bandHeight, 1) + " mm high > " + bound(highestBand));
     if (f.bandHeight < lowestBand)
-        out.push_back("band " + mm(f.bandHeight, 1) + " mm high: a ring is rarely under " +
-                      bound(lowestBand));
+        add("band " + mm(f.bandHeight, 1) + " mm high: a ring is rarely under " + bound(lowestBand),
+            "band " + mm(f.bandHeight, 1) + " mm high < " + bound(lowestBand));
     if (f.bandThickness > thickestBand)
-        out.push_back("band " + mm(f.bandThickness, 1) + " mm thick: a ring is rarely over " +
-                      bound(thickestBand));
+        add("band " + mm(f.bandThickness, 1) + " mm thick: a ring is rarely over " + bound(thickestBand),
+            "band " + mm(f.bandThickness, 1) + " mm thick > " + bound(thickestBand));
     if (f.metal != nullptr) {
         const Metal& silver = Metals::table()[Metals::sterlingSilver()];
         const double heaviest = heaviestSilverBand / silver.density * f.metal->density;
         const double weight = Metals::weight(f.volume, *f.metal);
+        const std::string most = mm(heaviest, heaviest < 10 ? 1 : 0);
         if (weight > heaviest)
-            out.push_back(mm(weight, 1) + " g of " + f.metal->name + ": a ring of it rarely weighs over " +
-                          mm(heaviest, heaviest < 10 ? 1 : 0));
+            add(mm(weight, 1) + " g of " + f.metal->name + ": a ring of it rarely weighs over " + most,
+                "heavy: " + mm(weight, weight < 1000 ? 1 : 0) + " g > " + most);
     }
     if (p.printed && f.laid && f.firstLayerWidth < narrowestFirstLayer)
-        out.push_back("rests on " + mm(f.firstLayerWidth, 2) + " mm in its first layer, needs " +
-                      bound(narrowestFirstLayer));
+        add("rests on " + mm(f.firstLayerWidth, 2) + " mm in its first layer, needs " + bound(narrowestFirstLayer),
+            "first layer " + mm(f.firstLayerWidth, 2) + " < " + bound(narrowestFirstLayer));
     return out;
 }
 

@@ -4,6 +4,7 @@
 // refused); every other rule only warns. The bounds of a finger ring's sense of size are here
 // with their source; the process's own rules are in MakingProcess. Plain text and numbers.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,13 @@ public:
     // The first layer's height the slicers default to.
     static constexpr double firstLayerHeight = 0.2;  // mm
 
+    // How a problem is worded: in full, as --info and the sheet give it ("wall 0.62 mm at 212°,
+    // needs 0.8"), or brief, for the one line of the window's readout ("wall 0.62 at 212° < 0.8":
+    // the same figures, bound and angle, in at most briefLength characters).
+    enum class Wording { full, brief };
+    static constexpr std::size_t briefLength = 24;  // characters
     // Every rule that fails, worst first, as "wall 0.62 mm at 212°, needs 0.8".
-    static std::vector<std::string> problems(const VerdictFacts& facts);
+    static std::vector<std::string> problems(const VerdictFacts& facts, Wording wording = Wording::full);
     // "cast in metal: ready", or the process and its first problem.
     static std::string line(const VerdictFacts& facts);
     // Why the solid is refused ("the band passes through itself at 212°"), or "".

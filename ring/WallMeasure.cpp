@@ -196,8 +196,9 @@ Deepest deepestBehind(FacetLine& line, double enough) {
 
 WallMeasure::Wall WallMeasure::thinnest(const std::vector<ofVec3f>& vertices,
                                         const std::vector<solid::Triangle>& triangles,
-                                        std::uint32_t sourceVertices) {
+                                        std::uint32_t sourceVertices, const std::atomic<bool>* abandon) {
     Wall wall;
+    auto abandoned = [abandon] { return abandon != nullptr && abandon->load(std::memory_order_relaxed); };
     const std::size_t n = triangles.size();
     if (n == 0) return wall;
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
@@ -227,6 +228,7 @@ WallMeasure::Wall WallMeasure::thinnest(const std::vector<ofVec3f>& vertices,
     std::vector<double> glanced(n, -1);
     auto glanceAt = [&](RayCaster& caster, std::size_t first, std::size_t step) {
         for (std::size_t t = first; t < n; t += step) {
+            if (abandoned()) return;
             const auto& tri = triangles[t];
             if (tri[0] >= sourceVertices || tri[1] >= sourceVertices || tri[2] >= sourceVertices) continue;
             const Facet& f = facets[t];
@@ -258,12 +260,14 @@ WallMeasure::Wall WallMeasure::thinnest(const std::vector<ofVec3f>& vertices,
         for (std::thread& w : workers) w.join();
     }
 #endif
+    if (abandoned()) return Wall();
     std::vector<std::pair<double, std::uint32_t>> glances;
     for (std::size_t t = 0; t < n; ++t)
         if (glanced[t] >= 0) glances.emplace_back(glanced[t], static_cast<std::uint32_t>(t));
     std::sort(glances.begin(), glances.end());
     for (const auto& g : glances) {
         if (wall.found && g.first >= wall.thickness) break;
+        if (abandoned()) return Wall();
         const std::uint32_t t = g.second;
         FacetLine line(rays, facets[t], t, inward[t]);
         const Deepest d =

@@ -15,6 +15,7 @@
 // nothing at every sharp corner of the section, which is no wall; so does the wall behind a
 // facet too small to stand for a side (under 0.05 mm across), which casts no ray.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -36,6 +37,9 @@ public:
     // Rays are cast from the facets whose corners are all below sourceVertices (all facets by
     // default), and meet any facet: so the facets of letters cut into a band can be left out as
     // sources, while the wall behind the band is still measured down to their floors.
+    // A search whose abandon flag turns true stops soon after and finds no wall (a reader that
+    // no longer wants it: the window's worker, overtaken by a newer design or closing).
     static Wall thinnest(const std::vector<ofVec3f>& vertices, const std::vector<solid::Triangle>& triangles,
-                         std::uint32_t sourceVertices = std::numeric_limits<std::uint32_t>::max());
+                         std::uint32_t sourceVertices = std::numeric_limits<std::uint32_t>::max(),
+                         const std::atomic<bool>* abandon = nullptr);
 };

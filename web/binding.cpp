@@ -15,6 +15,7 @@
 #include "design/ParameterTable.h"
 #include "design/RingDesign.h"
 #include "design/RingPipeline.h"
+#include "ring/Metals.h"
 #include "ring/RingReadout.h"
 #include "ring/RingSize.h"
 #include "ring/RingStl.h"
@@ -44,9 +45,10 @@ enum Figure {
     trianglesFigure,
     deviationFigure,
     toleranceFigure,
-    weightFigure,  // then one per metal
-    figureCount = weightFigure + RingSize::metalCount
+    weightFigure,  // then one per material of Metals
 };
+
+int figureCount() { return weightFigure + Metals::count(); }
 
 // Per strip vertex of the preview: position, then normal.
 constexpr int previewFloatsPerVertex = 6;
@@ -60,7 +62,7 @@ struct Held {
     RingSweep sweep;  // the screen's ring, for the preview
     std::string stl;
     std::string text;  // the last text handed out
-    double figures[figureCount] = {};
+    std::vector<double> figures = std::vector<double>(static_cast<std::size_t>(figureCount()));
     float preview[previewFloatCount] = {};
     std::vector<std::uint32_t> triangles;
 };
@@ -114,7 +116,7 @@ void takeFigures(Held& h) {
     const RingMeasure& m = h.build.measure;
     const double inner = m.innerDiameter();
     const bool solid = !m.noTriangle() && !m.throughAxis();
-    double* f = h.figures;
+    double* f = h.figures.data();
     f[innerDiameterFigure] = inner;
     f[circumferenceFigure] = 3.14159265358979323846 * inner;
     f[bandHeightFigure] = m.bandHeight();
@@ -135,8 +137,8 @@ void takeFigures(Held& h) {
     f[trianglesFigure] = static_cast<double>(h.build.solid.triangles.size());
     f[deviationFigure] = h.build.solid.deviation;
     f[toleranceFigure] = h.build.solid.tolerance;
-    for (int k = 0; k < RingSize::metalCount; ++k)
-        f[weightFigure + k] = solid ? RingSize::weight(f[volumeFigure], RingSize::metals[k].density) : 0.0;
+    for (int k = 0; k < Metals::count(); ++k)
+        f[weightFigure + k] = solid ? Metals::weight(f[volumeFigure], Metals::table()[k]) : 0.0;
 }
 
 }  // namespace
@@ -166,7 +168,7 @@ EMSCRIPTEN_KEEPALIVE const char* tv_table() {
            ",\"largestIso\":" + std::to_string(RingSize::largestIso) + ",\"isoItems\":" + list(isoItems) +
            ",\"bangleInnerDiameter\":" + number(RingSize::bangleInnerDiameter) + "}";
     std::vector<std::string> metals;
-    for (int m = 0; m < RingSize::metalCount; ++m) metals.push_back(RingSize::metals[m].name);
+    for (int m = 0; m < Metals::count(); ++m) metals.push_back(Metals::table()[m].name);
     out += ",\"metals\":" + list(metals) + "}";
     return handOut(out);
 }
@@ -194,7 +196,12 @@ EMSCRIPTEN_KEEPALIVE double tv_radius_for_inner_diameter(double innerDiameter) {
 EMSCRIPTEN_KEEPALIVE int tv_build() {
     Held& h = held();
     h.build = RingPipeline::build(h.design);
-    h.readout.update(h.build.solid);
+    h.readout.measured(h.build.measure);
+    if (!h.build.verdict.empty()) {
+        h.readout.judged(h.build.facts);
+    } else if (!h.build.refusal.empty()) {
+        h.readout.refused(h.build.refusal);
+    }
     const SweepInput in = RingPipeline::sweepInput(h.design, h.build.triangle);
     h.sweep.rebuild(in.shapeMode, in.ringRadius, in.ringOffsetY, in.cornerX, in.cornerY, in.waveCycle, in.waveWidth);
     h.stl.clear();
@@ -211,8 +218,11 @@ EMSCRIPTEN_KEEPALIVE const char* tv_readout_line(int line) {
     return handOut(held().readout.line(line));
 }
 EMSCRIPTEN_KEEPALIVE const char* tv_refusal() { return held().build.refusal.c_str(); }
-EMSCRIPTEN_KEEPALIVE int tv_figure_count() { return figureCount; }
-EMSCRIPTEN_KEEPALIVE const double* tv_figures() { return held().figures; }
+// The verdict in full, as --info gives it ("cast in metal: wall 0.62 mm at 212°, needs 0.8"), or
+// "" when the solid was refused before it was judged.
+EMSCRIPTEN_KEEPALIVE const char* tv_verdict() { return held().build.verdict.c_str(); }
+EMSCRIPTEN_KEEPALIVE int tv_figure_count() { return figureCount(); }
+EMSCRIPTEN_KEEPALIVE const double* tv_figures() { return held().figures.data(); }
 
 // Rows 0 to 9 of x, y, z in astronomical units (row 0 the Sun at the origin).
 EMSCRIPTEN_KEEPALIVE const double* tv_positions() { return &held().build.positions.rows[0][0]; }

@@ -119,7 +119,7 @@ async function start() {
       ['weight (an estimate)', solid ? f.weights.map((w) => `${w.name} ${w.grams.toFixed(2)} g`).join(', ') : '-'],
       ['file', `${f.samples} samples, ${f.triangles} triangles, within ${f.deviation.toPrecision(2)} mm of the design ` +
         `(tolerance ${f.tolerance} mm)`],
-      ['verdict', build.writable ? build.lines[2] : `not exported: ${build.refusal}`],
+      ['verdict', build.writable ? build.verdict : `not exported: ${build.refusal}`],
     ];
     $('sheet').replaceChildren(...rows.flatMap(([n, v]) => [element('dt', { text: n }), element('dd', { text: v })]));
     const reason = build.writable ? '' : `not exported: ${build.refusal}`;

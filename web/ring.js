@@ -66,6 +66,7 @@ class Ring {
       writable,
       refusal: m.UTF8ToString(m._tv_refusal()),
       lines: [0, 1, 2].map((k) => m.UTF8ToString(m._tv_readout_line(k))),
+      verdict: m.UTF8ToString(m._tv_verdict()),
       sheet,
       positions: [...Array(10)].map((_, r) => positions.slice(3 * r, 3 * r + 3)),
       order: Array.from(new Int32Array(m.HEAP32.buffer, m._tv_order(), 3)),

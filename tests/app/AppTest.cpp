@@ -489,21 +489,51 @@ protected:
             if (a.xmlName == "C_X") return *a.guiObj;
         throw std::logic_error("no radius slider");
     }
-    // What the three labels show in the next frame (the readout is worked out before a frame).
+    // What the three labels show once the readout's worker has built the ring on screen (the
+    // readout is handed to it before a frame, and shown in a frame after it is done).
     std::string shown(int line) const {
         app->update();
+        app->shownBuild();
         return app->readoutLabels[line]->getDisplayText();
     }
 };
 
 // 1 January 2000, Mercury, Venus, Earth at scale 10, radius 30: the figures worked out by hand
-// in RingReadoutTest (inner 2 x 20.29279 x cos(pi / 128), Pappus over the 128-gon).
+// in RingReadoutTest (inner 2 x 20.29279 x cos(pi / 128), Pappus over the 128-gon: 7146 mm^3,
+// 74.3 g of sterling silver). The band is 14.1 mm thick, thicker than rings are worn: the
+// verdict's first rule that fails, in its brief form with the weight.
 TEST_F(SizeReadout, LabelsShowTheDefaultRingsReadout) {
     testApp& a = startOnTrianglePanel();
+    a.shownBuild();
     EXPECT_EQ(a.labelTexts[0], "inner 40.6 mm  bangle");
     EXPECT_EQ(a.labelTexts[1], "band 5.7 x 14.1 mm  wall 5.69 mm");
-    EXPECT_EQ(a.labelTexts[2], "ready to print, ~74.3 g silver");
+    EXPECT_EQ(a.labelTexts[2], "band 14.1 mm thick > 3, ~74.3 g");
     for (int k = 0; k < 3; k++) EXPECT_EQ(shown(k), a.labelTexts[k]) << "line " << k;
+}
+
+// Changes quicker than the worker: after each, the verdict's line says it is being measured or
+// gives the verdict of the ring now on screen, never one of an earlier ring; once the worker is
+// done it is the last ring's. The radius changes the weight, so each ring's line is its own.
+TEST_F(SizeReadout, TheVerdictIsNeverAnEarlierRingsAfterAQuickChange) {
+    testApp& a = startOnTrianglePanel();
+    a.shownBuild();
+    const std::string first = a.labelTexts[2];
+    std::string now;
+    for (float radius : {11.0f, 12.0f, 13.0f, 14.0f, 15.0f}) {
+        SCOPED_TRACE(testing::Message() << "radius " << radius);
+        set("C_X", radius);
+        a.updateObject();
+        now = RingReadout::verdictLine(RingPipeline::buildJudged(a.shownDesign()).facts);
+        ASSERT_NE(now, first);
+        a.update();
+        if (a.labelTexts[2] != RingReadout::measuringText) {
+            EXPECT_EQ(a.labelTexts[2], now);
+        }
+        EXPECT_EQ(a.readoutLabels[2]->getDisplayText(), a.labelTexts[2]);
+    }
+    a.shownBuild();
+    EXPECT_EQ(a.labelTexts[2], now);
+    EXPECT_EQ(shown(2), now);
 }
 
 TEST_F(SizeReadout, ReadoutFollowsADragOfTheRadius) {
@@ -535,7 +565,7 @@ TEST_F(SizeReadout, ChoosingASizeSetsTheRadiusAndTheReadoutSaysThatSize) {
     chooseSize(14);
     EXPECT_EQ(a.ringSizeList->getSelectedText(), "ISO 54  US 6.75");
     a.update();
-    const int samples = a.fileSolid.samples;
+    const int samples = a.shownBuild().solid.samples;
     EXPECT_GT(samples, 128);
     EXPECT_NEAR(a.panel.getValueF("C_X"), 54 / ofPi / (2 * std::cos(ofPi / samples)) + 9.70721, 2e-5);
     EXPECT_EQ(a.ringRadius, a.panel.getValueF("C_X"));
@@ -555,7 +585,8 @@ TEST_F(SizeReadout, ASizeChosenByKeyFitsTheRadiusAtOnce) {
     a.keyPressed(OF_KEY_RIGHT);  // item 1, ISO 41: 41 / pi = 13.051 mm
     EXPECT_EQ(a.ringSizeList->getSelectedText(), "ISO 41  US 1.75");
     a.update();  // the file's solid, and its sample count, for the readout
-    EXPECT_NEAR(a.panel.getValueF("C_X"), 41 / ofPi / (2 * std::cos(ofPi / a.fileSolid.samples)) + 9.70721, 2e-5);
+    EXPECT_NEAR(a.panel.getValueF("C_X"), 41 / ofPi / (2 * std::cos(ofPi / a.shownBuild().solid.samples)) + 9.70721,
+                2e-5);
     EXPECT_EQ(a.ringRadius, a.panel.getValueF("C_X"));
     EXPECT_EQ(shown(0), "inner 13.1 mm  ISO 41  US 1.75");
     a.undoChange();

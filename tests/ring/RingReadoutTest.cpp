@@ -1,11 +1,12 @@
-// The readout's three lines for rings worked by hand, each obstacle in its order, and the
-// length that fits the panel. Runs without a display.
+// The readout's three lines for rings worked by hand, each obstacle in its order, the verdict's
+// line in the forms that fit the panel, and the length that fits it. Runs without a display.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ring/MakingProcess.h"
 #include "ring/RingReadout.h"
 #include "tests/ring/ScreenSolid.h"
 
@@ -23,8 +24,9 @@ struct ReadoutCase {
 // 30 - 9.70721 on the chords, 2 x 20.29279 x cos(pi / 128) = 40.576 mm; band 7.18861 - 1.46210
 // high, 4.42135 + 9.70721 thick; the wall 80.4536 mm^2 (twice the area) over the longest side
 // 14.1290; the volume by Pappus over the 128-gon, 128 sin(2 pi / 128) x 28.28406 x 40.2268 =
-// 7146 mm^3, 74.3 g of silver. At radius 18.3: inner 2 x 8.59279 x cos(pi / 128) = 17.183 mm,
-// circumference 53.98, 0.6765 in (US 6.83); 4190 mm^3, 43.6 g.
+// 7146 mm^3. At radius 18.3: inner 2 x 8.59279 x cos(pi / 128) = 17.183 mm, circumference
+// 53.98, 0.6765 in (US 6.83). Line 2 is the obstacle the measure finds, if any (the verdict of
+// a ring with none is worked out on the solid through the metal: tests/design).
 const float triangleX[3] = {4.42135f, 0.13804f, -9.70721f};
 const float triangleY[3] = {-1.46210f, -7.18861f, -1.56803f};
 
@@ -36,7 +38,7 @@ const ReadoutCase cases[] = {
      1,
      {triangleX[0], triangleX[1], triangleX[2]},
      {triangleY[0], triangleY[1], triangleY[2]},
-     {"inner 40.6 mm  bangle", "band 5.7 x 14.1 mm  wall 5.69 mm", "ready to print, ~74.3 g silver"}},
+     {"inner 40.6 mm  bangle", "band 5.7 x 14.1 mm  wall 5.69 mm", ""}},
     {"default triangle at a finger size",
      0,
      18.3f,
@@ -44,8 +46,7 @@ const ReadoutCase cases[] = {
      1,
      {triangleX[0], triangleX[1], triangleX[2]},
      {triangleY[0], triangleY[1], triangleY[2]},
-     {"inner 17.2 mm  ISO 54  US 6.75", "band 5.7 x 14.1 mm  wall 5.69 mm",
-      "ready to print, ~43.6 g silver"}},
+     {"inner 17.2 mm  ISO 54  US 6.75", "band 5.7 x 14.1 mm  wall 5.69 mm", ""}},
     // The same body twice is the worst: it outranks the axis, which the band also touches here.
     {"two equal bodies across the axis",
      0,
@@ -86,9 +87,102 @@ TEST(RingReadout, LinesOfRingsWorkedByHand) {
     RingReadout readout;
     for (const ReadoutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        readout.update(screenSolid(c.mode, c.radius, c.x.data(), c.y.data(), c.cycle, c.width));
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(readout.line(k), c.lines[k]) << "line " << k;
+        RingMeasure measure;
+        measure.measure(screenSolid(c.mode, c.radius, c.x.data(), c.y.data(), c.cycle, c.width));
+        readout.measured(measure);
+        EXPECT_EQ(readout.line(0), c.lines[0]);
+        EXPECT_EQ(readout.line(1), c.lines[1]);
+        // Until the verdict comes, line 2 says it is being measured.
+        EXPECT_EQ(readout.line(2), RingReadout::measuringText);
+        EXPECT_STREQ(RingReadout::obstacle(measure), c.lines[2]);
+        if (c.lines[2][0] != '\0') {
+            readout.refused(RingReadout::obstacle(measure));
+            EXPECT_EQ(readout.line(2), c.lines[2]);
+        }
     }
+}
+
+VerdictFacts factsFor(int process) {
+    VerdictFacts f;
+    f.process = &MakingProcesses::table()[process];
+    f.metal = &Metals::table()[f.process->defaultMaterial];
+    f.wallFound = true;
+    f.wall = 1.6;
+    f.wallAngle = 10;
+    f.bandHeight = 5;
+    f.bandThickness = 2;
+    f.volume = 600;  // 6.24 g of sterling silver, 0.74 g of PLA
+    f.laid = true;
+    f.firstLayerWidth = 2;
+    return f;
+}
+
+// The verdict's line: the process, the first problem and the weight in the material, in the
+// first form that fits the panel's 32 characters.
+TEST(RingReadout, TheVerdictsLineInTheFirstFormThatFits) {
+    const int cast = MakingProcesses::cast(), plastic = MakingProcesses::byOption("plastic-print");
+    struct Case {
+        const char* what;
+        int process;
+        void (*change)(VerdictFacts&);
+        const char* line;
+    } cases[] = {
+        {"ready, in full", cast, [](VerdictFacts&) {}, "cast in metal: ready, ~6.2 g"},
+        {"ready in gold", cast, [](VerdictFacts& f) { f.metal = &Metals::table()[Metals::byOption("18k-yellow-gold")]; },
+         "cast in metal: ready, ~9.3 g"},
+        // With the weight it is 33 characters: the process comes first.
+        {"ready, printed in plastic", plastic, [](VerdictFacts&) {}, "printed in plastic: ready"},
+        // "cast in metal: wall 0.62 mm at 212°, needs 0.8, ~6.2 g" and its brief form with the
+        // process are too long: the brief problem and the weight.
+        {"a thin wall", cast,
+         [](VerdictFacts& f) {
+             f.wall = 0.62;
+             f.wallAngle = 211.7;
+         },
+         "wall 0.62 at 212\xC2\xB0 < 0.8, ~6.2 g"},
+        {"a crossing", cast,
+         [](VerdictFacts& f) {
+             f.crosses = true;
+             f.crossingAngle = 95.2;
+         },
+         "crosses itself at 95\xC2\xB0, ~6.2 g"},
+        {"a thick band, heavy", cast,
+         [](VerdictFacts& f) {
+             f.bandThickness = 14.1;
+             f.volume = 7146;
+         },
+         "band 14.1 mm thick > 3, ~74.3 g"},
+        {"a ring of metres", cast,
+         [](VerdictFacts& f) {
+             f.bandHeight = 1234.5;
+             f.volume = 7.0e8;
+         },
+         "band 1234.5 mm high > 12"},
+        {"on an edge on the bed", plastic, [](VerdictFacts& f) { f.firstLayerWidth = 0.12; },
+         "first layer 0.12 < 0.9, ~0.7 g"},
+    };
+    RingReadout readout;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VerdictFacts f = factsFor(c.process);
+        c.change(f);
+        readout.judged(f);
+        EXPECT_EQ(readout.line(2), c.line);
+        EXPECT_LE(RingReadout::characters(readout.line(2)), RingReadout::lineLength);
+    }
+}
+
+// An export is not judged: its readout's last line is the weight in the material.
+TEST(RingReadout, AWeightWithoutAVerdict) {
+    RingReadout readout;
+    readout.weighed(Metals::table()[Metals::sterlingSilver()], 4190);
+    EXPECT_EQ(readout.line(2), "~43.6 g sterling silver");
+    readout.weighed(Metals::table()[Metals::sterlingSilver()], 7.0e8);
+    EXPECT_EQ(readout.line(2), "~7280000 g sterling silver");
+    // A refusal too long for the line is cut, whole characters, and says so.
+    readout.refused("the band passes through itself at 212\xC2\xB0 and more");
+    EXPECT_EQ(readout.line(2), "the band passes through itsel...");
+    EXPECT_EQ(RingReadout::characters(readout.line(2)), RingReadout::lineLength);
 }
 
 // Neptune, Uranus and Saturn at scale 20 make a ring of metres: the lines still fit.
@@ -98,9 +192,11 @@ TEST(RingReadout, LinesFitThePanelForTheLargestRings) {
     for (int mode = 0; mode <= 4; ++mode) {
         for (float radius : {0.0f, 50.0f}) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " radius " << radius);
-            readout.update(screenSolid(mode, radius, x, y, 16, 30));
+            RingMeasure measure;
+            measure.measure(screenSolid(mode, radius, x, y, 16, 30));
+            readout.measured(measure);
             for (int k = 0; k < 3; ++k)
-                EXPECT_LE(readout.line(k).size(), RingReadout::lineLength) << readout.line(k);
+                EXPECT_LE(RingReadout::characters(readout.line(k)), RingReadout::lineLength) << readout.line(k);
         }
     }
 }

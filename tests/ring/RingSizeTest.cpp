@@ -59,18 +59,6 @@ TEST(RingSize, TextsOfSizes) {
     EXPECT_EQ(RingSize::isoItem(76), "ISO 76  US 15.5");
 }
 
-TEST(RingSize, WeightFromVolumeAndDensity) {
-    EXPECT_EQ(RingSize::metals[0].density, 10.40);
-    EXPECT_STREQ(RingSize::metals[0].name, "sterling silver");
-    // 1 cm^3 of each metal weighs its density in grams.
-    const double densities[] = {10.40, 13.07, 15.58, 21.45};
-    for (int m = 0; m < RingSize::metalCount; ++m) {
-        EXPECT_EQ(RingSize::metals[m].density, densities[m]);
-        EXPECT_NEAR(RingSize::weight(1000, RingSize::metals[m].density), densities[m], 1e-12);
-    }
-    EXPECT_NEAR(RingSize::weight(394.2, 10.40), 4.09968, 1e-9);
-}
-
 // The triangle of 1 January 2000 (Mercury, Venus, Earth at scale 10), wound clockwise.
 const float triangleX[3] = {4.42135f, 0.13804f, -9.70721f};
 const float triangleY[3] = {-1.46210f, -7.18861f, -1.56803f};

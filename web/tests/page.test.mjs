@@ -116,7 +116,9 @@ test('a ring made in the page: date, bodies, a drag, a typed value, readout, pre
   const native = exportWithProgram(options);
   assert.equal(native.status, 0, native.error);
   const lines = await readout(page);
-  assert.deepEqual(lines, native.lines.slice(1));
+  assert.deepEqual(lines.slice(0, 2), native.lines.slice(1, 3));
+  // The last line is the verdict for the process, with the weight in the material.
+  assert.match(lines[2], /^cast in metal: .*~\d+\.\d g$|^[^:]*, ~\d+(\.\d)? g$/);
   assert.match(lines[0], /^inner \d+\.\d mm {2}(ISO \d+ {2}US [\d.]+|bangle)$/);
   await page.click('#copy-command');
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), command);

@@ -1,11 +1,11 @@
 // The page and the desktop's command line make the same ring: over a table of designs (every
 // shape mode, dates across the range, free radii and sizes, fine and coarse tolerances, a refused
-// ring), the page's STL has the command line's facets with every value within 1e-5 mm, and its readout the same three
-// lines. How many values differ in their bits is printed: sin and cos of emscripten's C
+// ring), the page's STL has the command line's facets with every value within 1e-5 mm, its readout the
+// export's sizes and band, and its verdict --info's. How many values differ in their bits is printed: sin and cos of emscripten's C
 // library and of the machine's differ in the last bit for some arguments.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { compareStl, exportWithProgram, load, openPage, openSession } from './support.mjs';
+import { compareStl, exportWithProgram, load, openPage, openSession, verdictOfProgram } from './support.mjs';
 
 // Each row: date, bodies, then the table's other values by option name; size stands for radius.
 const table = [
@@ -47,7 +47,8 @@ function buildInPage(design) {
     const ring = window.testRing;
     const build = ring.build(d);
     const stl = build.writable ? Array.from(ring.stl()) : null;
-    return { lines: build.lines, writable: build.writable, refusal: build.refusal, sizeRefusal: build.sizeRefusal,
+    return { lines: build.lines, verdict: build.verdict, writable: build.writable, refusal: build.refusal,
+      sizeRefusal: build.sizeRefusal,
       stl, options: ring.model.options(d).flatMap(([k, v]) => [`--${k}`, v]) };
   }, design);
 }
@@ -65,7 +66,12 @@ test('the page and the command line make the same ring for every design of the t
       continue;
     }
     assert.equal(native.status, 0, `${name}: ${native.error}`);
-    assert.deepEqual(native.lines.slice(1), web.lines, name);
+    // The export prints the file's name, the readout's sizes and band, and the weight where the
+    // page's readout gives the verdict, which is --info's.
+    assert.equal(native.lines.length, 4, name);
+    assert.deepEqual(native.lines.slice(1, 3), web.lines.slice(0, 2), name);
+    assert.equal(web.verdict, verdictOfProgram(web.options), name);
+    assert.ok(web.lines[2].length <= 32, `${name}: ${web.lines[2]}`);
     const bytes = Uint8Array.from(web.stl);
     const c = compareStl(bytes, native.bytes);
     assert.ok(c.sameCount && c.sameHeader, name);

@@ -90,6 +90,20 @@ export function exportWithProgram(options, extension = '.stl') {
   }
 }
 
+// The verdict --info gives for a design, as "cast in metal: ready".
+export function verdictOfProgram(options) {
+  const folder = temporaryFolder('info');
+  try {
+    const run = spawnSync(program, ['--info', ...options], {
+      encoding: 'utf8', env: { ...process.env, XDG_CONFIG_HOME: folder, DISPLAY: '' },
+    });
+    const line = run.stdout.split('\n').find((l) => l.startsWith('verdict: '));
+    return line === undefined ? null : line.slice('verdict: '.length);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 // The arguments after "trivolute --export FILE" of a command line the page shows.
 export function optionsOfCommandLine(line) {
   const words = line.trim().split(/\s+/);

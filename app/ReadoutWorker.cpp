@@ -1,0 +1,70 @@
+#include "app/ReadoutWorker.h"
+
+#include <utility>
+
+ReadoutWorker::ReadoutWorker() : thread_([this] { run(); }) {}
+
+ReadoutWorker::~ReadoutWorker() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        abandon_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+std::uint64_t ReadoutWorker::submit(const RingDesign& design) {
+    std::uint64_t number;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting_ = design;
+        hasWaiting_ = true;
+        number = ++submitted_;
+        // The build under way is of an older design: it stops, and this one is built next. Set
+        // under the lock, so it cannot land on a build that starts after this design is taken.
+        abandon_ = true;
+    }
+    changed_.notify_all();
+    return number;
+}
+
+std::shared_ptr<const RingBuild> ReadoutWorker::latest() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return submitted_ != 0 && doneNumber_ == submitted_ ? done_ : nullptr;
+}
+
+std::shared_ptr<const RingBuild> ReadoutWorker::waitForLatest() const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (submitted_ == 0) return nullptr;
+    changed_.wait(lock, [this] { return doneNumber_ == submitted_; });
+    return done_;
+}
+
+std::uint64_t ReadoutWorker::latestNumber() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return submitted_;
+}
+
+void ReadoutWorker::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || hasWaiting_; });
+        if (stopping_) return;
+        const RingDesign design = waiting_;
+        const std::uint64_t number = submitted_;
+        hasWaiting_ = false;
+        abandon_ = false;
+        lock.unlock();
+        auto build = std::make_shared<const RingBuild>(RingPipeline::buildJudged(design, &abandon_));
+        lock.lock();
+        // A build overtaken by a newer design (and so maybe abandoned) is dropped: the newer
+        // one is waiting.
+        if (stopping_) return;
+        if (number == submitted_) {
+            done_ = std::move(build);
+            doneNumber_ = number;
+            changed_.notify_all();
+        }
+    }
+}
