@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/testApp.h"
+#include "design/RingPipeline.h"
 #include "kit/ofGL.h"
 #include "kit/ofUtils.h"
 #include "tests/support/ofStandaloneWindow.h"
@@ -73,6 +74,55 @@ void BM_DefaultFrame(benchmark::State& state) {
     for (auto _ : state) scene.frame();
 }
 BENCHMARK(BM_DefaultFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A frame after a change of the ring, as a drag of "radius(mm):" makes them: the rebuild of the
+// screen's strips, update (the ring handed to the readout's worker, whose build and judgement
+// run beside the frame, not in it) and the whole frame drawn. Two radii in turn, so every frame
+// follows a change; a frame whose worker has finished takes its readout in.
+void BM_FrameAfterAChange(benchmark::State& state) {
+    if (!displayOrSkip(state)) return;
+    Scene scene;
+    testApp& app = scene.app;
+    app.panel.selectedPanel = 1;
+    bool wider = false;
+    for (auto _ : state) {
+        wider = !wider;
+        app.panel.getControl("C_X")->setValue(wider ? 18.5f : 18.0f, 0);
+        app.updateObject();
+        scene.frame();
+    }
+    app.shownBuild();
+}
+BENCHMARK(BM_FrameAfterAChange)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What the readout's worker does for one ring, beside the frames: RingPipeline::buildJudged (the
+// file's solid, its measures, whether it crosses itself, the wall through the metal, the
+// verdict). The default ring (a bangle of 1,134 triangles), the same at ISO 54, a wave of 12
+// cycles of 2 mm, and the finest the sliders allow: 16 turns of twist.
+void BM_ReadoutWorkerBuild(benchmark::State& state) {
+    RingDesign design = RingDesign::defaults();
+    const char* names[] = {"default ring", "radius 18.3 (ISO 54)", "wave all 12 x 2", "twist 16"};
+    const int which = static_cast<int>(state.range(0));
+    if (which == 1) design.radius = 18.3f;
+    if (which == 2) {
+        design.shapeMode = 1;
+        design.cycle = 12;
+        design.parameter = 2;
+    }
+    if (which == 3) {
+        design.shapeMode = 2;
+        design.cycle = 16;
+    }
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        const RingBuild build = RingPipeline::buildJudged(design);
+        triangles = build.solid.triangles.size();
+        benchmark::DoNotOptimize(build.verdict.data());
+    }
+    state.SetLabel(std::string(names[which]) + ", " + std::to_string(triangles) + " triangles");
+}
+BENCHMARK(BM_ReadoutWorkerBuild)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadoutWorkerBuild)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The three ring views alone (the ring's buffers, the box and the gizmo three times), to see
 // what share of the frame the lit strips take.
