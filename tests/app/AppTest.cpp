@@ -4,6 +4,7 @@
 // configuration directory.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "panel/xmlAssociation.h"
 #include "ring/RingSweep.h"
 #include "tests/support/GlTestWindow.h"
+#include "tests/support/DirectoryListing.h"
 #include "tests/support/TempConfigDir.h"
 
 namespace {
@@ -682,4 +684,25 @@ TEST_F(AppTest, TheSkyLabelsSayTheInstantAndTheModelsOffset) {
     EXPECT_EQ(a.skyLabels[1]->getName(), "shown for 00:00 UTC");
     EXPECT_EQ(a.panel.getNoticeText(), "time \"22.17\" is not a time of day: give HH:MM from 00:00 to 23:59");
     EXPECT_EQ(a.exportRing(), "not exported: time \"22.17\" is not a time of day: give HH:MM from 00:00 to 23:59");
+}
+
+// Steep waves round a small radius (the command line's refused case): the window's export is
+// refused as --export refuses it, with the angle where the band passes through itself, nothing is
+// written, and the readout's last line says so in brief.
+TEST_F(AppTest, TheExportRefusesARingThatPassesThroughItselfAsTheCommandLineDoes) {
+    writeSettings("<YEAR><val_0>1969</val_0></YEAR><MONTH><val_0>7</val_0></MONTH><DATE><val_0>20</val_0></DATE>"
+                  "<planet_0><val_0>3</val_0></planet_0><planet_1><val_0>4</val_0></planet_1>"
+                  "<planet_2><val_0>2</val_0></planet_2><PLANET_SCALE><val_0>2</val_0></PLANET_SCALE>"
+                  "<C_X><val_0>3</val_0></C_X><shape_mode><val_0>1</val_0></shape_mode>"
+                  "<WAVE_CYCLE><val_0>16</val_0></WAVE_CYCLE><WAVE_WIDTH><val_0>30</val_0></WAVE_WIDTH>");
+    const std::string documents = config->path() + "/documents";
+    ASSERT_EQ(::mkdir(documents.c_str(), 0700), 0);
+    std::ofstream(config->path() + "/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documents << "\"\n";
+    testApp& a = start();
+    const RingBuild file = RingPipeline::buildForFile(a.shownDesign());
+    ASSERT_EQ(file.refusal.rfind("the band passes through itself at ", 0), 0u) << file.refusal;
+    EXPECT_EQ(a.exportRing(), "not exported: " + file.refusal);
+    EXPECT_TRUE(listDirectory(documents).empty());
+    const std::string at = file.refusal.substr(std::string("the band passes through itself at ").size());
+    EXPECT_EQ(a.labelTexts[2].rfind("crosses itself at " + at, 0), 0u) << a.labelTexts[2];
 }
