@@ -29,9 +29,18 @@ std::uint64_t ReadoutWorker::submit(const RingDesign& design) {
     return number;
 }
 
-std::shared_ptr<const RingBuild> ReadoutWorker::latest() const {
+ReadoutWorker::Latest ReadoutWorker::latest() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return submitted_ != 0 && doneNumber_ == submitted_ ? done_ : nullptr;
+    Latest out;
+    if (submitted_ == 0) return out;
+    out.number = submitted_;
+    if (doneNumber_ == submitted_) {
+        out.build = done_;
+        out.judged = true;
+    } else if (measuredNumber_ == submitted_) {
+        out.build = measured_;
+    }
+    return out;
 }
 
 std::shared_ptr<const RingBuild> ReadoutWorker::waitForLatest() const {
@@ -39,11 +48,6 @@ std::shared_ptr<const RingBuild> ReadoutWorker::waitForLatest() const {
     if (submitted_ == 0) return nullptr;
     changed_.wait(lock, [this] { return doneNumber_ == submitted_; });
     return done_;
-}
-
-std::uint64_t ReadoutWorker::latestNumber() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return submitted_;
 }
 
 void ReadoutWorker::run() {
@@ -56,7 +60,18 @@ void ReadoutWorker::run() {
         hasWaiting_ = false;
         abandon_ = false;
         lock.unlock();
-        auto build = std::make_shared<const RingBuild>(RingPipeline::buildJudged(design, &abandon_));
+        // The measures as soon as they are had: a copy of what the readout's sizes need.
+        auto measured = [this, number](const RingBuild& b) {
+            auto sizes = std::make_shared<RingBuild>();
+            sizes->design = b.design;
+            sizes->measure = b.measure;
+            sizes->inscription = b.inscription;
+            std::lock_guard<std::mutex> hold(mutex_);
+            if (number != submitted_) return;
+            measured_ = std::move(sizes);
+            measuredNumber_ = number;
+        };
+        auto build = std::make_shared<const RingBuild>(RingPipeline::buildJudged(design, &abandon_, measured));
         lock.lock();
         // A build overtaken by a newer design (and so maybe abandoned) is dropped: the newer
         // one is waiting.
@@ -64,6 +79,7 @@ void ReadoutWorker::run() {
         if (number == submitted_) {
             done_ = std::move(build);
             doneNumber_ = number;
+            measured_.reset();
             changed_.notify_all();
         }
     }

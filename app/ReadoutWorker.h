@@ -2,9 +2,10 @@
 // The window's ring built and judged on a thread of its own, so that a drag never waits for the
 // file's solid, the wall through the metal and the verdict: the main thread hands over each new
 // design and goes on drawing the screen's strips; the worker builds the latest design only (a
-// design handed over while another is being built replaces any that waits), and its build is
-// given back only while it is of the latest design, never an older one as the current. Plain
-// data in and out (RingPipeline::buildJudged); no GL, no panel.
+// design handed over while another is being built replaces any that waits and abandons the
+// judgement under way), and hands back what it has of the latest design only: first its
+// measures, soon after the solid is made, then the whole judged build. Never an older design's
+// as the current one. Plain data in and out (RingPipeline::buildJudged); no GL, no panel.
 
 #include <atomic>
 #include <condition_variable>
@@ -18,21 +19,28 @@
 
 class ReadoutWorker {
 public:
+    // What the worker has of the latest design handed over.
+    struct Latest {
+        std::uint64_t number = 0;  // the design's, counting from 1; 0 with nothing yet
+        // Nothing yet; the build measured but not judged (its design, measure and inscription
+        // only: no solid, no verdict); or, with judged, the whole build.
+        std::shared_ptr<const RingBuild> build;
+        bool judged = false;
+    };
+
     ReadoutWorker();
-    // Waits for the build under way, if any, and ends the thread.
+    // Abandons the build under way, if any, and ends the thread.
     ~ReadoutWorker();
     ReadoutWorker(const ReadoutWorker&) = delete;
     ReadoutWorker& operator=(const ReadoutWorker&) = delete;
 
     // The design now shown: the one to build next. Returns its number, counting from 1.
     std::uint64_t submit(const RingDesign& design);
-    // The build of the latest design handed over, once it is done; nullptr until then (and
-    // before any design). Never waits.
-    std::shared_ptr<const RingBuild> latest() const;
-    // The build of the latest design handed over, waited for (an export writes it).
+    // What there is of the latest design handed over. Never waits.
+    Latest latest() const;
+    // The judged build of the latest design handed over, waited for (an export writes it);
+    // nullptr before any design.
     std::shared_ptr<const RingBuild> waitForLatest() const;
-    // The number of the latest design handed over.
-    std::uint64_t latestNumber() const;
 
 private:
     void run();
@@ -43,8 +51,8 @@ private:
     bool hasWaiting_ = false;
     bool stopping_ = false;
     std::uint64_t submitted_ = 0;  // the latest design's number
-    std::uint64_t doneNumber_ = 0;
-    std::shared_ptr<const RingBuild> done_;
+    std::uint64_t measuredNumber_ = 0, doneNumber_ = 0;
+    std::shared_ptr<const RingBuild> measured_, done_;
     // Set when the build under way is no longer wanted; cleared (under the lock) as one starts.
     std::atomic<bool> abandon_{false};
     std::thread thread_;  // last: started once the members above are

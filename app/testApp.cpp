@@ -579,14 +579,22 @@ void testApp::updateReadout() {
 }
 
 bool testApp::takeReadout() {
-    std::shared_ptr<const RingBuild> build = readoutWorker.latest();
-    if (build == nullptr) {
+    const ReadoutWorker::Latest latest = readoutWorker.latest();
+    if (!latest.judged) {
+        // The sizes and band come first, while the verdict is still being measured.
+        if (latest.build != nullptr && latest.number != measuredShown) {
+            measuredShown = latest.number;
+            readout.measured(latest.build->measure);
+            for (int k = 0; k < 2; ++k) labelTexts[k] = readout.line(k);
+            showReadout();
+        }
         // The worker wakes no one: the next frame looks again.
         ofRequestRedrawIn(1.0 / 30);
         return false;
     }
-    readoutBuild = std::move(build);
+    readoutBuild = latest.build;
     readoutPending = false;
+    measuredShown = latest.number;
     readout.measured(readoutBuild->measure);
     if (!readoutBuild->verdict.empty()) {
         readout.judged(readoutBuild->facts);

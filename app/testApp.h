@@ -6,6 +6,7 @@
 // recomputation hands on, the history of the user's changes and what the window shows of
 // the state (date label, title).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -167,6 +168,7 @@ public:
     std::shared_ptr<const RingBuild> readoutBuild;  // the build the readout shows
     bool readoutStale = true;
     bool readoutPending = false;  // handed to the worker, not yet shown
+    std::uint64_t measuredShown = 0;  // the worker's number of the design whose sizes are shown
     bool stateInViewStale = true;  // the date label and title wait for the next frame too
     guiTypeLabel* readoutLabels[3] = {nullptr, nullptr, nullptr};
     guiTypeTextDropDown* ringSizeList = nullptr;  // not stored: the radius it sets is

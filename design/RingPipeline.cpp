@@ -122,11 +122,13 @@ RingBuild RingPipeline::build(const RingDesign& design) { return buildWith(desig
 
 RingBuild RingPipeline::buildForFile(const RingDesign& design) { return buildWith(design, Stages::file); }
 
-RingBuild RingPipeline::buildJudged(const RingDesign& design, const std::atomic<bool>* abandon) {
-    return buildWith(design, Stages::judgedFile, abandon);
+RingBuild RingPipeline::buildJudged(const RingDesign& design, const std::atomic<bool>* abandon,
+                                    const std::function<void(const RingBuild&)>& measured) {
+    return buildWith(design, Stages::judgedFile, abandon, measured);
 }
 
-RingBuild RingPipeline::buildWith(const RingDesign& design, Stages stages, const std::atomic<bool>* abandon) {
+RingBuild RingPipeline::buildWith(const RingDesign& design, Stages stages, const std::atomic<bool>* abandon,
+                                  const std::function<void(const RingBuild&)>& measured) {
     const bool whole = stages == Stages::whole;
     RingBuild b;
     b.design = design;
@@ -149,6 +151,7 @@ RingBuild RingPipeline::buildWith(const RingDesign& design, Stages stages, const
         if (b.refusal.empty()) b.refusal = refusalOf(b.measure, b.solid);
         if (!b.refusal.empty()) return b;
     }
+    if (measured) measured(b);
     if (stages != Stages::file) {
         judge(b, abandon);
     } else {

@@ -6,6 +6,7 @@
 // line, a batch and the web page call build. No GL, no panel.
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,8 +132,11 @@ public:
     // judged as build judges it (the wall through the metal, every rule, the verdict's line).
     // Its solid, measures, crossing and refusal are buildForFile's, to the bit.
     // An abandon flag that turns true stops the wall's search soon after: the build is then
-    // unfinished and only for dropping.
-    static RingBuild buildJudged(const RingDesign& design, const std::atomic<bool>* abandon = nullptr);
+    // unfinished and only for dropping. `measured`, when given, is called with the build once its
+    // solid is made and measured and before it is judged (not for a solid refused before then):
+    // what the readout's sizes need, well before the verdict.
+    static RingBuild buildJudged(const RingDesign& design, const std::atomic<bool>* abandon = nullptr,
+                                 const std::function<void(const RingBuild&)>& measured = nullptr);
     // The design's bore swept round its triangle (as drawn: the solid as it is), with the bore
     // described for the inscription when it is a surface of revolution (else bore.samples is 0).
     // Empty when done, else why not (twist turns the section, which no bore follows).
@@ -155,7 +159,8 @@ private:
     // How much of the chain a build runs: everything; the file's (the instant only, and of the
     // judgement the crossing); the file's, judged whole.
     enum class Stages { whole, file, judgedFile };
-    static RingBuild buildWith(const RingDesign& design, Stages stages, const std::atomic<bool>* abandon = nullptr);
+    static RingBuild buildWith(const RingDesign& design, Stages stages, const std::atomic<bool>* abandon = nullptr,
+                               const std::function<void(const RingBuild&)>& measured = nullptr);
     // The part of judge that refuses: whether the solid crosses itself, and where.
     static void judgeCrossing(RingBuild& build);
     // moment() without the other sky and the offset: the instant, or the date at 00:00 UTC and why.

@@ -1,7 +1,10 @@
-// The window's readout worker: the latest design only, and never an older design's build as the
-// latest. Runs without a display.
+// The window's readout worker: the measures first, then the judged build, of the latest design
+// only, and never an older design's as the latest. Runs without a display.
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "app/ReadoutWorker.h"
 
@@ -13,23 +16,44 @@ RingDesign withRadius(float radius) {
     return design;
 }
 
-// A slow design (16 turns of twist, about 100,000 facets to judge) and then a plain one handed
-// over at once: the slow one is overtaken, and what comes back is the plain one's build, the
-// same as the pipeline's.
+// 16 turns of twist: about 100,000 facets, whose wall through the metal takes seconds to find.
+RingDesign slowToJudge() {
+    RingDesign design = RingDesign::defaults();
+    design.shapeMode = 2;
+    design.cycle = 16;
+    return design;
+}
+
+ReadoutWorker::Latest firstOf(const ReadoutWorker& worker) {
+    ReadoutWorker::Latest latest;
+    while ((latest = worker.latest()).build == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return latest;
+}
+
+// A slow design and then a plain one handed over: the slow one's measures come first, its
+// judgement is overtaken, and what comes back is the plain one's build, the pipeline's own.
 TEST(ReadoutWorker, GivesBackTheLatestDesignOnly) {
     ReadoutWorker worker;
-    EXPECT_EQ(worker.latest(), nullptr);
+    EXPECT_EQ(worker.latest().build, nullptr);
     EXPECT_EQ(worker.waitForLatest(), nullptr);
-    RingDesign slow = RingDesign::defaults();
-    slow.shapeMode = 2;
-    slow.cycle = 16;
+    const RingDesign slow = slowToJudge();
     EXPECT_EQ(worker.submit(slow), 1u);
+    const ReadoutWorker::Latest measured = firstOf(worker);
+    EXPECT_EQ(measured.number, 1u);
+    EXPECT_TRUE(measured.build->design == slow);
+    if (!measured.judged) {
+        // The sizes before the verdict: the file's solid's measures, no verdict yet.
+        EXPECT_EQ(measured.build->measure.innerDiameter(), RingPipeline::buildForFile(slow).measure.innerDiameter());
+        EXPECT_TRUE(measured.build->verdict.empty());
+    }
+
     const RingDesign plain = withRadius(18.3f);
     EXPECT_EQ(worker.submit(plain), 2u);
     // Whatever the worker has done so far, it is not the slow design's as the latest.
-    const auto early = worker.latest();
-    if (early != nullptr) {
-        EXPECT_TRUE(early->design == plain);
+    const ReadoutWorker::Latest early = worker.latest();
+    EXPECT_EQ(early.number, 2u);
+    if (early.build != nullptr) {
+        EXPECT_TRUE(early.build->design == plain);
     }
     const auto build = worker.waitForLatest();
     ASSERT_NE(build, nullptr);
@@ -37,14 +61,16 @@ TEST(ReadoutWorker, GivesBackTheLatestDesignOnly) {
     const RingBuild direct = RingPipeline::buildJudged(plain);
     EXPECT_EQ(build->verdict, direct.verdict);
     EXPECT_EQ(build->solid.vertices, direct.solid.vertices);
-    EXPECT_EQ(worker.latest(), build);
+    const ReadoutWorker::Latest done = worker.latest();
+    EXPECT_TRUE(done.judged);
+    EXPECT_EQ(done.build, build);
 
-    // A newer design makes the last build no longer the latest, until its own is done.
+    // A newer design makes the last build no longer the latest, until its own is had.
     const RingDesign next = withRadius(20);
     worker.submit(next);
-    const auto pending = worker.latest();
-    if (pending != nullptr) {
-        EXPECT_TRUE(pending->design == next);
+    const ReadoutWorker::Latest pending = worker.latest();
+    if (pending.build != nullptr) {
+        EXPECT_TRUE(pending.build->design == next);
     }
     EXPECT_TRUE(worker.waitForLatest()->design == next);
 }
