@@ -256,7 +256,7 @@ bool CommandLine::takeOption(const std::string& option, const std::string& value
         return takeSize(value);
     } else if (option == "--band-width") {
         double width = 0;
-        if (!parseNumber(value, width) || !(width >= smallestBandWidth && width <= largestBandWidth))
+        if (!parseNumber(value, width) || !(width >= RingPipeline::narrowestBand && width <= RingPipeline::widestBand))
             return fail("--band-width: accepts a band height of 1 to 12 mm, not \"" + value + "\"");
         bandWidth = width;
         bandWidthText = value;
@@ -391,14 +391,20 @@ bool CommandLine::storedDesign(RingDesign& design) {
     ofxXmlSettings values;
     const std::string designName = DesignDocument::besideSettings(fileName);
     std::vector<std::string> keys, notGiven;
-    for (const ParameterTable::Parameter& p : ParameterTable::parameters())
-        if (p.key != nullptr && p.designDocument) keys.emplace_back(p.key);
+    for (const ParameterTable::Parameter* row : ParameterTable::storedRows())
+        if (row->designDocument) keys.emplace_back(row->key);
     if (keys.empty()) return true;
     const DesignDocument::Read read = DesignDocument::load(values, designName);
-    for (const ParameterTable::Parameter& p : ParameterTable::parameters()) {
-        if (p.key == nullptr || !p.designDocument) continue;
+    for (const ParameterTable::Parameter* row : ParameterTable::storedRows()) {
+        const ParameterTable::Parameter& p = *row;
+        if (!p.designDocument) continue;
         bool given = false;
-        if (p.kind == ParameterTable::Kind::Number) {
+        if (p.kind == ParameterTable::Kind::Number && p.listStep > 0) {
+            // A number the window offers as a list, kept by its item's key.
+            std::string key = ParameterTable::listKey(p, p.get(design));
+            given = DesignDocument::takeChoice(values, p.key, ParameterTable::listKeys(p), key, designName);
+            if (given) p.set(design, ParameterTable::listValue(p, key));
+        } else if (p.kind == ParameterTable::Kind::Number) {
             float number = static_cast<float>(p.get(design));
             given = DesignDocument::takeNumber(values, p.key, static_cast<float>(p.min), static_cast<float>(p.max),
                                                number, designName);
@@ -466,34 +472,29 @@ bool CommandLine::designFrom(const RingDesign& stored, RingDesign& design) {
         RingPipeline::bodiesOf(design, bodies);
         design.inscription = InscriptionText::suggestion(design.year, design.month, design.day, bodies);
     }
+    // The band's width: the one given, else the one the stored design holds, unless a scale is given.
     if (bandWidth > 0) {
-        // The band's height grows with the scale in every mode (the triangle grows, a wave's lift
-        // and a twist's turn do not shrink it): the scale for the width by bisection, within the
-        // scale's range, to well under the file's tolerance.
-        const ParameterTable::Parameter& scale = *rowsOf("--scale").front();
-        auto heightAt = [&](double s) {
-            RingDesign trial = design;
-            trial.scale = static_cast<float>(s);
-            RingMeasure m;
-            m.measure(RingPipeline::solid(trial, RingPipeline::triangle(trial, RingPipeline::positions(trial))));
-            return m.bandHeight();
-        };
-        double lo = scale.min, hi = scale.max;
-        const double atLo = heightAt(lo), atHi = heightAt(hi);
-        if (!(bandWidth >= atLo && bandWidth <= atHi)) {
+        design.bandWidth = static_cast<float>(bandWidth);
+    } else if (std::find(given.begin(), given.end(), "--scale") != given.end()) {
+        design.bandWidth = 0;
+    }
+    if (design.bandWidth > 0) {
+        const RingPipeline::BandScale fitted = RingPipeline::scaleForBandHeight(design, design.bandWidth);
+        if (!fitted.reached) {
             std::ostringstream reason;
             reason.setf(std::ios::fixed);
             reason.precision(1);
-            reason << "--band-width: " << bandWidthText << " mm is not reached at any scale from "
-                   << formatRange(scale.min, scale.max) << " mm/AU (the band is " << atLo << " to " << atHi
-                   << " mm high)";
+            if (bandWidth > 0) {
+                reason << "--band-width: " << bandWidthText;
+            } else {
+                reason << "band width: the stored " << design.bandWidth;
+            }
+            reason << " mm is not reached at any scale from "
+                   << formatRange(RingPipeline::lowestScale, RingPipeline::highestScale) << " mm/AU (the band is "
+                   << fitted.lowest << " to " << fitted.highest << " mm high)";
             return fail(reason.str());
         }
-        for (int step = 0; step < 40 && hi - lo > 1e-7; ++step) {
-            const double mid = (lo + hi) / 2;
-            (heightAt(mid) < bandWidth ? lo : hi) = mid;
-        }
-        scale.set(design, (lo + hi) / 2);
+        design.scale = static_cast<float>(fitted.scale);
     }
     if (!sizeGiven) return true;
     const ParameterTable::Parameter& radius = *rowsOf("--radius").front();

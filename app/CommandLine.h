@@ -89,7 +89,6 @@ private:
     std::string sizeText;          // as given
     double sizeInnerDiameter = 0;  // mm
     // --band-width: the band's height in mm that the scale is worked out for (0: not given).
-    static constexpr double smallestBandWidth = 1, largestBandWidth = 12;
     double bandWidth = 0;
     std::string bandWidthText;
 };

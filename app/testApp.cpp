@@ -25,6 +25,7 @@
 #include "panel/guiTypeTextDropDown.h"
 #include "panel/settings/Utf8Text.h"
 #include "ring/RingSize.h"
+#include "ring/SizeSystems.h"
 
 namespace {
 
@@ -91,15 +92,18 @@ void testApp::setup() {
     light.setDiffuseColor(ofFloatColor(1, 1, 1, 1));
     light.setSpecularColor(ofFloatColor(1, 1, 1, 1));
 
-    std::vector<std::string> sizes;
-    for (int iso = RingSize::smallestIso; iso <= RingSize::largestIso; ++iso)
-        sizes.push_back(RingSize::isoItem(iso));
-    const ParameterTableControls controls = buildParameterTable(panel, labelTexts, sizes);
+    std::vector<ChoiceItem> systems;
+    for (int k = 0; k < SizeSystems::systemCount; ++k) {
+        const auto system = static_cast<SizeSystems::System>(k);
+        systems.push_back({SizeSystems::option(system), SizeSystems::name(system)});
+    }
+    const ParameterTableControls controls = buildParameterTable(panel, labelTexts, {}, systems);
     for (int k = 0; k < 3; ++k) readoutLabels[k] = controls.readoutLabels[k];
     for (int k = 0; k < 2; ++k) skyLabels[k] = controls.skyLabels[k];
     ringSizeList = controls.ringSizeList;
     panel.showExportButton(true);
     panel.loadSettings("controlPanelxml");
+    listSizes();
     if (auto* list = dynamic_cast<const guiTypeTextDropDown*>(panel.getControl("planet_0")))
         bodyItemNames = list->getItems();
     // The first label of "planet settings" spaces the date from the bodies; it shows the date.
@@ -353,10 +357,13 @@ void testApp::gotMessage(ofMessage msg) { (void)msg; }
 
 RingDesign testApp::designFromPanel() {
     RingDesign design = RingDesign::defaults();
-    for (const ParameterTable::Parameter& p : ParameterTable::parameters()) {
-        if (p.key == nullptr) continue;
+    for (const ParameterTable::Parameter* row : ParameterTable::storedRows()) {
+        const ParameterTable::Parameter& p = *row;
         if (p.kind == ParameterTable::Kind::Text) {
             p.setText(design, panel.getText(p.key));
+        } else if (p.listStep > 0) {
+            const double value = ParameterTable::listValue(p, panel.getText(p.key));
+            if (value >= 0) p.set(design, value);
         } else if (p.kind == ParameterTable::Kind::Choice && p.designDocument) {
             const int index = ParameterTable::choiceIndex(p, panel.getText(p.key));
             if (index >= 0) p.set(design, index);
@@ -404,8 +411,10 @@ void testApp::updateDtaFromPlanetPanel() {
     // The ring wants the corners clockwise; a degenerate triangle takes (b0, b2, b1).
     PlanetTriangle(bodyPositions).windingOrder(bodies, triangleOrder);
 
+    fitToBandWidth();
     setVXY();
     rebuildRing();
+    fitToChosenSize();
     stateInViewStale = true;
 }
 
@@ -414,6 +423,7 @@ void testApp::setVXY() {
 }
 
 void testApp::updateObject() {
+    fitToBandWidth();
     setVXY();
     readRingParameters();
     rebuildRing();
@@ -421,6 +431,8 @@ void testApp::updateObject() {
 }
 
 void testApp::updateAll() {
+    listSizes();
+    heldBandWidth = -1;  // the file's band width is fitted as if chosen
     readRingParameters();
     calcTriangle();
 }
@@ -540,10 +552,10 @@ void testApp::rebuildRing() {
               waveWidth);
     readoutStale = true;
     skyStale = true;
-    // The list names a size only while the ring is that size: any change of what the ring is
-    // made of (a drag of "radius(mm):" above all) sets it back to "free". A notice lasts as long.
+    // The list holds a size while the other values change (fitToChosenSize fits the radius
+    // again); a radius set by hand sets it back to "free". A notice lasts as long as the ring.
     const RingInputs now = currentRingInputs();
-    if (ringSizeChoice != 0 && !(now == fittedInputs)) {
+    if (ringSizeChoice != 0 && now.radius != fittedInputs.radius) {
         ringSizeChoice = 0;
         if (ringSizeList != nullptr) ringSizeList->setValue(0, 0);
     }
@@ -620,25 +632,93 @@ const RingBuild& testApp::shownBuild() {
     return *readoutBuild;
 }
 
+void testApp::listSizes() {
+    const std::string key = panel.getText(ParameterTableControls::sizeSystemKey);
+    SizeSystems::System system = SizeSystems::System::iso;
+    for (int k = 0; k < SizeSystems::systemCount; ++k)
+        if (key == SizeSystems::option(static_cast<SizeSystems::System>(k))) system = static_cast<SizeSystems::System>(k);
+    if (ringSizeList == nullptr || (system == listedSystem && !listedSizes.empty())) return;
+    listedSystem = system;
+    listedSizes = SizeSystems::sizes(system);
+    std::vector<std::string> items = {"free"};
+    for (const SizeSystems::Size& size : listedSizes) items.push_back(size.name);
+    // Another system's list: the radius stays, the size is "free" until one is chosen.
+    ringSizeList->setItems(items);
+    ringSizeList->setValue(0, 0);
+    ringSizeChoice = 0;
+}
+
+void testApp::fitToBandWidth() {
+    const ParameterTable::Parameter& row = ParameterTable::bandWidth();
+    RingDesign design = designFromPanel();
+    const float width = design.bandWidth, scale = design.scale;
+    const bool widthChosen = width != heldBandWidth;
+    const bool scaleSetByHand = !widthChosen && scale != heldScale;
+    heldBandWidth = width;
+    heldScale = scale;
+    if (width <= 0) return;
+    auto choose = [&](float w) {
+        guiBaseObject* list = panel.getControl(row.key);
+        if (list != nullptr) list->setParameterValue(ParameterValue::choice(ParameterTable::listKey(row, w)));
+        heldBandWidth = w;
+    };
+    if (scaleSetByHand) {
+        // The scale dragged or typed: the band is what that scale makes.
+        choose(0);
+        return;
+    }
+    // The same design but for the scale gives the same scale: nothing to solve.
+    design.scale = 0;
+    if (!widthChosen && design == bandFittedFor) return;
+    const RingPipeline::BandScale fitted = RingPipeline::scaleForBandHeight(design, width);
+    if (!fitted.reached) {
+        // A width newly chosen goes back to the one before; a held one that the new values no
+        // longer reach, to "free". The scale stays as it is.
+        char text[80];
+        std::snprintf(text, sizeof text, "band %g mm: %.1f to %.1f mm here", width, fitted.lowest, fitted.highest);
+        bandRefusal = text;
+        choose(widthChosen ? lastHeldBandWidth : 0.0f);
+        lastHeldBandWidth = heldBandWidth;
+        bandFittedFor = RingDesign();
+        return;
+    }
+    panel.getControl("PLANET_SCALE")->setValue(static_cast<float>(fitted.scale), 0);
+    heldScale = panel.getValueF("PLANET_SCALE", 0);
+    lastHeldBandWidth = width;
+    bandFittedFor = design;
+}
+
 void testApp::fitToChosenSize() {
+    // The band width's refusal, after the rebuild that follows it, lasts as long as the ring.
+    if (!bandRefusal.empty()) {
+        readoutNotice = bandRefusal;
+        noticeInputs = currentRingInputs();
+        readoutStale = true;
+        bandRefusal.clear();
+    }
     if (ringSizeList == nullptr) return;
+    listSizes();
     const int choice = static_cast<int>(ringSizeList->getValueI(0));
-    if (choice == ringSizeChoice) return;
     if (choice == 0) {
         ringSizeChoice = 0;
         return;
     }
-    const int iso = RingSize::smallestIso + choice - 1;
-    const float radius = static_cast<float>(RingPipeline::radiusForInnerDiameter(
-        shownDesign(), shownTriangle(), RingSize::innerDiameterOfIso(iso)));
+    // A size held while nothing else changed needs no new radius.
+    if (choice == ringSizeChoice && currentRingInputs() == fittedInputs) return;
+    const SizeSystems::Size& size = listedSizes[static_cast<std::size_t>(choice - 1)];
+    const float radius = static_cast<float>(
+        RingPipeline::radiusForInnerDiameter(shownDesign(), shownTriangle(), size.innerDiameter));
     guiBaseObject* radiusSlider = panel.getControl("C_X");
     assert(radiusSlider != nullptr && "the parameter table has a radius");
     const float lowest = radiusSlider->value.getMin(0), highest = radiusSlider->value.getMax(0);
     if (!(radius >= lowest && radius <= highest)) {
-        // Refused: the list goes back to what it showed and the ring stays as it is.
-        ringSizeList->setValue(static_cast<float>(ringSizeChoice), 0);
+        // Refused: a size newly chosen goes back to the one before, a held one that the new
+        // values cannot keep to "free", and the ring stays as it is.
+        const int back = choice == ringSizeChoice ? 0 : ringSizeChoice;
+        ringSizeList->setValue(static_cast<float>(back), 0);
+        ringSizeChoice = back;
         char text[64];
-        std::snprintf(text, sizeof text, "ISO %d: radius %.1f mm %s %g", iso, radius,
+        std::snprintf(text, sizeof text, "%s: radius %.1f mm %s %g", size.name.c_str(), radius,
                       radius < lowest ? "< min" : "> max", radius < lowest ? lowest : highest);
         readoutNotice = text;
         noticeInputs = currentRingInputs();

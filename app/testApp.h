@@ -20,6 +20,7 @@
 #include "panel/ofxControlPanel.h"
 #include "ring/My3DObject.h"
 #include "ring/RingReadout.h"
+#include "ring/SizeSystems.h"
 #include "views/OrthoCamera.h"
 #include "views/ofXYZ.h"
 
@@ -91,9 +92,16 @@ public:
     const RingBuild& shownBuild();
     // The readout's labels from labelTexts, in the bitmap font's characters.
     void showReadout();
-    // A size newly chosen in "ring size:" sets "radius(mm):" and rebuilds the ring, or is
-    // refused with the reason on the readout's last line.
+    // A size chosen in "ring size:" sets "radius(mm):" and rebuilds the ring, or is refused
+    // with the reason on the readout's last line; a size held is fitted again after any other
+    // value changed.
     void fitToChosenSize();
+    // "band width:" held (not "free") sets "triangle scale:" to the scale of that band height
+    // (RingPipeline::scaleForBandHeight), again after any other value changed; a width no scale
+    // reaches is refused on the readout's last line. A scale set by hand sets it back to "free".
+    void fitToBandWidth();
+    // "ring size:" lists the sizes of the system "size system:" names, when that changed.
+    void listSizes();
     // The scene of one view, between its camera's begin and end (views/testAppDraw.cpp).
     void drawScene(int view);
     // The three steps of draw, in its order: the five views, the labels and frames in window
@@ -176,6 +184,13 @@ public:
     RingInputs fittedInputs;
     std::string readoutNotice;  // a refused size, shown while the ring stays as it was
     RingInputs noticeInputs;
+    SizeSystems::System listedSystem = SizeSystems::System::iso;
+    std::vector<SizeSystems::Size> listedSizes;  // "ring size:"'s items after "free"
+    // The band width and scale of the last recomputation, the width last held, and the design
+    // (its scale 0) the scale was fitted for.
+    float heldBandWidth = 0, heldScale = 0, lastHeldBandWidth = 0;
+    RingDesign bandFittedFor;
+    std::string bandRefusal;  // why the band width just chosen or held was not kept
     bool panelHit = false;
     ofxControlPanel panel;
     int* triangleOrder = nullptr;  // BodyIndex values, winding order

@@ -1,7 +1,9 @@
 #include "design/ParameterTable.h"
 
 #include <cassert>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "design/RingPipeline.h"
 #include "ring/BoreProfile.h"
@@ -85,7 +87,8 @@ std::vector<P> makeTable() {
          "the time's zone: an IANA name (Europe/Paris) or an offset from UTC, -12:00 to +14:00", {}, {}, nullptr,
          nullptr, true, "UTC", [](const RingDesign& d) { return d.zone; },
          [](RingDesign& d, const std::string& t) { d.zone = t; }, RingPipeline::zoneRefusal},
-        {"PLANET_SCALE", 1, "triangle scale:", K::Number, false, 10, 0.2, 20, "mm/AU", "--scale", "MM_PER_AU",
+        {"PLANET_SCALE", 1, "triangle scale:", K::Number, false, 10, RingPipeline::lowestScale,
+         RingPipeline::highestScale, "mm/AU", "--scale", "MM_PER_AU",
          "triangle scale", {}, {}, [](const RingDesign& d) -> double { return d.scale; },
          [](RingDesign& d, double v) { d.scale = static_cast<float>(v); }},
         {"C_X", 1, "radius(mm):", K::Number, false, 30, 0, 50, "mm", "--radius", "MM", "ring radius", {}, {},
@@ -121,7 +124,7 @@ const std::vector<std::string>& ParameterTable::bodyOptionNames() {
 
 const std::vector<std::string>& ParameterTable::panelNames() {
     static const std::vector<std::string> names = {"planet settings", "triangle settings", "shape settings",
-                                                   "about trivolute.app"};
+                                                   "making settings", "about trivolute.app"};
     return names;
 }
 
@@ -200,28 +203,99 @@ const std::vector<ParameterTable::Parameter>& ParameterTable::inscriptionNumbers
 }
 
 const std::vector<ParameterTable::Parameter>& ParameterTable::makingChoices() {
+    const int making = ParameterTable::makingPanel;
     static const std::vector<Parameter> rows = {
-        {nullptr, -1, "bore:", K::Choice, true, 0, 0, BoreProfile::kindCount - 1, "", "--bore", nullptr,
+        {"BORE", making, "bore:", K::Choice, true, 0, 0, BoreProfile::kindCount - 1, "", "--bore", nullptr,
          "the inside: the triangle's own, a cylinder of the size, or domed", boreItems(false), boreItems(true),
-         [](const RingDesign& d) -> double { return d.bore; }, [](RingDesign& d, double v) { d.bore = whole(v); }},
-        {nullptr, -1, "dome:", K::Number, false, BoreProfile::defaultDome, BoreProfile::smallestDome,
+         [](const RingDesign& d) -> double { return d.bore; }, [](RingDesign& d, double v) { d.bore = whole(v); },
+         true},
+        {"DOME", making, "dome:", K::Number, false, BoreProfile::defaultDome, BoreProfile::smallestDome,
          BoreProfile::largestDome, "mm", "--dome", "MM", "how far a comfort bore is domed toward the finger", {}, {},
          [](const RingDesign& d) -> double { return d.dome; },
-         [](RingDesign& d, double v) { d.dome = static_cast<float>(v); }},
-        {nullptr, -1, "made by:", K::Choice, true, static_cast<double>(MakingProcesses::cast()), 0,
+         [](RingDesign& d, double v) { d.dome = static_cast<float>(v); }, true},
+        {"PROCESS", making, "made by:", K::Choice, true, static_cast<double>(MakingProcesses::cast()), 0,
          static_cast<double>(MakingProcesses::count() - 1), "",
          "--process", nullptr, "how it is made, for the verdict", processItems(false), processItems(true),
-         [](const RingDesign& d) -> double { return d.process; }, [](RingDesign& d, double v) { d.process = whole(v); }},
-        {nullptr, -1, "metal:", K::Choice, true, static_cast<double>(Metals::sterlingSilver()), 0,
+         [](const RingDesign& d) -> double { return d.process; }, [](RingDesign& d, double v) { d.process = whole(v); },
+         true},
+        {"METAL", making, "metal:", K::Choice, true, static_cast<double>(Metals::sterlingSilver()), 0,
          static_cast<double>(Metals::count() - 1), "", "--metal",
          nullptr, "the material, for the weight", metalItems(false), metalItems(true),
-         [](const RingDesign& d) -> double { return d.metal; }, [](RingDesign& d, double v) { d.metal = whole(v); }},
-        {nullptr, -1, "shrinkage:", K::Number, false, 0, 0, 3, "%", "--shrinkage", "PERCENT",
+         [](const RingDesign& d) -> double { return d.metal; }, [](RingDesign& d, double v) { d.metal = whole(v); },
+         true},
+        {"SHRINKAGE", making, "shrinkage:", K::Number, false, 0, 0, 3, "%", "--shrinkage", "PERCENT",
          "casting: the pattern scaled up by what the metal shrinks", {}, {},
          [](const RingDesign& d) -> double { return d.shrinkage; },
-         [](RingDesign& d, double v) { d.shrinkage = static_cast<float>(v); }},
+         [](RingDesign& d, double v) { d.shrinkage = static_cast<float>(v); }, true},
     };
     return rows;
+}
+
+const ParameterTable::Parameter& ParameterTable::bandWidth() {
+    static const Parameter row = [] {
+        Parameter p = {"BAND_WIDTH", ParameterTable::makingPanel, "band width:", K::Number, false, 0, RingPipeline::narrowestBand,
+                       RingPipeline::widestBand, "mm", "--band-width", "MM", "the scale for this band height", {},
+                       {}, [](const RingDesign& d) -> double { return d.bandWidth; },
+                       [](RingDesign& d, double v) { d.bandWidth = static_cast<float>(v); }, true};
+        p.listStep = 0.5;
+        return p;
+    }();
+    return row;
+}
+
+const std::vector<const ParameterTable::Parameter*>& ParameterTable::storedRows() {
+    static const std::vector<const Parameter*> rows = [] {
+        std::vector<const Parameter*> out;
+        for (const Parameter& p : parameters())
+            if (p.key != nullptr) out.push_back(&p);
+        for (const Parameter& p : makingChoices()) out.push_back(&p);
+        out.push_back(&bandWidth());
+        return out;
+    }();
+    return rows;
+}
+
+namespace {
+
+// A list number's value as its key writes it: the fewest digits, "6" or "6.5".
+std::string numberKey(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+int listSteps(const ParameterTable::Parameter& row) {
+    return static_cast<int>(std::lround((row.max - row.min) / row.listStep));
+}
+
+const char* const notHeld = "free";
+
+}  // namespace
+
+std::vector<std::string> ParameterTable::listKeys(const Parameter& row) {
+    std::vector<std::string> keys = {notHeld};
+    for (int k = 0; k <= listSteps(row); ++k) keys.push_back(numberKey(row.min + k * row.listStep));
+    return keys;
+}
+
+std::vector<std::string> ParameterTable::listItems(const Parameter& row) {
+    std::vector<std::string> items = {notHeld};
+    for (int k = 0; k <= listSteps(row); ++k)
+        items.push_back(numberKey(row.min + k * row.listStep) + " " + row.unit);
+    return items;
+}
+
+double ParameterTable::listValue(const Parameter& row, const std::string& key) {
+    if (key == notHeld) return 0;
+    for (int k = 0; k <= listSteps(row); ++k)
+        if (key == numberKey(row.min + k * row.listStep)) return row.min + k * row.listStep;
+    return -1;
+}
+
+std::string ParameterTable::listKey(const Parameter& row, double value) {
+    if (!(value >= row.min)) return notHeld;
+    const long step = std::lround((std::min(value, row.max) - row.min) / row.listStep);
+    return numberKey(row.min + static_cast<double>(step) * row.listStep);
 }
 
 RingDesign RingDesign::defaults() {
@@ -236,6 +310,7 @@ RingDesign RingDesign::defaults() {
     ParameterTable::tolerance().set(design, ParameterTable::tolerance().defaultValue);
     for (const ParameterTable::Parameter& p : ParameterTable::inscriptionNumbers()) p.set(design, p.defaultValue);
     for (const ParameterTable::Parameter& p : ParameterTable::makingChoices()) p.set(design, p.defaultValue);
+    ParameterTable::bandWidth().set(design, ParameterTable::bandWidth().defaultValue);
     return design;
 }
 
@@ -246,5 +321,5 @@ bool RingDesign::operator==(const RingDesign& o) const {
            inscription == o.inscription && inscriptionHeight == o.inscriptionHeight &&
            inscriptionDepth == o.inscriptionDepth && inscriptionAngle == o.inscriptionAngle && time == o.time &&
            zone == o.zone && sky == o.sky && bore == o.bore && dome == o.dome && process == o.process &&
-           metal == o.metal && shrinkage == o.shrinkage;
+           metal == o.metal && shrinkage == o.shrinkage && bandWidth == o.bandWidth;
 }

@@ -15,7 +15,8 @@ public:
 
     struct Parameter {
         const char* key;    // the element in its document, or nullptr when it is not stored
-        int panel;          // 0 "planet settings", 1 "triangle settings", 2 "shape settings"; -1 none
+        int panel;          // 0 "planet settings", 1 "triangle settings", 2 "shape settings", 3 "making
+                            // settings"; -1 none
         const char* label;  // as the panel shows it
         Kind kind;
         bool whole;                     // an int slider: keys and typed values give whole numbers
@@ -41,6 +42,10 @@ public:
         std::string (*getText)(const RingDesign& design) = nullptr;
         void (*setText)(RingDesign& design, const std::string& text) = nullptr;
         std::string (*refusalOf)(const std::string& text) = nullptr;
+        // A number the window offers as a list, not a slider: "free" (the value 0, not held),
+        // then min to max by this step; the items' keys are the numbers ("6", "6.5"). 0 for a
+        // slider.
+        double listStep = 0;
     };
 
     // In the order of the panel's controls, which is the order of each document's keys.
@@ -50,7 +55,8 @@ public:
     static const Parameter* byLabel(const std::string& label);
 
     // The panels' names, by panel number, with the last, "about trivolute.app", holding no
-    // parameter.
+    // parameter; makingPanel is "making settings".
+    static constexpr int makingPanel = 3;
     static const std::vector<std::string>& panelNames();
     // The body lists' items, by body index ("Marcury" is the program's own spelling), and the
     // names the command line takes for them.
@@ -75,7 +81,21 @@ public:
     // 0, stands for the band's height less 1 mm, at most 2 mm.
     static const std::vector<Parameter>& inscriptionNumbers();
     // How the ring is made: its bore and dome, the process, the material, a casting's shrinkage
-    // (--bore, --dome, --process, --metal, --shrinkage). Options of the design that neither
-    // document holds yet, with no control in the window.
+    // (--bore, --dome, --process, --metal, --shrinkage), on "making settings" and kept in the
+    // design document.
     static const std::vector<Parameter>& makingChoices();
+    // "band width:" (--band-width): the band's height in mm that the scale is worked out for,
+    // 0 when the scale is the one given; on "making settings" as a list (listStep), kept in the
+    // design document.
+    static const Parameter& bandWidth();
+    // Every row the window has a control for and a document keeps, in the order of the panel's
+    // controls: the table's rows with a key, then the making choices and "band width:".
+    static const std::vector<const Parameter*>& storedRows();
+    // A list number's items (listStep): the keys and the texts shown, "free" first.
+    static std::vector<std::string> listKeys(const Parameter& row);
+    static std::vector<std::string> listItems(const Parameter& row);
+    // The number a list number's key stands for: 0 for "free", or -1 when it is no item's key.
+    static double listValue(const Parameter& row, const std::string& key);
+    // The key of the item nearest a list number's value ("free" for 0).
+    static std::string listKey(const Parameter& row, double value);
 };

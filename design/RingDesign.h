@@ -33,6 +33,9 @@ struct RingDesign {
     int process = 0;
     int metal = 0;
     float shrinkage = 0;
+    // "band width:": the band's height in mm the scale is worked out for (RingPipeline::
+    // scaleForBandHeight), held while the other values change; 0 when the scale is as given.
+    float bandWidth = 0;
 
     // The table's defaults (ParameterTable): what a missing settings file gives.
     static RingDesign defaults();

@@ -190,3 +190,45 @@ double RingPipeline::radiusForInnerDiameter(const RingDesign& design, const Ring
     }
     return radius;
 }
+
+RingPipeline::BandScale RingPipeline::scaleForBandHeight(const RingDesign& design, double bandHeight) {
+    const BodyPositions at = positions(design);
+    RingDesign trial = design;
+    auto heightAt = [&](double scale) {
+        trial.scale = static_cast<float>(scale);
+        RingMeasure measure;
+        measure.measure(solid(trial, triangle(trial, at)));
+        return measure.bandHeight();
+    };
+    BandScale out;
+    double lo = lowestScale, hi = highestScale;
+    out.lowest = heightAt(lo);
+    out.highest = heightAt(hi);
+    if (!(bandHeight >= out.lowest && bandHeight <= out.highest)) return out;
+    out.reached = true;
+    // Regula falsi with the Illinois step: the height is close to linear in the scale, so a few
+    // solids find it; a bracket that keeps its end halves that end's weight, and the bracket
+    // always holds the answer, whatever the sample counts do between its ends.
+    double fLo = out.lowest - bandHeight, fHi = out.highest - bandHeight;
+    double scale = fLo == 0 ? lo : hi;
+    int side = 0;
+    for (int round = 0; round < 60 && fLo != 0 && fHi != 0 && hi - lo > 1e-7; ++round) {
+        scale = (lo * fHi - hi * fLo) / (fHi - fLo);
+        if (!(scale > lo && scale < hi)) scale = (lo + hi) / 2;
+        const double f = heightAt(scale) - bandHeight;
+        if (std::fabs(f) < 1e-7) break;
+        if ((f < 0) == (fLo < 0)) {
+            lo = scale;
+            fLo = f;
+            if (side == -1) fHi /= 2;
+            side = -1;
+        } else {
+            hi = scale;
+            fHi = f;
+            if (side == 1) fLo /= 2;
+            side = 1;
+        }
+    }
+    out.scale = scale;
+    return out;
+}

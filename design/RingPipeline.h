@@ -155,6 +155,23 @@ public:
     static double radiusForInnerDiameter(const RingDesign& design, const RingTriangle& triangle,
                                          double innerDiameter);
 
+    // The band heights "band width:" and --band-width ask for, mm: from a thin stacking band to
+    // a broad one (ring-making notes: bands are rarely over 12 mm high).
+    static constexpr double narrowestBand = 1, widestBand = 12;
+    // "triangle scale:"'s range, mm/AU.
+    static constexpr double lowestScale = 0.2, highestScale = 20;
+    // The scale (mm/AU) whose file solid is a band of this height (its extent along the axis),
+    // for the design's other values, found within the scale's range (0.2 to 20 mm/AU): the
+    // band's height grows with the scale in every mode (the triangle grows, a wave's lift and a
+    // twist's turn do not shrink it). `reached` is false when no scale of the range gives that
+    // height; lowest and highest are the heights at the range's ends.
+    struct BandScale {
+        bool reached = false;
+        double scale = 0;
+        double lowest = 0, highest = 0;  // mm
+    };
+    static BandScale scaleForBandHeight(const RingDesign& design, double bandHeight);
+
 private:
     // How much of the chain a build runs: everything; the file's (the instant only, and of the
     // judgement the crossing); the file's, judged whole.

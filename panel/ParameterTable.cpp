@@ -38,7 +38,13 @@ void addControl(ofxControlPanel& panel, const ParameterTable::Parameter& p) {
             panel.addTextField(p.label, p.key, p.defaultText, static_cast<std::size_t>(p.max));
             break;
         case ParameterTable::Kind::Number:
-            if (p.designDocument) {
+            if (p.listStep > 0) {
+                // Offered as a list, "free" first, kept by the number's key.
+                const std::vector<std::string> keys = ParameterTable::listKeys(p), shown = ParameterTable::listItems(p);
+                std::vector<ChoiceItem> items;
+                for (std::size_t k = 0; k < keys.size(); ++k) items.push_back({keys[k], shown[k]});
+                panel.addChoice(p.label, p.key, items, ParameterTable::listKey(p, p.defaultValue));
+            } else if (p.designDocument) {
                 panel.addDesignSlider(p.label, p.key, value, lo, hi, p.whole);
             } else {
                 panel.addSlider(p.label, p.key, value, lo, hi, p.whole);
@@ -50,17 +56,18 @@ void addControl(ofxControlPanel& panel, const ParameterTable::Parameter& p) {
 // Every row of panel `panelIndex`, in the table's order; after the row of `labelAfterKey`, an
 // empty label.
 void addRows(ofxControlPanel& panel, int panelIndex, const char* labelAfterKey = nullptr) {
-    for (const ParameterTable::Parameter& p : ParameterTable::parameters()) {
-        if (p.panel != panelIndex || p.key == nullptr) continue;
-        addControl(panel, p);
-        if (labelAfterKey != nullptr && std::string(p.key) == labelAfterKey) panel.addLabel("");
+    for (const ParameterTable::Parameter* p : ParameterTable::storedRows()) {
+        if (p->panel != panelIndex) continue;
+        addControl(panel, *p);
+        if (labelAfterKey != nullptr && std::string(p->key) == labelAfterKey) panel.addLabel("");
     }
 }
 
 }  // namespace
 
 ParameterTableControls buildParameterTable(ofxControlPanel& panel, const std::string labelTexts[3],
-                                           const std::vector<std::string>& ringSizes) {
+                                           const std::vector<std::string>& ringSizes,
+                                           const std::vector<ChoiceItem>& sizeSystems) {
     ParameterTableControls controls{};
     const std::vector<std::string>& names = ParameterTable::panelNames();
     panel.setup("control panel", 580, 20, 290, 600, true);
@@ -80,13 +87,17 @@ ParameterTableControls buildParameterTable(ofxControlPanel& panel, const std::st
                             {{"hidden", ""}, {ParameterTableControls::otherSkyMarks, "hollow marks"}}, "hidden");
             for (int k = 0; k < 2; ++k) controls.skyLabels[k] = panel.addLabel("");
         }
+        // On "making settings", after "band width:": the system "ring size:" lists its sizes in.
+        if (which == ParameterTable::makingPanel && !sizeSystems.empty())
+            panel.addChoice("size system:", ParameterTableControls::sizeSystemKey, sizeSystems, sizeSystems[0].key);
         if (which != 1) continue;
         // On "triangle settings": a choice that sets "radius(mm):" (the radius is stored, the
         // choice is not), then the readout.
         std::vector<std::string> sizes = {"free"};
         sizes.insert(sizes.end(), ringSizes.begin(), ringSizes.end());
         controls.ringSizeList = panel.addUnstoredTextDropDown("ring size:", 0, sizes);
-        // Its 37 items do not fit below it: the open column rises to end at the panel's bottom.
+        // Its items do not fit below it: the open column rises to end at the panel's bottom, in
+        // as many columns as it takes.
         const ofRectangle& area = page->getBoundingBox();
         if (controls.ringSizeList != nullptr) controls.ringSizeList->setColumnBottomLimit(area.y + area.height);
         for (int k = 0; k < 3; ++k) controls.readoutLabels[k] = panel.addLabel(labelTexts[k]);

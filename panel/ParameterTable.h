@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "panel/guiTypeChoice.h"
+
 class ofxControlPanel;
 class guiTypeLabel;
 class guiTypeTextDropDown;
 
 // The controls of "triangle settings" that the application writes to after building: the three
-// readout labels and the "ring size:" list (item 0 "free", then ISO sizes from the smallest up).
+// readout labels and the "ring size:" list (item 0 "free", then the sizes of the system that
+// "size system:" names, smallest first; the application sets its items). "size system:", on
+// "making settings", is kept in the design document by its key, as "other sky:", and is not
+// part of a ring.
 // The two labels at the end of "planet settings" tell the instant and how far the model is off;
 // "other sky:" (kept in the design document, not part of a ring) shows the other sky's positions
 // as hollow marks in the plan views when its key is otherSkyMarks.
@@ -21,9 +26,13 @@ struct ParameterTableControls {
     guiTypeLabel* skyLabels[2];
     static constexpr const char* otherSkyKey = "OTHER_SKY";
     static constexpr const char* otherSkyMarks = "marks";
+    static constexpr const char* sizeSystemKey = "SIZE_SYSTEM";
 };
 
 // `labelTexts` fills the three readout labels of the "triangle settings" panel; `ringSizes` are
-// the items of "ring size:" after "free" (the sizes are the ring's business, not the panel's).
+// the items of "ring size:" after "free", `sizeSystems` the items of "size system:", the first
+// its default (the sizes are the ring's business, not the panel's; no "size system:" without
+// them).
 ParameterTableControls buildParameterTable(ofxControlPanel& panel, const std::string labelTexts[3],
-                                           const std::vector<std::string>& ringSizes = {});
+                                           const std::vector<std::string>& ringSizes = {},
+                                           const std::vector<ChoiceItem>& sizeSystems = {});

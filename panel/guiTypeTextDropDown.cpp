@@ -26,9 +26,30 @@ void guiTypeTextDropDown::setColumnBottomLimit(float bottom) {
     layoutHitArea();
 }
 
+void guiTypeTextDropDown::setItems(const std::vector<std::string>& itemList) {
+    const int chosen = chosenIndex();
+    items = itemList;
+    value.setRange(0.0f, std::max(0.0f, static_cast<float>(items.size()) - 1.0f), 0);
+    value.setValue(chosen >= 0 && chosen < static_cast<int>(items.size()) ? static_cast<float>(chosen) : 0.0f, 0);
+    layoutHitArea();
+}
+
+int guiTypeTextDropDown::columnCount() const {
+    const float h = itemHeight();
+    const int n = static_cast<int>(items.size());
+    if (columnBottomLimit < 0.0f || h * static_cast<float>(n) <= columnBottomLimit) return 1;
+    const int rows = std::max(1, static_cast<int>(columnBottomLimit / h));
+    return (n + rows - 1) / rows;
+}
+
+int guiTypeTextDropDown::itemsPerColumn() const {
+    const int columns = columnCount();
+    return (static_cast<int>(items.size()) + columns - 1) / columns;
+}
+
 float guiTypeTextDropDown::getColumnTop() const {
     const float top = getBox().y;
-    const float height = itemHeight() * static_cast<float>(items.size());
+    const float height = itemHeight() * static_cast<float>(itemsPerColumn());
     if (columnBottomLimit < 0.0f || top + height <= columnBottomLimit) return top;
     return std::max(0.0f, columnBottomLimit - height);
 }
@@ -42,7 +63,7 @@ void guiTypeTextDropDown::layoutHitArea() {
     hitArea = getBox();
     if (open) {
         hitArea.y = getColumnTop();
-        hitArea.height = itemHeight() * static_cast<float>(items.size());
+        hitArea.height = itemHeight() * static_cast<float>(itemsPerColumn());
     }
 }
 
@@ -68,8 +89,13 @@ bool guiTypeTextDropDown::checkHit(float x, float y, bool) {
     selected = true;
     pressedSinceRelease = true;
     if (open) {
-        // The bottom edge of the column counts as inside; it belongs to the last item.
-        int i = static_cast<int>((y - hitArea.y) / itemHeight());
+        // The bottom edge of a column counts as inside; it belongs to its last item. Below the
+        // last item of a shorter last column is that item.
+        const int perColumn = itemsPerColumn();
+        const float columnWidth = hitArea.width / static_cast<float>(columnCount());
+        const int column = std::min(std::max(static_cast<int>((x - hitArea.x) / columnWidth), 0), columnCount() - 1);
+        const int row = std::min(std::max(static_cast<int>((y - hitArea.y) / itemHeight()), 0), perColumn - 1);
+        int i = column * perColumn + row;
         i = std::min(std::max(i, 0), static_cast<int>(items.size()) - 1);
         value.setValue(static_cast<float>(i), 0);
         open = false;
@@ -133,19 +159,22 @@ void guiTypeTextDropDown::renderOverlay() const {
     box.y = getColumnTop();
     const float h = itemHeight();
     const int chosen = chosenIndex();
+    const int perColumn = itemsPerColumn();
+    const float width = box.width / static_cast<float>(columnCount());
     for (std::size_t i = 0; i < items.size(); i++) {
-        const float y = box.y + h * static_cast<float>(i);
+        const float x = box.x + width * static_cast<float>(static_cast<int>(i) / perColumn);
+        const float y = box.y + h * static_cast<float>(static_cast<int>(i) % perColumn);
         const bool isChosen = static_cast<int>(i) == chosen;
         ofFill();
         // The column must hide the controls under it, so it is drawn opaque.
         simpleColor fill = isChosen ? fgColor.getSelectedColor() : bgColor.getColor();
         fill.a = 1.0f;
         guiSetColor(fill);
-        ofRect(box.x, y, box.width, h);
+        ofRect(x, y, width, h);
         guiSetColor(textColor.getColor());
-        guiDrawText(items[i], box.x + 4.0f, y + (h - textLineHeight()) * 0.5f);
+        guiDrawText(items[i], x + 4.0f, y + (h - textLineHeight()) * 0.5f);
     }
     ofNoFill();
     guiSetColor(outlineColor.getSelectedColor());
-    ofRect(box.x, box.y, box.width, h * static_cast<float>(items.size()));
+    ofRect(box.x, box.y, box.width, h * static_cast<float>(perColumn));
 }

@@ -39,12 +39,19 @@ public:
     std::string getSelectedText() const;
     // The closed box.
     ofRectangle getBox() const;
+    // New items, the chosen one kept when there is still such a place, else the first.
+    void setItems(const std::vector<std::string>& itemList);
     // A list too long to open downwards from its box: its open column rises until its bottom
-    // lies at `bottom` (area coordinates), never above the area's top. Without a limit the
-    // column starts at the box, its first item where the box is.
+    // lies at `bottom` (area coordinates), never above the area's top; a list taller than that
+    // opens in side-by-side columns sharing the box's width, filled top to bottom. Without a
+    // limit the column starts at the box, its first item where the box is.
     void setColumnBottomLimit(float bottom);
     // The top of the open column, area coordinates.
     float getColumnTop() const;
+    // How many columns the open list takes, and how many items each holds (the last may hold
+    // fewer).
+    int columnCount() const;
+    int itemsPerColumn() const;
 
 private:
     void layoutHitArea();

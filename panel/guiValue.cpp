@@ -1,5 +1,6 @@
 #include "panel/guiValue.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -23,6 +24,15 @@ void guiValue::addText(const std::string& t, std::size_t maxChars) {
     maxCharacters.back() = maxChars;
     setText(t, getNumValues() - 1);
     changed.back() = false;
+}
+
+void guiValue::setRange(float lo, float hi, int index) {
+    if (!isValidIndex(index)) return;
+    const std::size_t i = static_cast<std::size_t>(index);
+    min[i] = lo;
+    max[i] = hi;
+    value[i] = std::min(std::max(value[i], lo), hi);
+    updateDerived(index);
 }
 
 void guiValue::setText(const std::string& t, int index) {

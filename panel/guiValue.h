@@ -18,6 +18,8 @@ public:
     // Clamps into [min, max] and updates the derived forms. Does nothing when the index is
     // out of range or the range is empty (max == min), and ignores a NaN.
     void setValue(float value, int index = 0);
+    // A new range for a number, its value clamped into it. Does nothing at an invalid index.
+    void setRange(float lo, float hi, int index = 0);
     // Sets the fraction (clamped to [0, 1]) and the value min + (max - min) x fraction.
     void setValueAsPct(float pct, int index = 0);
 

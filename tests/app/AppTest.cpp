@@ -565,7 +565,8 @@ TEST_F(SizeReadout, ChoosingASizeSetsTheRadiusAndTheReadoutSaysThatSize) {
     // Item 14 is ISO 54: 54 / pi = 17.189 mm, on the chords of the inner edge at x = -9.70721
     // between the samples of the file's solid.
     chooseSize(14);
-    EXPECT_EQ(a.ringSizeList->getSelectedText(), "ISO 54  US 6.75");
+    // The list names sizes in the system "size system:" chooses, ISO by default.
+    EXPECT_EQ(a.ringSizeList->getSelectedText(), "ISO 54");
     a.update();
     const int samples = a.shownBuild().solid.samples;
     EXPECT_GT(samples, 128);
@@ -585,7 +586,7 @@ TEST_F(SizeReadout, ASizeChosenByKeyFitsTheRadiusAtOnce) {
     for (int k = 0; k < 3; ++k) a.keyPressed(OF_KEY_TAB);  // "triangle scale:", "radius(mm):", "ring size:"
     ASSERT_EQ(a.panel.getFocusedElement(), a.ringSizeList);
     a.keyPressed(OF_KEY_RIGHT);  // item 1, ISO 41: 41 / pi = 13.051 mm
-    EXPECT_EQ(a.ringSizeList->getSelectedText(), "ISO 41  US 1.75");
+    EXPECT_EQ(a.ringSizeList->getSelectedText(), "ISO 41");
     a.update();  // the file's solid, and its sample count, for the readout
     EXPECT_NEAR(a.panel.getValueF("C_X"), 41 / ofPi / (2 * std::cos(ofPi / a.shownBuild().solid.samples)) + 9.70721,
                 2e-5);

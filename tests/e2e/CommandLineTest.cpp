@@ -266,7 +266,9 @@ TEST_F(CommandLine, ASettingsFileThatCannotBeUsedIsRefused) {
     settings::writeFile(config + "/trivolute/controlPanelxml", damaged);
     // The design document beside it whole: the damage is the settings file's alone.
     settings::writeFile(config + "/trivolute/designxml",
-                        "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n");
+                        "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n"
+                        "<BORE value=\"as-drawn\" />\n<DOME value=\"0.3\" />\n<PROCESS value=\"cast\" />\n"
+                        "<METAL value=\"sterling-silver\" />\n<SHRINKAGE value=\"0\" />\n<BAND_WIDTH value=\"free\" />\n");
     const Outcome stored = run({"--info"});
     EXPECT_EQ(stored.status, 0) << stored.err;
     EXPECT_EQ(stored.err, "OF: OF_LOG_WARNING: Could not read all of " + config +

@@ -289,7 +289,10 @@ TEST_P(DamagedSettings, StartsShowsTheRightValuesAndSavesAValidFile) {
     // The design document beside it whole: these cases damage the settings file alone.
     settings::writeFile(s.dataDir() + "/designxml",
                         "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n"
-                        "<OTHER_SKY value=\"hidden\" />\n");
+                        "<OTHER_SKY value=\"hidden\" />\n"
+               "<BORE value=\"as-drawn\" />\n<DOME value=\"0.3\" />\n<PROCESS value=\"cast\" />\n"
+               "<METAL value=\"sterling-silver\" />\n<SHRINKAGE value=\"0\" />\n<BAND_WIDTH value=\"free\" />\n"
+               "<SIZE_SYSTEM value=\"iso\" />\n");
     switch (c.place) {
         case Place::File:
             settings::writeFile(path, c.bytes);

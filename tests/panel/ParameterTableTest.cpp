@@ -55,14 +55,25 @@ const Row table[] = {
     {2, Kind::List, "shape mode:", "shape_mode", 0, 0, 4},
     {2, Kind::IntSlider, "cycle:", "WAVE_CYCLE", 3, 0, 16},
     {2, Kind::IntSlider, "parameter:", "WAVE_WIDTH", 3, 0, 30},
-    {3, Kind::Label, "icon design: trivolute", "", 0, 0, 0},
-    {3, Kind::Label, "developper: trivolute project", "", 0, 0, 0},
+    // How the ring is made, kept in the design document by the names the command line takes;
+    // the band width a list of "free" and 1 to 12 mm by halves; the system of "ring size:".
+    {3, Kind::Choice, "bore:", "BORE", 0, 0, 2, "as-drawn"},
+    {3, Kind::FloatSlider, "dome:", "DOME", 0.3f, 0.2f, 0.6f},
+    {3, Kind::Choice, "made by:", "PROCESS", 0, 0, 3, "cast"},
+    {3, Kind::Choice, "metal:", "METAL", 0, 0, 12, "sterling-silver"},
+    {3, Kind::FloatSlider, "shrinkage:", "SHRINKAGE", 0, 0, 3},
+    {3, Kind::Choice, "band width:", "BAND_WIDTH", 0, 0, 23, "free"},
+    {3, Kind::Choice, "size system:", "SIZE_SYSTEM", 0, 0, 4, "iso"},
+    {4, Kind::Label, "icon design: trivolute", "", 0, 0, 0},
+    {4, Kind::Label, "developper: trivolute project", "", 0, 0, 0},
 };
 
 const std::vector<std::string> bodyItems = {"Sun",     "Marcury", "Venus",  "Earth",  "Mars",
                                             "Jupiter", "Saturn",  "Uranus", "Neptune"};
 const std::vector<std::string> shapeItems = {"normal", "wave all", "twist", "sun", "scale"};
-const std::vector<std::string> sizeItems = {"ISO 41  US 1.75", "ISO 42  US 2.25"};
+const std::vector<std::string> sizeItems = {"ISO 41", "ISO 42"};
+const std::vector<ChoiceItem> systemItems = {
+    {"iso", "ISO"}, {"us", "US"}, {"uk", "UK/AU"}, {"japan", "Japan"}, {"swiss", "Switzerland"}};
 
 class ParameterTable : public ::testing::Test {
 protected:
@@ -70,7 +81,7 @@ protected:
         setDefaultGuiColors();
         // Non-empty here so that the test sees where each one goes; the program's are empty.
         const std::string labels[3] = {"first", "second", "third"};
-        built = buildParameterTable(panel, labels, sizeItems);
+        built = buildParameterTable(panel, labels, sizeItems, systemItems);
         panel.update();
     }
     void TearDown() override { setDefaultGuiColors(); }
@@ -91,9 +102,10 @@ TEST_F(ParameterTable, ContainerAndPanels) {
     EXPECT_FLOAT_EQ(b.width, 290);
     EXPECT_FLOAT_EQ(b.height, 618);
 
-    const char* titles[] = {"planet settings", "triangle settings", "shape settings", "about trivolute.app"};
-    ASSERT_EQ(panel.getPanels().size(), 4u);
-    for (int i = 0; i < 4; i++) {
+    const char* titles[] = {"planet settings", "triangle settings", "shape settings", "making settings",
+                            "about trivolute.app"};
+    ASSERT_EQ(panel.getPanels().size(), 5u);
+    for (int i = 0; i < 5; i++) {
         SCOPED_TRACE(i);
         const guiTypePanel* p = panel.getPanels()[static_cast<size_t>(i)];
         EXPECT_EQ(p->getName(), titles[i]);
@@ -102,13 +114,13 @@ TEST_F(ParameterTable, ContainerAndPanels) {
     }
     // Building shows the first panel and leaves the last one as the target.
     EXPECT_EQ(panel.selectedPanel, 0);
-    EXPECT_EQ(panel.currentPanel, 3);
+    EXPECT_EQ(panel.currentPanel, 4);
 }
 
 TEST_F(ParameterTable, EveryControlWithItsKindLabelKeyDefaultAndRange) {
     std::vector<const guiBaseObject*> controls;
     std::vector<int> panelOf;
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 5; i++) {
         for (const guiBaseObject* e : panel.getPanels()[static_cast<size_t>(i)]->getElements()) {
             controls.push_back(e);
             panelOf.push_back(i);
@@ -174,6 +186,7 @@ TEST_F(ParameterTable, EveryControlWithItsKindLabelKeyDefaultAndRange) {
             case Kind::Text:
                 EXPECT_EQ(c->getXmlName(), r.key);
                 EXPECT_EQ(panel.getText(r.key), r.text);
+                if (r.kind == Kind::Choice) EXPECT_EQ(c->value.getMax(), r.max);
                 EXPECT_EQ(dynamic_cast<const guiTypeChoice*>(c) != nullptr, r.kind == Kind::Choice);
                 EXPECT_EQ(dynamic_cast<const guiTypeTextField*>(c) != nullptr, r.kind == Kind::Text);
                 continue;
@@ -220,15 +233,18 @@ TEST_F(ParameterTable, OpenSizeListEndsAtThePanelsBottom) {
 }
 
 TEST_F(ParameterTable, AssociationsFollowTheOrderOfTheControls) {
-    // The settings file keeps its eleven; the sky's four are the design document's.
-    const char* keys[] = {"YEAR", "MONTH",        "DATE", "planet_0",   "planet_1",   "planet_2",  "SKY", "TIME",
-                          "ZONE", "OTHER_SKY",    "PLANET_SCALE", "C_X", "shape_mode", "WAVE_CYCLE", "WAVE_WIDTH"};
+    // The settings file keeps its eleven; the sky's four and the making page's seven are the
+    // design document's.
+    const char* keys[] = {"YEAR",       "MONTH",      "DATE",       "planet_0", "planet_1", "planet_2",
+                          "SKY",        "TIME",       "ZONE",       "OTHER_SKY", "PLANET_SCALE", "C_X",
+                          "shape_mode", "WAVE_CYCLE", "WAVE_WIDTH", "BORE",     "DOME",     "PROCESS",
+                          "METAL",      "SHRINKAGE",  "BAND_WIDTH", "SIZE_SYSTEM"};
     const std::vector<xmlAssociation>& a = panel.getAssociations();
     ASSERT_EQ(a.size(), std::size(keys));
     for (size_t i = 0; i < a.size(); i++) {
         SCOPED_TRACE(keys[i]);
         EXPECT_EQ(a[i].xmlName, keys[i]);
-        EXPECT_EQ(a[i].store, i >= 6 && i <= 9 ? SettingsStore::design : SettingsStore::controlPanel);
+        EXPECT_EQ(a[i].store, (i >= 6 && i <= 9) || i >= 15 ? SettingsStore::design : SettingsStore::controlPanel);
         EXPECT_EQ(a[i].numValues, 1);
         ASSERT_NE(a[i].guiObj, nullptr);
         EXPECT_EQ(a[i].guiObj->getXmlName(), keys[i]);
@@ -278,7 +294,7 @@ TEST_F(ParameterTable, OutlinesPaleBlueAfterTheColourStep) {
     EXPECT_EQ(panel.getPanels()[0]->outlineColor.getColor(), normal);
     EXPECT_EQ(panel.getPanels()[0]->outlineColor.getSelectedColor(), selected);
     // Everything after it: pale blue in both states.
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 5; i++) {
         const guiTypePanel* p = panel.getPanels()[static_cast<size_t>(i)];
         if (i > 0) {
             EXPECT_EQ(p->outlineColor.getColor(), paleBlue) << i;

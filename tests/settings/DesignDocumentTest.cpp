@@ -37,12 +37,14 @@ const std::string allDefaults =
     "<WAVE_CYCLE>\n    <val_0>3.000000</val_0>\n</WAVE_CYCLE>\n"
     "<WAVE_WIDTH>\n    <val_0>3.000000</val_0>\n</WAVE_WIDTH>\n";
 
-// The program's own design values (the sky, the time, its zone, the plan views' marks), then the
-// three of this test's page.
+// The program's own design values (the sky, the time, its zone, the plan views' marks, how the
+// ring is made and its band width), then the three of this test's page.
 const std::string skyDefaults =
-    "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n<OTHER_SKY value=\"hidden\" />\n";
+    "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n<OTHER_SKY value=\"hidden\" />\n"
+    "<BORE value=\"as-drawn\" />\n<DOME value=\"0.3\" />\n<PROCESS value=\"cast\" />\n"
+    "<METAL value=\"sterling-silver\" />\n<SHRINKAGE value=\"0\" />\n<BAND_WIDTH value=\"free\" />\n";
 const std::string designDefaults =
-    skyDefaults + "<INSCRIPTION value=\"\" />\n<BORE value=\"as-drawn\" />\n<DEPTH value=\"0.3\" />\n";
+    skyDefaults + "<INSCRIPTION value=\"\" />\n<PROFILE value=\"as-drawn\" />\n<DEPTH value=\"0.3\" />\n";
 
 const std::string earth = "\xE2\x99\x81";  // U+2641
 
@@ -60,9 +62,9 @@ struct DesignPanel {
         const std::string labels[3];
         buildParameterTable(panel, labels);
         panel.addPanel("design", 1, false);
-        panel.setWhichPanel(4);
+        panel.setWhichPanel(5);
         panel.addTextField("inscription:", "INSCRIPTION", "", 40);
-        panel.addChoice("bore:", "BORE", {{"as-drawn", "as drawn"}, {"flat", ""}, {"comfort", ""}}, "as-drawn");
+        panel.addChoice("profile:", "PROFILE", {{"as-drawn", "as drawn"}, {"flat", ""}, {"comfort", ""}}, "as-drawn");
         panel.addDesignSlider("depth(mm):", "DEPTH", 0.3f, 0.1f, 0.5f, false);
         panel.update();
     }
@@ -101,12 +103,12 @@ TEST_F(DesignSettings, SaveWritesBothFilesAndTheSettingsFileKeepsItsBytes) {
     EXPECT_EQ(readFile("designxml"), designDefaults);
 
     p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("20 VII 1969"));
-    p.panel.setParameterValue("BORE", ParameterValue::choice("comfort"));
+    p.panel.setParameterValue("PROFILE", ParameterValue::choice("comfort"));
     p.panel.setParameterValue("DEPTH", ParameterValue(0.25f));
     p.panel.setParameterValue("YEAR", ParameterValue(1969.0f));
     ASSERT_TRUE(p.panel.saveSettings());
     EXPECT_EQ(readFile("controlPanelxml"), key("YEAR", "1969.000000") + allDefaults.substr(key("YEAR", "2000.000000").size()));
-    EXPECT_EQ(readFile("designxml"), skyDefaults + "<INSCRIPTION value=\"20 VII 1969\" />\n<BORE value=\"comfort\" />\n"
+    EXPECT_EQ(readFile("designxml"), skyDefaults + "<INSCRIPTION value=\"20 VII 1969\" />\n<PROFILE value=\"comfort\" />\n"
                                                    "<DEPTH value=\"0.25\" />\n");
 
     // A panel without design controls writes no design document.
@@ -126,21 +128,21 @@ TEST_F(DesignSettings, SaveWritesBothFilesAndTheSettingsFileKeepsItsBytes) {
 // values in it.
 TEST_F(DesignSettings, ASaveOfALoadedDocumentWritesTheNewValues) {
     writeFile("designxml", "<!-- mine -->\n" + skyDefaults +
-                               "<INSCRIPTION value=\"old\" />\n<BORE value=\"flat\" />\n<DEPTH value=\"0.2\" />\n");
+                               "<INSCRIPTION value=\"old\" />\n<PROFILE value=\"flat\" />\n<DEPTH value=\"0.2\" />\n");
     DesignPanel p;
     EXPECT_EQ(load(p), "");
     p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("new"));
-    p.panel.setParameterValue("BORE", ParameterValue::choice("comfort"));
+    p.panel.setParameterValue("PROFILE", ParameterValue::choice("comfort"));
     ASSERT_TRUE(p.panel.saveSettings());
     const std::string saved = readFile("designxml");
     EXPECT_NE(saved.find("<INSCRIPTION value=\"new\" />"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("<BORE value=\"comfort\" />"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<PROFILE value=\"comfort\" />"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<DEPTH value=\"0.2\" />"), std::string::npos) << saved;
     EXPECT_EQ(saved.rfind("<!-- mine -->\n", 0), 0u) << "the user's comment stays";
     DesignPanel q;
     EXPECT_EQ(load(q), "");
     EXPECT_EQ(q.panel.getText("INSCRIPTION"), "new");
-    EXPECT_EQ(q.panel.getText("BORE"), "comfort");
+    EXPECT_EQ(q.panel.getText("PROFILE"), "comfort");
 }
 
 TEST_F(DesignSettings, TextsComeBackAsTyped) {
@@ -182,27 +184,27 @@ TEST_F(DesignSettings, ChoicesAndNumbersComeBack) {
     {
         DesignPanel p;
         load(p);
-        p.panel.setParameterValue("BORE", ParameterValue::choice("flat"));
+        p.panel.setParameterValue("PROFILE", ParameterValue::choice("flat"));
         p.panel.setParameterValue("DEPTH", ParameterValue(0.1234567f));
         ASSERT_TRUE(p.panel.saveSettings());
     }
     DesignPanel q;
     EXPECT_EQ(load(q), "");
-    EXPECT_EQ(q.panel.getText("BORE"), "flat");
+    EXPECT_EQ(q.panel.getText("PROFILE"), "flat");
     EXPECT_EQ(q.panel.getValueF("DEPTH"), 0.1234567f) << "the float itself, not a rounding of it";
 }
 
 // The items of a choice may be reordered or added to: the stored key finds its item.
 TEST_F(DesignSettings, AChoiceIsFoundByItsKeyInAnyOrder) {
-    writeFile("designxml", "<BORE value=\"comfort\" />\n");
+    writeFile("designxml", "<PROFILE value=\"comfort\" />\n");
     ofxControlPanel p;
     p.setup("control panel", 580, 20, 290, 600, true);
     p.addPanel("design", 1, false);
     p.setWhichPanel(0);
-    p.addChoice("bore:", "BORE", {{"comfort", ""}, {"knife-edge", ""}, {"as-drawn", ""}}, "as-drawn");
+    p.addChoice("profile:", "PROFILE", {{"comfort", ""}, {"knife-edge", ""}, {"as-drawn", ""}}, "as-drawn");
     p.loadSettings("controlPanelxml");
-    EXPECT_EQ(p.getText("BORE"), "comfort");
-    EXPECT_EQ(p.getValueI("BORE"), 0);
+    EXPECT_EQ(p.getText("PROFILE"), "comfort");
+    EXPECT_EQ(p.getValueI("PROFILE"), 0);
     setDefaultGuiColors();
 }
 
@@ -219,8 +221,8 @@ TEST_F(DesignSettings, ValuesItsControlsCannotTakeAreNamed) {
          file + ": DEPTH of \"0,3\" is not a number: kept at 0.3", "", "as-drawn", 0.3f},
         {"a number outside its range", "<DEPTH value=\"2\" />\n",
          file + ": DEPTH of 2 is outside 0.1 to 0.5: clamped to 0.5", "", "as-drawn", 0.5f},
-        {"a choice of no item", "<BORE value=\"domed\" />\n",
-         file + ": BORE of \"domed\" is none of as-drawn, flat, comfort: kept at as-drawn", "", "as-drawn", 0.3f},
+        {"a choice of no item", "<PROFILE value=\"domed\" />\n",
+         file + ": PROFILE of \"domed\" is none of as-drawn, flat, comfort: kept at as-drawn", "", "as-drawn", 0.3f},
         {"a text too long", "<INSCRIPTION value=\"" + repeated("ab", 25) + "\" />\n",
          file + ": INSCRIPTION is longer than 40 characters: cut to \"" + repeated("ab", 20) + "\"",
          repeated("ab", 20), "as-drawn", 0.3f},
@@ -232,7 +234,7 @@ TEST_F(DesignSettings, ValuesItsControlsCannotTakeAreNamed) {
         DesignPanel p;
         EXPECT_EQ(load(p), "OF: OF_LOG_WARNING: " + c.warning + "\n");
         EXPECT_EQ(p.panel.getText("INSCRIPTION"), c.inscription);
-        EXPECT_EQ(p.panel.getText("BORE"), c.bore);
+        EXPECT_EQ(p.panel.getText("PROFILE"), c.bore);
         EXPECT_FLOAT_EQ(p.panel.getValueF("DEPTH"), c.depth);
     }
 }
@@ -241,9 +243,10 @@ TEST_F(DesignSettings, AMissingDesignDocumentCostsOnlyItsOwnValues) {
     writeFile("controlPanelxml", key("YEAR", "1969.000000"));
     DesignPanel p;
     EXPECT_EQ(load(p), "OF: OF_LOG_WARNING: " + path("designxml") +
-                           " is missing: SKY, TIME, ZONE, OTHER_SKY, INSCRIPTION, BORE, DEPTH keep their values\n");
+                           " is missing: SKY, TIME, ZONE, OTHER_SKY, BORE, DOME, PROCESS, METAL, SHRINKAGE, BAND_WIDTH, "
+                           "INSCRIPTION, PROFILE, DEPTH keep their values\n");
     EXPECT_EQ(p.panel.getValueI("YEAR"), 1969);
-    EXPECT_EQ(p.panel.getText("BORE"), "as-drawn");
+    EXPECT_EQ(p.panel.getText("PROFILE"), "as-drawn");
     EXPECT_FALSE(p.panel.hasUnsavedChanges());
 
     // On a first start, with neither file there, nothing is said.
@@ -261,8 +264,8 @@ TEST_F(DesignSettings, ADamagedDesignDocumentLeavesTheSettingsFileValues) {
         std::string bytes;
         std::string inscription, bore;  // what was read before the fault
     } cases[] = {
-        {"cut short", "<INSCRIPTION value=\"kept\" />\n<BORE value=\"fl", "kept", "as-drawn"},
-        {"an unclosed element", "<INSCRIPTION value=\"kept\" />\n<BORE value=\"flat\">\n", "kept", "flat"},
+        {"cut short", "<INSCRIPTION value=\"kept\" />\n<PROFILE value=\"fl", "kept", "as-drawn"},
+        {"an unclosed element", "<INSCRIPTION value=\"kept\" />\n<PROFILE value=\"flat\">\n", "kept", "flat"},
         {"nested 100 deep", "<INSCRIPTION value=\"lost\" />\n" + repeated("<a>", 100) + repeated("</a>", 100), "",
          "as-drawn"},
         {"a reference to no character", "<INSCRIPTION value=\"&#x110000;\" />\n", "", "as-drawn"},
@@ -283,7 +286,7 @@ TEST_F(DesignSettings, ADamagedDesignDocumentLeavesTheSettingsFileValues) {
         EXPECT_EQ(p.panel.getValueI("YEAR"), 1969);
         EXPECT_FLOAT_EQ(p.panel.getValueF("C_X"), 12.0f);
         EXPECT_EQ(p.panel.getText("INSCRIPTION"), c.inscription);
-        EXPECT_EQ(p.panel.getText("BORE"), c.bore);
+        EXPECT_EQ(p.panel.getText("PROFILE"), c.bore);
 
         testing::internal::CaptureStdout();
         ASSERT_TRUE(p.panel.saveSettings());
@@ -303,7 +306,7 @@ TEST_F(DesignSettings, ADamagedDesignDocumentLeavesTheSettingsFileValues) {
 // settings file's.
 TEST_F(DesignSettings, EachDocumentGivesOnlyItsOwnKeys) {
     writeFile("controlPanelxml", key("DEPTH", "0.450000") + key("YEAR", "1969.000000"));
-    writeFile("designxml", skyDefaults + "<YEAR value=\"1950\" />\n<BORE value=\"flat\" />\n<INSCRIPTION value=\"\" />\n");
+    writeFile("designxml", skyDefaults + "<YEAR value=\"1950\" />\n<PROFILE value=\"flat\" />\n<INSCRIPTION value=\"\" />\n");
     DesignPanel p;
     EXPECT_EQ(load(p), "OF: OF_LOG_WARNING: " + path("designxml") + " does not give DEPTH: it keeps its value\n");
     EXPECT_FLOAT_EQ(p.panel.getValueF("DEPTH"), 0.3f);
@@ -313,12 +316,12 @@ TEST_F(DesignSettings, EachDocumentGivesOnlyItsOwnKeys) {
 TEST_F(DesignSettings, ADamagedSettingsFileLeavesTheDesignValues) {
     writeFile("controlPanelxml", key("YEAR", "1969.000000") + repeated("<a>", 100) + repeated("</a>", 100));
     writeFile("designxml",
-              skyDefaults + "<BORE value=\"comfort\" />\n<INSCRIPTION value=\"ok\" />\n<DEPTH value=\"0.2\" />\n");
+              skyDefaults + "<PROFILE value=\"comfort\" />\n<INSCRIPTION value=\"ok\" />\n<DEPTH value=\"0.2\" />\n");
     DesignPanel p;
     const std::string out = load(p);
     EXPECT_EQ(out.find("designxml"), std::string::npos) << out;
     EXPECT_EQ(p.panel.getValueI("YEAR"), 2000);
-    EXPECT_EQ(p.panel.getText("BORE"), "comfort");
+    EXPECT_EQ(p.panel.getText("PROFILE"), "comfort");
     EXPECT_EQ(p.panel.getText("INSCRIPTION"), "ok");
 }
 
@@ -330,9 +333,9 @@ TEST_F(DesignSettings, UnsavedChangesCoverBothDocuments) {
     EXPECT_TRUE(p.panel.hasUnsavedChanges()) << "a text";
     ASSERT_TRUE(p.panel.saveSettings());
     EXPECT_FALSE(p.panel.hasUnsavedChanges());
-    p.panel.setParameterValue("BORE", ParameterValue::choice("flat"));
+    p.panel.setParameterValue("PROFILE", ParameterValue::choice("flat"));
     EXPECT_TRUE(p.panel.hasUnsavedChanges()) << "a choice";
-    p.panel.setParameterValue("BORE", ParameterValue::choice("as-drawn"));
+    p.panel.setParameterValue("PROFILE", ParameterValue::choice("as-drawn"));
     EXPECT_FALSE(p.panel.hasUnsavedChanges()) << "back as saved";
 
     // The design document cannot be written (a directory holds its name): the settings file is
@@ -386,19 +389,21 @@ TEST_F(DesignSettings, RestoreReadsBothFilesEachOnItsOwn) {
 TEST_F(DesignSettings, SaveWritesBackEveryByteOfTheDesignDocumentButItsValues) {
     // The program's own values as the file has them, unchanged by the save.
     const std::string sky =
-        "<SKY value=\"model\" />\r\n<TIME value=\"00:00\" />\r\n<ZONE value=\"UTC\" />\r\n<OTHER_SKY value=\"hidden\" />\r\n";
+        "<SKY value=\"model\" />\r\n<TIME value=\"00:00\" />\r\n<ZONE value=\"UTC\" />\r\n<OTHER_SKY value=\"hidden\" />\r\n"
+        "<BORE value=\"as-drawn\" />\r\n<DOME value=\"0.3\" />\r\n<PROCESS value=\"cast\" />\r\n"
+        "<METAL value=\"sterling-silver\" />\r\n<SHRINKAGE value=\"0\" />\r\n<BAND_WIDTH value=\"free\" />\r\n";
     const std::string before =
-        "<!-- caf\xE9, written by hand -->\r\n" + sky + "<INSCRIPTION   value='old'/>\r\n<BORE value=\"flat\" note=\"x\">"
-        "<why>&#233;</why></BORE>\r\n";
+        "<!-- caf\xE9, written by hand -->\r\n" + sky + "<INSCRIPTION   value='old'/>\r\n<PROFILE value=\"flat\" note=\"x\">"
+        "<why>&#233;</why></PROFILE>\r\n";
     writeFile("designxml", before);
     DesignPanel p;
     load(p);
     p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("20 VII 1969"));
-    p.panel.setParameterValue("BORE", ParameterValue::choice("comfort"));
+    p.panel.setParameterValue("PROFILE", ParameterValue::choice("comfort"));
     ASSERT_TRUE(p.panel.saveSettings());
     EXPECT_EQ(readFile("designxml"),
-              "<!-- caf\xE9, written by hand -->\r\n" + sky + "<INSCRIPTION   value=\"20 VII 1969\"/>\r\n<BORE value=\"comfort\" "
-              "note=\"x\"><why>&#233;</why></BORE>\r\n<DEPTH value=\"0.3\" />\r\n");
+              "<!-- caf\xE9, written by hand -->\r\n" + sky + "<INSCRIPTION   value=\"20 VII 1969\"/>\r\n<PROFILE value=\"comfort\" "
+              "note=\"x\"><why>&#233;</why></PROFILE>\r\n<DEPTH value=\"0.3\" />\r\n");
     EXPECT_FALSE(std::filesystem::exists(path("designxml.refused")));
 
     DesignPanel next;

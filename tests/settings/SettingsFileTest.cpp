@@ -99,7 +99,10 @@ protected:
         if (name == "controlPanelxml" && !std::filesystem::exists(settingsPath("designxml"))) {
             std::ofstream(settingsPath("designxml"), std::ios::binary)
                 << "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n"
-                   "<OTHER_SKY value=\"hidden\" />\n";
+                   "<OTHER_SKY value=\"hidden\" />\n"
+               "<BORE value=\"as-drawn\" />\n<DOME value=\"0.3\" />\n<PROCESS value=\"cast\" />\n"
+               "<METAL value=\"sterling-silver\" />\n<SHRINKAGE value=\"0\" />\n<BAND_WIDTH value=\"free\" />\n"
+               "<SIZE_SYSTEM value=\"iso\" />\n";
         }
     }
 
@@ -547,7 +550,10 @@ TEST_F(SettingsFile, FileReadUpToAFaultIsKeptBeforeTheSaveWrites) {
         // The design document beside it whole: the case is the settings file's.
         std::ofstream(own.dataDir() + "designxml", std::ios::binary)
             << "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n"
-               "<OTHER_SKY value=\"hidden\" />\n";
+               "<OTHER_SKY value=\"hidden\" />\n"
+               "<BORE value=\"as-drawn\" />\n<DOME value=\"0.3\" />\n<PROCESS value=\"cast\" />\n"
+               "<METAL value=\"sterling-silver\" />\n<SHRINKAGE value=\"0\" />\n<BAND_WIDTH value=\"free\" />\n"
+               "<SIZE_SYSTEM value=\"iso\" />\n";
         ofxControlPanel p;
         const std::string labels[3];
         buildParameterTable(p, labels);
