@@ -186,7 +186,9 @@ TEST_F(ParameterTable, EveryControlWithItsKindLabelKeyDefaultAndRange) {
             case Kind::Text:
                 EXPECT_EQ(c->getXmlName(), r.key);
                 EXPECT_EQ(panel.getText(r.key), r.text);
-                if (r.kind == Kind::Choice) EXPECT_EQ(c->value.getMax(), r.max);
+                if (r.kind == Kind::Choice) {
+                    EXPECT_EQ(c->value.getMax(), r.max);
+                }
                 EXPECT_EQ(dynamic_cast<const guiTypeChoice*>(c) != nullptr, r.kind == Kind::Choice);
                 EXPECT_EQ(dynamic_cast<const guiTypeTextField*>(c) != nullptr, r.kind == Kind::Text);
                 continue;
