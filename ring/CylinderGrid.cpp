@@ -87,7 +87,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, bool padded,
-                           double angleSpans) {
+                           double angleSpans, bool lookups) {
     const std::size_t n = facets.size();
     std::vector<Box> boxes(n);
     std::vector<double> angleSpan, rSpan, ySpan;
@@ -113,11 +113,12 @@ CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, b
     for (std::size_t t = 0; t < n; ++t) span[t] = std::max(rSpan[t], ySpan[t]);
     cellR_ = cellY_ = std::max(2 * median(span), size * 1e-5);
     ranges_.resize(n);
+    std::int64_t cells = 0;
     for (;;) {
         angleBins_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(2 * ofPi / cellAngle_)));
         cellAngle_ = 2 * ofPi / static_cast<double>(angleBins_);
         rBins_ = yBins_ = 1;
-        std::int64_t cells = 0;
+        cells = 0;
         for (std::size_t t = 0; t < n; ++t) {
             Box b = boxes[t];
             if (padded) {
@@ -169,14 +170,38 @@ CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, b
     rBins_ += 2;
     yBins_ += static_cast<std::int64_t>(std::ceil(size / cellY_)) + 2;
 
+    // Filed facet by facet, so that a stable sort by cell alone keeps each cell's facets in order:
+    // by cell, then facet, as sorting the pairs would give.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> filed;
+    filed.reserve(static_cast<std::size_t>(cells));
     for (std::size_t t = 0; t < n; ++t) {
         const Range& c = ranges_[t];
         for (std::int64_t a = c.angleLo; a <= c.angleHi; ++a)
             for (std::int64_t r = c.rLo; r <= c.rHi; ++r)
                 for (std::int64_t y = c.yLo; y <= c.yHi; ++y)
-                    entries_.emplace_back(key(a % angleBins_, r, y), static_cast<std::uint32_t>(t));
+                    filed.emplace_back(key(a % angleBins_, r, y), static_cast<std::uint32_t>(t));
     }
-    std::sort(entries_.begin(), entries_.end());
+    // A radix sort, eleven bits of the key a pass, as many passes as the largest key needs.
+    const std::uint64_t largest = key(angleBins_ - 1, rBins_ - 1, yBins_ - 1);
+    constexpr int bits = 11;
+    constexpr std::size_t buckets = std::size_t{1} << bits;
+    entries_.resize(filed.size());
+    std::vector<std::size_t> start(buckets);
+    for (int shift = 0; shift == 0 || (shift < 64 && (largest >> shift) != 0); shift += bits) {
+        std::fill(start.begin(), start.end(), 0);
+        for (const auto& e : filed) ++start[(e.first >> shift) & (buckets - 1)];
+        std::size_t at = 0;
+        for (std::size_t& s : start) {
+            const std::size_t count = s;
+            s = at;
+            at += count;
+        }
+        for (const auto& e : filed) entries_[start[(e.first >> shift) & (buckets - 1)]++] = e;
+        filed.swap(entries_);
+    }
+    entries_.swap(filed);
+    if (!lookups) return;
+    cells_.reserve(entries_.size() / 4 + 1);
     for (std::size_t begin = 0; begin < entries_.size();) {
         std::size_t end = begin;
         while (end < entries_.size() && entries_[end].first == entries_[begin].first) ++end;

@@ -34,7 +34,10 @@ public:
     // tolerance (mm): a facet this close to the axis spans every angle.
     // angleSpans: the angle cells' size in typical facets' angle spans (a ray walked through the
     // cells takes a step a cell, so fewer, larger cells serve it better).
-    CylinderGrid(const std::vector<Facet>& facets, double tolerance, bool padded, double angleSpans = 2);
+    // lookups: whether cell() and cellAt() will be asked (a search that reads entries() in order
+    // needs no index of the cells).
+    CylinderGrid(const std::vector<Facet>& facets, double tolerance, bool padded, double angleSpans = 2,
+                 bool lookups = true);
 
     const Range& range(std::size_t facet) const { return ranges_[facet]; }
     std::uint64_t key(std::int64_t angleBin, std::int64_t rBin, std::int64_t yBin) const;
@@ -43,7 +46,8 @@ public:
     // The key of the cell holding p, or noCell outside the grid.
     static constexpr std::uint64_t noCell = ~std::uint64_t{0};
     std::uint64_t keyAt(const solid::Point& p) const;
-    // The entries of a cell, as [first, last) into entries(); empty for a cell of no facet.
+    // The entries of a cell, as [first, last) into entries(); empty for a cell of no facet (and
+    // for every cell of a grid made without lookups).
     std::pair<std::size_t, std::size_t> cell(std::uint64_t key) const;
     std::pair<std::size_t, std::size_t> cellAt(const solid::Point& p) const { return cell(keyAt(p)); }
     // How far along the unit direction d from p the ray leaves p's cell (through its angle,

@@ -108,8 +108,10 @@ int sharedCorners(const Facet& a, const Facet& b) {
 
 }  // namespace
 
-bool SelfCrossing::cross(const Facet& a, const Facet& b, double tolerance) {
-    const Point na = unitNormal(a), nb = unitNormal(b);
+namespace {
+
+// Whether two facets with these unit normals cross (SelfCrossing::cross).
+bool crossWithNormals(const Facet& a, const Point& na, const Facet& b, const Point& nb, double tolerance) {
     if (solid::dot(na, na) == 0 || solid::dot(nb, nb) == 0) return false;
     double db[3], da[3];
     distances(a, na, b, db);
@@ -133,6 +135,17 @@ bool SelfCrossing::cross(const Facet& a, const Facet& b, double tolerance) {
     return std::min(ia.second, ib.second) - std::max(ia.first, ib.first) > tolerance;
 }
 
+// A facet's box in x, y and z.
+struct Bounds {
+    double lo[3], hi[3];
+};
+
+}  // namespace
+
+bool SelfCrossing::cross(const Facet& a, const Facet& b, double tolerance) {
+    return crossWithNormals(a, unitNormal(a), b, unitNormal(b), tolerance);
+}
+
 std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec3f>& vertices,
                                                          const std::vector<Triangle>& triangles) {
     const std::size_t n = triangles.size();
@@ -151,10 +164,24 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
     const double size = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2], 1e-3});
     const double tolerance = size * 1e-7;
 
+    // Each facet's corners, unit normal and box, worked out once: a facet meets a dozen others
+    // or more in its cells.
     std::vector<Facet> facets(n);
-    for (std::size_t t = 0; t < n; ++t)
-        for (int k = 0; k < 3; ++k) facets[t][k] = solid::point(vertices[triangles[t][k]]);
-    const CylinderGrid grid(facets, tolerance, false);
+    std::vector<Point> normals(n);
+    std::vector<Bounds> bounds(n);
+    for (std::size_t t = 0; t < n; ++t) {
+        Facet& f = facets[t];
+        for (int k = 0; k < 3; ++k) f[k] = solid::point(vertices[triangles[t][k]]);
+        normals[t] = unitNormal(f);
+        Bounds& b = bounds[t];
+        b.lo[0] = std::min({f[0].x, f[1].x, f[2].x});
+        b.hi[0] = std::max({f[0].x, f[1].x, f[2].x});
+        b.lo[1] = std::min({f[0].y, f[1].y, f[2].y});
+        b.hi[1] = std::max({f[0].y, f[1].y, f[2].y});
+        b.lo[2] = std::min({f[0].z, f[1].z, f[2].z});
+        b.hi[2] = std::max({f[0].z, f[1].z, f[2].z});
+    }
+    const CylinderGrid grid(facets, tolerance, false, 2, false);
     const auto& entries = grid.entries();
 
     // Two facets meet in several cells; a pair is tested once: in the first cell both cover,
@@ -166,15 +193,9 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
                key;
     };
     auto boxesMeet = [&](std::uint32_t s, std::uint32_t t) {
-        const Facet &a = facets[s], &b = facets[t];
-        for (int k = 0; k < 3; ++k) {
-            auto coord = [k](const Point& p) { return k == 0 ? p.x : (k == 1 ? p.y : p.z); };
-            const double aLo = std::min({coord(a[0]), coord(a[1]), coord(a[2])});
-            const double aHi = std::max({coord(a[0]), coord(a[1]), coord(a[2])});
-            const double bLo = std::min({coord(b[0]), coord(b[1]), coord(b[2])});
-            const double bHi = std::max({coord(b[0]), coord(b[1]), coord(b[2])});
-            if (aHi < bLo - tolerance || bHi < aLo - tolerance) return false;
-        }
+        const Bounds &a = bounds[s], &b = bounds[t];
+        for (int k = 0; k < 3; ++k)
+            if (a.hi[k] < b.lo[k] - tolerance || b.hi[k] < a.lo[k] - tolerance) return false;
         return true;
     };
 
@@ -190,7 +211,8 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
                 } else if (!firstSharedCell(s, t, entries[begin].first)) {
                     continue;
                 }
-                if (!boxesMeet(s, t) || !cross(facets[s], facets[t], tolerance)) continue;
+                if (!boxesMeet(s, t) || !crossWithNormals(facets[s], normals[s], facets[t], normals[t], tolerance))
+                    continue;
                 Crossing crossing;
                 crossing.first = s;
                 crossing.second = t;
