@@ -2,7 +2,10 @@
 // list of orders (dates, bodies, sizes, every shape mode, cycles and parameters drawn from a fixed
 // seed, so every run makes the same rings), each ring built on all cores through the pipeline and
 // written synced by the atomic writer into an empty folder. The counters: rings (rows) per second
-// and the files written (a row the pipeline refuses is reported and the others go on).
+// and the files written (a row the pipeline refuses is reported and the others go on). Beside it
+// what a row costs on one thread without its write: the order read as the command line reads it
+// (its size solved for the radius), then the file's build (the solid, its measures and the
+// self-crossing search).
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -17,7 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "app/BatchOrders.h"
+#include "app/CommandLine.h"
 #include "bench/support/QuietProcess.h"
+#include "design/RingPipeline.h"
 
 namespace {
 
@@ -79,6 +85,49 @@ void BM_BatchProcess(benchmark::State& state) {
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 BENCHMARK(BM_BatchProcess)->Arg(1000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The first rows of the same orders on one thread, each as the batch makes it: read over the
+// default settings (the size solved for the radius), then the file's build. Nothing written.
+void BM_BatchRowPipeline(benchmark::State& state) {
+    const std::string folder = temporaryFolder(), orders = folder + "/orders.csv";
+    writeOrders(orders, static_cast<int>(state.range(0)));
+    std::ifstream in(orders, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::system(("rm -rf '" + folder + "'").c_str());
+    std::vector<BatchOrders::Record> records;
+    std::string why;
+    if (!BatchOrders::parse(text, records, why) || records.size() < 2) {
+        state.SkipWithError("the orders were not read");
+        return;
+    }
+    const std::vector<std::string>& header = records.front().fields;
+    const RingDesign stored = RingDesign::defaults();
+    int refused = 0;
+    for (auto _ : state) {
+        refused = 0;
+        for (std::size_t r = 1; r < records.size(); ++r) {
+            std::vector<std::string> arguments = {"--export", "ring.stl"};
+            for (std::size_t c = 0; c < header.size(); ++c) {
+                if (header[c] == "file") continue;
+                arguments.push_back("--" + header[c]);
+                arguments.push_back(records[r].fields[c]);
+            }
+            CommandLine line;
+            RingDesign design;
+            if (!line.parse(arguments) || !line.designFrom(stored, design)) {
+                state.SkipWithError("an order was refused");
+                return;
+            }
+            const RingBuild build = RingPipeline::buildForFile(design);
+            refused += build.refusal.empty() ? 0 : 1;
+            benchmark::DoNotOptimize(build.solid.vertices.data());
+        }
+    }
+    const double rows = static_cast<double>(records.size() - 1);
+    state.counters["refused"] = refused;
+    state.counters["rings/s"] = benchmark::Counter(rows * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BatchRowPipeline)->Arg(200)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The solid's checks: the self-crossing search on a swept ring of a million facets (a band that
 // waves steeply, 166 667 samples of three corners), and the wall measure on the file's solid of
-// a wave-all design (cycle 8, parameter 5, ISO 54).
+// a wave-all design (cycle 8, parameter 5, ISO 54), and the self-crossing search on that solid
+// (a ring of a batch's size).
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +47,7 @@ void selfCrossingMillionFacets(benchmark::State& state) {
 }
 BENCHMARK(selfCrossingMillionFacets)->Unit(benchmark::kMillisecond);
 
-void wallOfAWaveAllRing(benchmark::State& state) {
+RingSolid waveAllRing() {
     RingDesign d = RingDesign::defaults();
     d.year = 1969;
     d.month = 7;
@@ -59,11 +60,22 @@ void wallOfAWaveAllRing(benchmark::State& state) {
     d.parameter = 5;
     const RingTriangle triangle = RingPipeline::triangle(d, RingPipeline::positions(d));
     d.radius = static_cast<float>(RingPipeline::radiusForInnerDiameter(d, triangle, 54 / ofPi));
-    const RingSolid solid = RingPipeline::solid(d, triangle);
+    return RingPipeline::solid(d, triangle);
+}
+
+void wallOfAWaveAllRing(benchmark::State& state) {
+    const RingSolid solid = waveAllRing();
     for (auto _ : state) benchmark::DoNotOptimize(WallMeasure::thinnest(solid.vertices, solid.triangles));
     state.counters["facets"] = static_cast<double>(solid.triangles.size());
 }
 BENCHMARK(wallOfAWaveAllRing)->Unit(benchmark::kMillisecond);
+
+void selfCrossingOfAWaveAllRing(benchmark::State& state) {
+    const RingSolid solid = waveAllRing();
+    for (auto _ : state) benchmark::DoNotOptimize(SelfCrossing::find(solid.vertices, solid.triangles));
+    state.counters["facets"] = static_cast<double>(solid.triangles.size());
+}
+BENCHMARK(selfCrossingOfAWaveAllRing)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
