@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "kit/ofConstants.h"
@@ -95,111 +96,38 @@ double squaredDistanceToTriangle(const Point& p, const Point& a, const Point& b,
     return squared(q);
 }
 
-}  // namespace
+// The corners at the samples and between them, placed once for a sample count and read by the
+// estimate, the deviation's check and the sweep alike.
+struct Placements {
+    int samples = 0;
+    PlacedCorners at, quarter, middle, threeQuarters;  // at i, i + 1/4, i + 1/2, i + 3/4
+};
 
-RingSolid SweptSolid::sweep(const SweepInput& input, int samples) {
-    assert(samples >= 3 && input.cornerCount >= 3 && "a solid needs three samples and three corners");
-    const float zero = 0.0f;
-    const PlacedCorners placed = place(input, samples, samplePositions(samples, 1, &zero));
-    const int corners = input.cornerCount;
-    RingSolid solid;
-    solid.samples = samples;
-    solid.corners = corners;
-    solid.vertices.resize(static_cast<std::size_t>(samples) * corners);
-    solid.sampleAngles.resize(samples);
-    const float step = sampleStep(samples);
-    for (int i = 0; i < samples; ++i) {
-        solid.sampleAngles[i] = static_cast<float>(i) * step;
-        for (int c = 0; c < corners; ++c)
-            solid.vertices[static_cast<std::size_t>(i) * corners + c].set(
-                placed.at(placed.x, c, i), placed.at(placed.y, c, i), placed.at(placed.z, c, i));
-    }
-    joinSections(solid);
-    return solid;
+PlacedCorners placedAt(const SweepInput& in, int samples, float offset) {
+    return place(in, samples, samplePositions(samples, 1, &offset));
 }
 
-void SweptSolid::joinSections(RingSolid& solid) {
-    // Strip s joins corners s and s + 1; with the section clockwise, (a_i, b_i, a_i+1) and
-    // (b_i, b_i+1, a_i+1) run counter-clockwise seen from outside.
-    const int samples = solid.samples, corners = solid.corners;
-    solid.triangles.clear();
-    solid.triangles.reserve(static_cast<std::size_t>(2) * samples * corners);
-    auto vertex = [&](int sample, int corner) {
-        return static_cast<std::uint32_t>((sample % samples) * corners + corner);
-    };
-    for (int s = 0; s < corners; ++s) {
-        const int a = s, b = (s + 1) % corners;
-        for (int i = 0; i < samples; ++i) {
-            solid.triangles.push_back({vertex(i, a), vertex(i, b), vertex(i + 1, a)});
-            solid.triangles.push_back({vertex(i, b), vertex(i + 1, b), vertex(i + 1, a)});
-        }
-    }
+// The sections at the samples and halfway between them, which the estimate reads.
+void placeForEstimate(const SweepInput& in, int samples, Placements& p) {
+    p = Placements();
+    p.samples = samples;
+    p.at = placedAt(in, samples, 0.0f);
+    p.middle = placedAt(in, samples, 0.5f);
 }
 
-double SweptSolid::deviation(const SweepInput& input, int samples) {
-    // Between samples i and i + 1 the designed surface of strip (a, b) is the section's straight
-    // edge from corner a to corner b at every angle; the file has the two triangles of the quad.
-    // Points of the surface between the samples, on the corners' curves and across the strip, are
-    // measured to those two triangles: the nearest part of the file is no farther.
-    // A quad strays most at its middle: halfway between the samples, on the corners' curves (the
-    // chord's sag) and halfway across (the fold of its diagonal); the quarters between the samples
-    // are looked at too, and the quarters across.
-    static const float ends[] = {0.0f};
-    static const float between[] = {0.25f, 0.5f, 0.75f};
-    static const double across[] = {0.0, 0.25, 0.5, 0.75, 1.0};
-    const int betweenCount = 3;
-    const int acrossCount = 5;
-    const PlacedCorners atSamples = place(input, samples, samplePositions(samples, 1, ends));
-    const PlacedCorners inBetween = place(input, samples, samplePositions(samples, betweenCount, between));
-    // The largest of the points' distances, each the nearer of the quad's two triangles. A point
-    // cannot raise it when some point of a triangle lies within it: the point of the quad at the
-    // same place between the samples and across is one, found with a few products. So most
-    // points are measured by that bound alone, and the second triangle only when the first is
-    // not near enough; the halfway points go first, as they stray the most and set the figure
-    // early. The bound has a margin far above rounding: what is skipped is what could not count.
-    static const int betweenOrder[] = {1, 0, 2};
-    const double margin = 1.0 + 1e-6;
-    double worst2 = 0.0;
-    for (const int k : betweenOrder) {
-        const double t = between[k];
-        for (int a = 0; a < input.cornerCount; ++a) {
-            const int b = (a + 1) % input.cornerCount;
-            for (int i = 0; i < samples; ++i) {
-                const int j = (i + 1) % samples;
-                const Point ai = pointOf(atSamples, a, i), bi = pointOf(atSamples, b, i);
-                const Point aj = pointOf(atSamples, a, j), bj = pointOf(atSamples, b, j);
-                const Point pa = pointOf(inBetween, a, betweenCount * i + k),
-                            pb = pointOf(inBetween, b, betweenCount * i + k);
-                for (int m = 0; m < acrossCount; ++m) {
-                    const double s = across[m];
-                    const Point designed = lerp(pa, pb, s);
-                    // The quad's point at (t, s): on (ai, bi, aj) while s + t <= 1, else on (bi, bj, aj).
-                    const Point onQuad =
-                        s + t <= 1.0 ? Point{ai.x + s * (bi.x - ai.x) + t * (aj.x - ai.x),
-                                             ai.y + s * (bi.y - ai.y) + t * (aj.y - ai.y),
-                                             ai.z + s * (bi.z - ai.z) + t * (aj.z - ai.z)}
-                                     : Point{bj.x + (1.0 - t) * (bi.x - bj.x) + (1.0 - s) * (aj.x - bj.x),
-                                             bj.y + (1.0 - t) * (bi.y - bj.y) + (1.0 - s) * (aj.y - bj.y),
-                                             bj.z + (1.0 - t) * (bi.z - bj.z) + (1.0 - s) * (aj.z - bj.z)};
-                    const Point off = sub(designed, onQuad);
-                    if (dot(off, off) * margin < worst2) continue;
-                    const double first = squaredDistanceToTriangle(designed, ai, bi, aj);
-                    if (first <= worst2) continue;
-                    worst2 = std::max(worst2, std::min(first, squaredDistanceToTriangle(designed, bi, bj, aj)));
-                }
-            }
-        }
-    }
-    return std::sqrt(worst2);
+// The quarters too, which the full check reads.
+void placeForCheck(const SweepInput& in, Placements& p) {
+    if (p.quarter.count == 0) p.quarter = placedAt(in, p.samples, 0.25f);
+    if (p.threeQuarters.count == 0) p.threeQuarters = placedAt(in, p.samples, 0.75f);
 }
 
-double SweptSolid::estimate(const SweepInput& input, int samples) {
+// SweptSolid::estimate on placed sections.
+double estimateOf(const SweepInput& input, const Placements& p) {
     // From the corners halfway between the samples alone: the sag of each corner's chord (its
     // middle against the curve's middle, across the chord), and how far the middle of each
     // strip's designed section lies from the quad's two triangles.
-    static const float ends[] = {0.0f}, middles[] = {0.5f};
-    const PlacedCorners at = place(input, samples, samplePositions(samples, 1, ends));
-    const PlacedCorners mid = place(input, samples, samplePositions(samples, 1, middles));
+    const int samples = p.samples;
+    const PlacedCorners &at = p.at, &mid = p.middle;
     double worst2 = 0.0;
     for (int a = 0; a < input.cornerCount; ++a) {
         const int b = (a + 1) % input.cornerCount;
@@ -221,43 +149,213 @@ double SweptSolid::estimate(const SweepInput& input, int samples) {
     return std::sqrt(worst2);
 }
 
-int SweptSolid::samplesFor(const SweepInput& input, double tolerance, double* found) {
+// The points of the designed surface that the deviation measures: between samples i and i + 1
+// the designed surface of strip (a, b) is the section's straight edge from corner a to corner b
+// at every angle; the file has the two triangles of the quad. Points of the surface between the
+// samples, on the corners' curves and across the strip, are measured to those two triangles: the
+// nearest part of the file is no farther. A quad strays most at its middle: halfway between the
+// samples, on the corners' curves (the chord's sag) and halfway across (the fold of its
+// diagonal); the quarters between the samples are looked at too, and the quarters across.
+//
+// Each point is handed to judge(squaredBound, first, second): squaredBound is the squared
+// distance to the quad's point at the same place between the samples and across, which lies on
+// one of its triangles, so the point's distance to the file is no more than that (a margin far
+// above rounding is kept by the callers); first() and second() give the squared distances to the
+// quad's two triangles, worked out only when called. judge returns false to stop.
+template <typename Judge>
+void measurePoints(const SweepInput& input, const Placements& p, Judge&& judge) {
+    static const double between[] = {0.25, 0.5, 0.75};
+    static const double across[] = {0.0, 0.25, 0.5, 0.75, 1.0};
+    const PlacedCorners* const inBetween[] = {&p.quarter, &p.middle, &p.threeQuarters};
+    const int acrossCount = 5;
+    const int samples = p.samples;
+    // The halfway points go first, as they stray the most.
+    static const int betweenOrder[] = {1, 0, 2};
+    for (const int k : betweenOrder) {
+        const double t = between[k];
+        const PlacedCorners& placed = *inBetween[k];
+        for (int a = 0; a < input.cornerCount; ++a) {
+            const int b = (a + 1) % input.cornerCount;
+            for (int i = 0; i < samples; ++i) {
+                const int j = (i + 1) % samples;
+                const Point ai = pointOf(p.at, a, i), bi = pointOf(p.at, b, i);
+                const Point aj = pointOf(p.at, a, j), bj = pointOf(p.at, b, j);
+                const Point pa = pointOf(placed, a, i), pb = pointOf(placed, b, i);
+                for (int m = 0; m < acrossCount; ++m) {
+                    const double s = across[m];
+                    const Point designed = lerp(pa, pb, s);
+                    // The quad's point at (t, s): on (ai, bi, aj) while s + t <= 1, else on (bi, bj, aj).
+                    const Point onQuad =
+                        s + t <= 1.0 ? Point{ai.x + s * (bi.x - ai.x) + t * (aj.x - ai.x),
+                                             ai.y + s * (bi.y - ai.y) + t * (aj.y - ai.y),
+                                             ai.z + s * (bi.z - ai.z) + t * (aj.z - ai.z)}
+                                     : Point{bj.x + (1.0 - t) * (bi.x - bj.x) + (1.0 - s) * (aj.x - bj.x),
+                                             bj.y + (1.0 - t) * (bi.y - bj.y) + (1.0 - s) * (aj.y - bj.y),
+                                             bj.z + (1.0 - t) * (bi.z - bj.z) + (1.0 - s) * (aj.z - bj.z)};
+                    const Point off = sub(designed, onQuad);
+                    auto first = [&] { return squaredDistanceToTriangle(designed, ai, bi, aj); };
+                    auto second = [&] { return squaredDistanceToTriangle(designed, bi, bj, aj); };
+                    if (!judge(dot(off, off), first, second)) return;
+                }
+            }
+        }
+    }
+}
+
+// The margin on the bound to the quad's point: far above rounding, so what it skips could not
+// count.
+constexpr double boundMargin = 1.0 + 1e-6;
+
+// SweptSolid::deviation on placed sections (the quarters placed).
+double deviationOf(const SweepInput& input, const Placements& p) {
+    // The largest of the points' distances, each the nearer of the quad's two triangles. A point
+    // cannot raise it when the bound lies within it, so most points are measured by that bound
+    // alone, and the second triangle only when the first is not near enough.
+    double worst2 = 0.0;
+    measurePoints(input, p, [&worst2](double bound2, auto&& first, auto&& second) {
+        if (bound2 * boundMargin < worst2) return true;
+        const double d1 = first();
+        if (d1 <= worst2) return true;
+        worst2 = std::max(worst2, std::min(d1, second()));
+        return true;
+    });
+    return std::sqrt(worst2);
+}
+
+// Whether deviationOf would be within the tolerance, stopping at the first point beyond it: a
+// point is measured only when its bound could be beyond, which at a count that passes is hardly
+// any.
+bool withinOf(const SweepInput& input, const Placements& p, double tolerance) {
+    // Squared, a little below the tolerance's square: a bound under it has its root under the
+    // tolerance whatever the rounding.
+    const double safe2 = tolerance * tolerance * (1.0 - 1e-9);
+    bool within = true;
+    measurePoints(input, p, [&](double bound2, auto&& first, auto&& second) {
+        if (bound2 * boundMargin < safe2) return true;
+        const double d1 = first();
+        if (std::sqrt(d1) <= tolerance) return true;
+        within = std::sqrt(std::min(d1, second())) <= tolerance;
+        return within;
+    });
+    return within;
+}
+
+// The solid of placed sections: sample i's corners are vertices corners * i to corners * i + 2.
+RingSolid solidOf(const SweepInput& input, const PlacedCorners& placed, int samples) {
+    const int corners = input.cornerCount;
+    RingSolid solid;
+    solid.samples = samples;
+    solid.corners = corners;
+    solid.vertices.resize(static_cast<std::size_t>(samples) * corners);
+    solid.sampleAngles.resize(samples);
+    const float step = sampleStep(samples);
+    for (int i = 0; i < samples; ++i) {
+        solid.sampleAngles[i] = static_cast<float>(i) * step;
+        for (int c = 0; c < corners; ++c)
+            solid.vertices[static_cast<std::size_t>(i) * corners + c].set(
+                placed.at(placed.x, c, i), placed.at(placed.y, c, i), placed.at(placed.z, c, i));
+    }
+    SweptSolid::joinSections(solid);
+    return solid;
+}
+
+// The sample count's search (SweptSolid::samplesFor), leaving the sections of the count it
+// returns in kept. found null: only whether a count is within the tolerance is worked out.
+int search(const SweepInput& input, double tolerance, double* found, Placements& kept) {
     // The deviation falls as a power of the sample count, between 1 (the fold of quads that are
     // not flat) and 2 (the sag of chords): the estimates at the last two counts tried give the
     // power and the next count to try, a little above where the power says the tolerance is met.
     // A count whose estimate passes is taken when the deviation measured in full passes too.
+    const int fewest = SweptSolid::fewestSamples, most = SweptSolid::mostSamples;
+    // A count that fails the full check is not taken, and its deviation stands for its estimate
+    // in choosing the next count (so only a count that passes is spared the measuring).
+    Placements p;
     auto accept = [&](int n, double& e) {
-        e = deviation(input, n);
-        if (e > tolerance && n < mostSamples) return false;
+        placeForCheck(input, p);
+        if (found == nullptr && n < most && withinOf(input, p, tolerance)) {
+            kept = std::move(p);
+            return true;
+        }
+        e = deviationOf(input, p);
+        if (e > tolerance && n < most) return false;
         if (found != nullptr) *found = e;
+        kept = std::move(p);
         return true;
     };
-    double n1 = fewestSamples, e1 = estimate(input, fewestSamples);
-    if (e1 <= tolerance && accept(fewestSamples, e1)) return fewestSamples;
-    double n2 = 2.0 * fewestSamples, e2 = estimate(input, 2 * fewestSamples);
+    placeForEstimate(input, fewest, p);
+    double n1 = fewest, e1 = estimateOf(input, p);
+    if (e1 <= tolerance && accept(fewest, e1)) return fewest;
+    placeForEstimate(input, 2 * fewest, p);
+    double n2 = 2.0 * fewest, e2 = estimateOf(input, p);
     for (int round = 0; round < 40; ++round) {
         double power = 2.0;
         if (e1 > 0.0 && e2 > 0.0 && e1 != e2) power = std::log(e1 / e2) / std::log(n2 / n1);
         power = std::min(2.2, std::max(0.8, power));
         const double wanted = e2 > 0.0 ? n2 * std::pow(e2 / tolerance, 1.0 / power) * 1.02 : n2;
-        int n = static_cast<int>(std::min<double>(mostSamples, std::max<double>(fewestSamples + 1, std::ceil(wanted))));
-        if (n == static_cast<int>(n2)) n = std::min(mostSamples, static_cast<int>(n2 * 1.05) + 1);
-        double e = estimate(input, n);
-        if ((e <= tolerance || n == mostSamples) && accept(n, e)) return n;
+        int n = static_cast<int>(std::min<double>(most, std::max<double>(fewest + 1, std::ceil(wanted))));
+        if (n == static_cast<int>(n2)) n = std::min(most, static_cast<int>(n2 * 1.05) + 1);
+        placeForEstimate(input, n, p);
+        double e = estimateOf(input, p);
+        if ((e <= tolerance || n == most) && accept(n, e)) return n;
         n1 = n2;
         e1 = e2;
         n2 = n;
         e2 = e;
     }
+    placeForEstimate(input, most, p);
     double e = 0;
-    accept(mostSamples, e);
-    return mostSamples;
+    accept(most, e);
+    return most;
 }
 
-RingSolid SweptSolid::sweepWithin(const SweepInput& input, double tolerance) {
-    double deviationFound = 0;
-    const int samples = samplesFor(input, tolerance, &deviationFound);
-    RingSolid solid = sweep(input, samples);
+}  // namespace
+
+RingSolid SweptSolid::sweep(const SweepInput& input, int samples) {
+    assert(samples >= 3 && input.cornerCount >= 3 && "a solid needs three samples and three corners");
+    return solidOf(input, placedAt(input, samples, 0.0f), samples);
+}
+
+void SweptSolid::joinSections(RingSolid& solid) {
+    // Strip s joins corners s and s + 1; with the section clockwise, (a_i, b_i, a_i+1) and
+    // (b_i, b_i+1, a_i+1) run counter-clockwise seen from outside.
+    const int samples = solid.samples, corners = solid.corners;
+    solid.triangles.clear();
+    solid.triangles.reserve(static_cast<std::size_t>(2) * samples * corners);
+    auto vertex = [&](int sample, int corner) {
+        return static_cast<std::uint32_t>((sample % samples) * corners + corner);
+    };
+    for (int s = 0; s < corners; ++s) {
+        const int a = s, b = (s + 1) % corners;
+        for (int i = 0; i < samples; ++i) {
+            solid.triangles.push_back({vertex(i, a), vertex(i, b), vertex(i + 1, a)});
+            solid.triangles.push_back({vertex(i, b), vertex(i + 1, b), vertex(i + 1, a)});
+        }
+    }
+}
+
+double SweptSolid::deviation(const SweepInput& input, int samples) {
+    Placements p;
+    placeForEstimate(input, samples, p);
+    placeForCheck(input, p);
+    return deviationOf(input, p);
+}
+
+double SweptSolid::estimate(const SweepInput& input, int samples) {
+    Placements p;
+    placeForEstimate(input, samples, p);
+    return estimateOf(input, p);
+}
+
+int SweptSolid::samplesFor(const SweepInput& input, double tolerance, double* found) {
+    Placements kept;
+    return search(input, tolerance, found, kept);
+}
+
+RingSolid SweptSolid::sweepWithin(const SweepInput& input, double tolerance, bool measured) {
+    double deviationFound = std::numeric_limits<double>::quiet_NaN();
+    Placements kept;
+    const int samples = search(input, tolerance, measured ? &deviationFound : nullptr, kept);
+    RingSolid solid = solidOf(input, kept.at, samples);
     solid.tolerance = tolerance;
     solid.deviation = deviationFound;
     return solid;

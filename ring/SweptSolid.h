@@ -37,10 +37,14 @@ public:
     // surface, from the surface's closed form at points between the samples.
     static double deviation(const SweepInput& input, int samples);
     // A sample count that keeps the deviation within tolerance, not far above the fewest that
-    // do (half as many would not), and the deviation it gives into found.
+    // do (half as many would not), and the deviation it gives into found. Without found only
+    // whether a count is within the tolerance is worked out, which is much less work than how
+    // far it strays; the count is the same.
     static int samplesFor(const SweepInput& input, double tolerance, double* found = nullptr);
-    // sweep at samplesFor, with tolerance and deviation recorded in the solid.
-    static RingSolid sweepWithin(const SweepInput& input, double tolerance);
+    // sweep at samplesFor, with tolerance and deviation recorded in the solid; unmeasured
+    // (measured false), the solid's deviation is NaN: for a solid whose sample count and
+    // vertices are wanted, not how far it strays.
+    static RingSolid sweepWithin(const SweepInput& input, double tolerance, bool measured = true);
 
 private:
     // What deviation would say, from a few points of each quad with no search for the nearest
