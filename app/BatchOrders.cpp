@@ -46,9 +46,10 @@ bool plainName(const std::string& name) {
 
 std::string makeOne(const Order& order, const RingDesign& stored, bool replace, const BatchOrders::OrderReader& reader) {
     RingDesign design;
+    SweptRing swept;
     std::string why;
-    if (!reader.designOf(order.arguments, stored, design, why)) return why;
-    const RingBuild build = RingPipeline::buildForFile(design);
+    if (!reader.designOf(order.arguments, stored, design, swept, why)) return why;
+    const RingBuild build = RingPipeline::buildForFile(design, std::move(swept));
     if (!build.refusal.empty()) return "not exported: " + build.refusal;
     RingExporter exporter;
     if (!exporter.write(build, order.path, replace)) return exporter.failure();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "design/RingDesign.h"
+#include "design/RingPipeline.h"
 
 class BatchOrders {
 public:
@@ -31,10 +32,11 @@ public:
         // The options that set a value of the ring ("--date", ...): the columns an order may have.
         std::vector<std::string> options;
         // An order's arguments ("--date", "1969-07-20", ...) over the stored design; false, with
-        // why (the command line's message without "trivolute: "), when they are refused. Called
-        // from several threads at once.
+        // why (the command line's message without "trivolute: "), when they are refused. swept
+        // gets the file's solid that solving the order's size made, for its build. Called from
+        // several threads at once.
         std::function<bool(const std::vector<std::string>& arguments, const RingDesign& stored, RingDesign& design,
-                           std::string& why)>
+                           SweptRing& swept, std::string& why)>
             designOf;
     };
 

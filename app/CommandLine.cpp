@@ -499,7 +499,7 @@ bool CommandLine::designFrom(const RingDesign& stored, RingDesign& design) {
     if (!sizeGiven) return true;
     const ParameterTable::Parameter& radius = *rowsOf("--radius").front();
     const RingTriangle triangle = RingPipeline::triangle(design, RingPipeline::positions(design));
-    const double wanted = RingPipeline::radiusForInnerDiameter(design, triangle, sizeInnerDiameter);
+    const double wanted = RingPipeline::radiusForInnerDiameter(design, triangle, sizeInnerDiameter, &swept);
     const float fitted = static_cast<float>(wanted);
     if (!(fitted >= radius.min && fitted <= radius.max)) {
         std::ostringstream reason;
@@ -802,10 +802,11 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
         BatchOrders::OrderReader reader;
         reader.options = designOptions();
         reader.designOf = [](const std::vector<std::string>& arguments, const RingDesign& base, RingDesign& ring,
-                             std::string& refusal) {
+                             SweptRing& swept, std::string& refusal) {
             CommandLine line;
             const bool read = line.parse(arguments) && line.designFrom(base, ring);
             if (!read) refusal = line.error().substr(std::string("trivolute: ").size());
+            swept = line.takeSwept();
             return read;
         };
         return BatchOrders::run(batchPath, batchFolder, force, stored, reader, out, err) ? 0 : badInputStatus;
@@ -816,7 +817,8 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
     }
     // An export needs neither the other sky, the model's offset nor the wall through the metal,
     // which --info, the picture and the sheet show.
-    const RingBuild build = chosen == Action::Export ? RingPipeline::buildForFile(design) : RingPipeline::build(design);
+    const RingBuild build = chosen == Action::Export ? RingPipeline::buildForFile(design, takeSwept())
+                                                     : RingPipeline::build(design, takeSwept());
     if (chosen == Action::Info) {
         out << sheet(build) << skySheet(build);
         return 0;

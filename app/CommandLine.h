@@ -34,6 +34,10 @@ public:
     // The design the options make of `stored` (the settings' design): false, with error()
     // saying why, when an option's value is outside its range or a size cannot be reached.
     bool designFrom(const RingDesign& stored, RingDesign& design);
+    // The file's solid that designFrom's solve of --size made at the radius it set, for the
+    // design's build (RingPipeline::build takes it when it is that design's); empty without
+    // --size. Handed over once: what is left is empty.
+    SweptRing takeSwept() { return std::move(swept); }
     // The stored design: the user's settings file, or the one --settings names. False, with
     // error() saying why, when a named file cannot be read.
     bool storedDesign(RingDesign& design);
@@ -88,6 +92,7 @@ private:
     bool sizeGiven = false;
     std::string sizeText;          // as given
     double sizeInnerDiameter = 0;  // mm
+    SweptRing swept;               // the solve's solid at the radius it found
     // --band-width: the band's height in mm that the scale is worked out for (0: not given).
     double bandWidth = 0;
     std::string bandWidthText;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "ephemeris/Planet.h"
 #include "ring/BoredSweep.h"
@@ -43,8 +45,38 @@ SweepInput RingPipeline::sweepInput(const RingDesign& design, const RingTriangle
     return in;
 }
 
-RingSolid RingPipeline::solid(const RingDesign& design, const RingTriangle& triangle) {
-    return SweptSolid::sweepWithin(sweepInput(design, triangle), design.tolerance);
+RingSolid RingPipeline::solid(const RingDesign& design, const RingTriangle& triangle, bool measured) {
+    return SweptSolid::sweepWithin(sweepInput(design, triangle), design.tolerance, measured);
+}
+
+namespace {
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+SweptRing sweptOf(const RingDesign& design, const RingTriangle& triangle, RingSolid solid) {
+    SweptRing swept;
+    swept.made = true;
+    swept.shapeMode = design.shapeMode;
+    swept.cycle = design.cycle;
+    swept.radius = design.radius;
+    swept.parameter = design.parameter;
+    swept.tolerance = design.tolerance;
+    std::copy(std::begin(triangle.x), std::end(triangle.x), swept.x);
+    std::copy(std::begin(triangle.y), std::end(triangle.y), swept.y);
+    swept.solid = std::move(solid);
+    return swept;
+}
+
+}  // namespace
+
+bool RingPipeline::sweeps(const SweptRing& swept, const RingDesign& design, const RingTriangle& triangle) {
+    if (!swept.made || swept.shapeMode != design.shapeMode || swept.cycle != design.cycle ||
+        !sameBits(swept.radius, design.radius) || !sameBits(swept.parameter, design.parameter) ||
+        std::memcmp(&swept.tolerance, &design.tolerance, sizeof swept.tolerance) != 0)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        if (!sameBits(swept.x[k], triangle.x[k]) || !sameBits(swept.y[k], triangle.y[k])) return false;
+    return true;
 }
 
 std::string RingPipeline::refusalOf(const RingMeasure& measure, const RingSolid& solid) {
@@ -118,23 +150,38 @@ void RingPipeline::judge(RingBuild& b, const std::atomic<bool>* abandon) {
     if (b.refusal.empty()) b.refusal = RingVerdict::refusal(f);
 }
 
-RingBuild RingPipeline::build(const RingDesign& design) { return buildWith(design, Stages::whole); }
+RingBuild RingPipeline::build(const RingDesign& design, SweptRing swept) {
+    return buildWith(design, Stages::whole, swept);
+}
 
-RingBuild RingPipeline::buildForFile(const RingDesign& design) { return buildWith(design, Stages::file); }
+RingBuild RingPipeline::buildForFile(const RingDesign& design, SweptRing swept) {
+    return buildWith(design, Stages::file, swept);
+}
 
 RingBuild RingPipeline::buildJudged(const RingDesign& design, const std::atomic<bool>* abandon,
                                     const std::function<void(const RingBuild&)>& measured) {
-    return buildWith(design, Stages::judgedFile, abandon, measured);
+    SweptRing none;
+    return buildWith(design, Stages::judgedFile, none, abandon, measured);
 }
 
-RingBuild RingPipeline::buildWith(const RingDesign& design, Stages stages, const std::atomic<bool>* abandon,
+RingBuild RingPipeline::buildWith(const RingDesign& design, Stages stages, SweptRing& swept,
+                                  const std::atomic<bool>* abandon,
                                   const std::function<void(const RingBuild&)>& measured) {
     const bool whole = stages == Stages::whole;
+    // How far the solid strays from the design is told by --info and the sheet, not the file.
+    const bool measureDeviation = stages != Stages::file;
     RingBuild b;
     b.design = design;
     b.positions = positions(design);
     b.triangle = triangle(design, b.positions);
-    b.solid = solid(design, b.triangle);
+    if (sweeps(swept, design, b.triangle)) {
+        b.solid = std::move(swept.solid);
+        // What the sweep would have measured at the same samples.
+        if (measureDeviation && std::isnan(b.solid.deviation))
+            b.solid.deviation = SweptSolid::deviation(sweepInput(design, b.triangle), b.solid.samples);
+    } else {
+        b.solid = solid(design, b.triangle, measureDeviation);
+    }
     b.measure.measure(b.solid);
     b.moment = whole ? moment(design, b.positions) : instantMoment(design);
     b.refusal = b.moment.problem.empty() ? refusalOf(b.measure, b.solid) : b.moment.problem;
@@ -175,17 +222,22 @@ RingBuild RingPipeline::buildWith(const RingDesign& design, Stages stages, const
 }
 
 double RingPipeline::radiusForInnerDiameter(const RingDesign& design, const RingTriangle& triangle,
-                                            double innerDiameter) {
+                                            double innerDiameter, SweptRing* atRadius) {
+    if (atRadius != nullptr) *atRadius = SweptRing();
+    // The solve reads the solids' samples and vertices, not how far they stray.
     RingDesign trial = design;
-    RingSolid at = solid(trial, triangle);
+    RingSolid at = solid(trial, triangle, false);
     double radius = RingSize::radiusForInnerDiameter(at, trial.radius, innerDiameter);
     // The solve is exact for a solid of the same samples; the sample count follows the size of
     // the ring, so a few rounds settle it.
     for (int round = 0; round < 4; ++round) {
         trial.radius = static_cast<float>(radius);
-        const RingSolid next = solid(trial, triangle);
-        if (next.samples == at.samples) break;
-        at = next;
+        RingSolid next = solid(trial, triangle, false);
+        if (next.samples == at.samples) {
+            if (atRadius != nullptr) *atRadius = sweptOf(trial, triangle, std::move(next));
+            break;
+        }
+        at = std::move(next);
         radius = RingSize::radiusForInnerDiameter(at, trial.radius, innerDiameter);
     }
     return radius;
@@ -197,7 +249,8 @@ RingPipeline::BandScale RingPipeline::scaleForBandHeight(const RingDesign& desig
     auto heightAt = [&](double scale) {
         trial.scale = static_cast<float>(scale);
         RingMeasure measure;
-        measure.measure(solid(trial, triangle(trial, at)));
+        // Its height, not how far it strays.
+        measure.measure(solid(trial, triangle(trial, at), false));
         return measure.bandHeight();
     };
     BandScale out;

@@ -82,6 +82,21 @@ struct RingBuild {
     std::string verdict;
 };
 
+// A file's solid with the values it was swept from: the solid that solving a size made at the
+// radius it found, handed to the build of the design with that radius, which then takes it as
+// its own instead of sweeping it again (the same samples and vertices, to the bit). A plain
+// value: each build owns its own.
+struct SweptRing {
+    bool made = false;
+    int shapeMode = 0, cycle = 0;
+    float radius = 0, parameter = 0;
+    double tolerance = 0;
+    float x[3] = {0, 0, 0}, y[3] = {0, 0, 0};  // the triangle's corners
+    // Its deviation is NaN while not measured (the size's solve needs only its samples and
+    // vertices); the build measures it.
+    RingSolid solid;
+};
+
 class RingPipeline {
 public:
     enum Sky { model = 0, precise = 1 };  // RingDesign::sky
@@ -105,8 +120,12 @@ public:
     static RingTriangle triangle(const RingDesign& design, const BodyPositions& positions);
     // What the sweep takes for this design and triangle; the triangle must outlive it.
     static SweepInput sweepInput(const RingDesign& design, const RingTriangle& triangle);
-    // The file's solid, sampled for the design's tolerance.
-    static RingSolid solid(const RingDesign& design, const RingTriangle& triangle);
+    // The file's solid, sampled for the design's tolerance. Unmeasured (measured false), its
+    // deviation is NaN and the rest the same: for a solid that is measured or solved on, not
+    // written.
+    static RingSolid solid(const RingDesign& design, const RingTriangle& triangle, bool measured = true);
+    // Whether swept holds the file's solid of this design and triangle.
+    static bool sweeps(const SweptRing& swept, const RingDesign& design, const RingTriangle& triangle);
     // Why this solid is not written, the worst first, or empty: no triangle, a band through or
     // touching the axis (as the readout's third line names them), then a surface that does not
     // close or faces inward.
@@ -120,17 +139,21 @@ public:
     // inscription, measured and judged; for a cast ring with a shrinkage, the solid is then the
     // pattern, larger by the shrinkage (the file to print the pattern from), while the measures,
     // the facts and the verdict stay those of the cast ring.
-    static RingBuild build(const RingDesign& design);
+    // swept: the solid of a size's solve (radiusForInnerDiameter), taken when it is this
+    // design's (sweeps), else the solid is swept anew.
+    static RingBuild build(const RingDesign& design, SweptRing swept = SweptRing());
     // What a file needs, for --export and the batch: the same chain but for the other sky and the
     // model's offset, which cost the precise sky's series and the leap-second table and which no
     // file holds (moment.other and moment.offset stay empty; moment.instant and moment.problem
     // are build's), and of the judgement only whether the solid crosses itself, which refuses it
     // (the wall through the metal, which takes most of a build, the problems and the verdict
-    // line stay empty). Its solid, measures, crossing and refusal are build's, to the bit.
-    static RingBuild buildForFile(const RingDesign& design);
+    // line stay empty), nor how far the solid strays from the design (its deviation is NaN; the
+    // sample count is the same, within the tolerance as the sweep decides it). Its solid,
+    // measures, crossing and refusal are build's, to the bit.
+    static RingBuild buildForFile(const RingDesign& design, SweptRing swept = SweptRing());
     // What the window shows and writes: buildForFile's chain (no other sky, no model's offset),
-    // judged as build judges it (the wall through the metal, every rule, the verdict's line).
-    // Its solid, measures, crossing and refusal are buildForFile's, to the bit.
+    // judged as build judges it (the wall through the metal, every rule, the verdict's line), its
+    // deviation measured. Its solid, measures, crossing and refusal are buildForFile's, to the bit.
     // An abandon flag that turns true stops the wall's search soon after: the build is then
     // unfinished and only for dropping. `measured`, when given, is called with the build once its
     // solid is made and measured and before it is judged (not for a solid refused before then):
@@ -151,9 +174,10 @@ public:
 
     // The radius that gives the file's solid this inner diameter (mm), for the design's other
     // values: solved in closed form on the solid, again when the solid at the new radius takes
-    // another number of samples.
+    // another number of samples. atRadius, when given, gets the solid at the float of the radius
+    // returned, when the solve made it (its `made` says so), for the build of that design.
     static double radiusForInnerDiameter(const RingDesign& design, const RingTriangle& triangle,
-                                         double innerDiameter);
+                                         double innerDiameter, SweptRing* atRadius = nullptr);
 
     // The band heights "band width:" and --band-width ask for, mm: from a thin stacking band to
     // a broad one (ring-making notes: bands are rarely over 12 mm high).
@@ -174,9 +198,10 @@ public:
 
 private:
     // How much of the chain a build runs: everything; the file's (the instant only, and of the
-    // judgement the crossing); the file's, judged whole.
+    // judgement the crossing); the file's, judged whole. swept: see build.
     enum class Stages { whole, file, judgedFile };
-    static RingBuild buildWith(const RingDesign& design, Stages stages, const std::atomic<bool>* abandon = nullptr,
+    static RingBuild buildWith(const RingDesign& design, Stages stages, SweptRing& swept,
+                               const std::atomic<bool>* abandon = nullptr,
                                const std::function<void(const RingBuild&)>& measured = nullptr);
     // The part of judge that refuses: whether the solid crosses itself, and where.
     static void judgeCrossing(RingBuild& build);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "kit/ofConstants.h"
 #include "ring/SweptSolid.h"
@@ -126,6 +127,33 @@ TEST(SweptSolid, SamplesFollowTheShapeAndTheTolerance) {
         const int n = SweptSolid::samplesFor(inputOf(shape, 17), 0.005);
         EXPECT_LE(SweptSolid::deviation(inputOf(shape, 17), n), 0.005);
         EXPECT_GT(SweptSolid::deviation(inputOf(shape, 17), n / 2), 0.005);
+    }
+}
+
+// Deciding whether a count is within the tolerance, without measuring how far it strays, must
+// choose the same count as measuring does (a count that fails the check steers the search by
+// its deviation), and make the same solid.
+TEST(SweptSolid, DecidingTheCountWithoutMeasuringGivesTheSameSolid) {
+    for (const Shape& shape : shapes) {
+        for (float radius : {9.0f, 17.0f}) {
+            for (double tolerance : {0.005, 0.001}) {
+                SCOPED_TRACE(std::string(shape.name) + " at " + std::to_string(radius) + " mm within " +
+                             std::to_string(tolerance));
+                const SweepInput in = inputOf(shape, radius);
+                double found = 0;
+                const int measuredCount = SweptSolid::samplesFor(in, tolerance, &found);
+                EXPECT_EQ(SweptSolid::samplesFor(in, tolerance), measuredCount);
+                const RingSolid measured = SweptSolid::sweepWithin(in, tolerance);
+                const RingSolid decided = SweptSolid::sweepWithin(in, tolerance, false);
+                EXPECT_EQ(measured.samples, measuredCount);
+                EXPECT_EQ(measured.deviation, found);
+                EXPECT_TRUE(std::isnan(decided.deviation));
+                ASSERT_EQ(decided.samples, measured.samples);
+                EXPECT_TRUE(std::equal(decided.vertices.begin(), decided.vertices.end(), measured.vertices.begin(),
+                                       [](const ofVec3f& a, const ofVec3f& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }));
+                EXPECT_EQ(decided.triangles, measured.triangles);
+            }
+        }
     }
 }
 
