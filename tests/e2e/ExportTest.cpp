@@ -207,4 +207,43 @@ TEST_F(Export, ARingThatIsNoSolidIsNotExported) {
     EXPECT_TRUE(listDirectory(documents).empty());
 }
 
+// A plain band at ISO 54 with a flat bore, set through the design document: the window's export
+// writes what --export writes for the same two documents, the bore included (the same ring as
+// drawn is another file).
+TEST_F(Export, TheWindowsFileWithABoreIsTheCommandLines) {
+    settings::writeFile(config + "/trivolute/controlPanelxml",
+                        settings::textWith({{"YEAR", "1969.000000"},
+                                            {"MONTH", "7.000000"},
+                                            {"DATE", "20.000000"},
+                                            {"planet_0", "3.000000"},
+                                            {"planet_1", "4.000000"},
+                                            {"planet_2", "2.000000"},
+                                            {"C_X", "18.300000"},
+                                            {"shape_mode", "0.000000"}}));
+    settings::writeFile(config + "/trivolute/designxml", "<BORE value=\"flat\" />\n");
+    E2eOptions options;
+    options.configHome = config;
+    E2eSession& s = startProgram(options);
+    s.settle();
+    s.key("e");
+    const std::string file = documents + "/ring-1969-07-20-earth-mars-venus.stl";
+    ASSERT_TRUE(s.waitForStdout("exported " + file + "\n", waitSeconds)) << s.stdoutText();
+
+    auto exported = [&](const std::string& path, const std::string& extra) {
+        const std::string command = "env -u DISPLAY XDG_CONFIG_HOME='" + config + "' '" +
+                                    E2eSession::programPath(options) + "' --export '" + path + "'" + extra +
+                                    " > /dev/null";
+        return std::system(command.c_str());
+    };
+    const std::string fromCommandLine = base + "/cli.stl";
+    ASSERT_EQ(exported(fromCommandLine, ""), 0);
+    EXPECT_EQ(settings::readFile(fromCommandLine), settings::readFile(file));
+    const std::string asDrawn = base + "/as-drawn.stl";
+    ASSERT_EQ(exported(asDrawn, " --bore as-drawn"), 0);
+    EXPECT_NE(settings::readFile(asDrawn), settings::readFile(file));
+    StlFile stl;
+    ASSERT_TRUE(readStl(file, stl));
+    EXPECT_EQ(runAdmesh(file).defects(static_cast<int>(stl.count)), "");
+}
+
 }  // namespace
