@@ -66,7 +66,7 @@ screenshot: build
 	./scripts/screenshot.sh $(BUILD)/trivolute docs/screenshot.png
 
 # The program, the libraries it opens when a use needs them (the window, the inscription stage,
-# the pictures and sheets), and its desktop entry under $(PREFIX); DESTDIR stages the tree for a
+# the pictures and sheets, the sky stage), and its desktop entry under $(PREFIX); DESTDIR stages the tree for a
 # package.
 PREFIX ?= /usr/local
 install: build
@@ -76,6 +76,7 @@ install: build
 	install -m 644 $(BUILD)/libtrivolute_window.so $(DESTDIR)$(PREFIX)/lib/trivolute/libtrivolute_window.so
 	install -m 644 $(BUILD)/libtrivolute_inscribe.so $(DESTDIR)$(PREFIX)/lib/trivolute/libtrivolute_inscribe.so
 	install -m 644 $(BUILD)/libtrivolute_show.so $(DESTDIR)$(PREFIX)/lib/trivolute/libtrivolute_show.so
+	install -m 644 $(BUILD)/libtrivolute_sky_stage.so $(DESTDIR)$(PREFIX)/lib/trivolute/libtrivolute_sky_stage.so
 	install -m 644 packaging/trivolute.desktop $(DESTDIR)$(PREFIX)/share/applications/trivolute.desktop
 
 # The suite again with address and undefined-behaviour sanitizers.

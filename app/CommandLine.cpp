@@ -635,7 +635,7 @@ std::string CommandLine::skySheet(const RingBuild& build) {
     out << "sky: " << (precise ? "precise (VSOP87 through libnova)" : "model (mean elements of 1979, Kepler)");
     out.precision(1);
     out << ", at " << moment.instant.text() << " (" << design.time << " " << design.zone << "), TT - UTC "
-        << moment.instant.ttMinusUtcSeconds() << " s\n";
+        << RingPipeline::ttMinusUtc(moment.instant) << " s\n";
     out << "positions (AU, heliocentric, mean ecliptic and equinox of B1950.0; x toward longitude 270, y toward 0, "
            "z north):\n";
     int bodies[3];

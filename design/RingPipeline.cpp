@@ -12,18 +12,6 @@
 #include "ring/RingReadout.h"
 #include "ring/RingSize.h"
 
-namespace {
-
-// The lists offer bodies 0 to 8 and loading clamps a stored value into them; a design made
-// elsewhere gets the same clamp before a body becomes a row.
-int clampBody(int body) { return std::min(std::max(body, 0), 8); }
-
-}  // namespace
-
-void RingPipeline::bodiesOf(const RingDesign& design, int bodies[3]) {
-    for (int k = 0; k < 3; ++k) bodies[k] = clampBody(design.bodies[k]);
-}
-
 RingTriangle RingPipeline::triangle(const RingDesign& design, const BodyPositions& positions) {
     RingTriangle t;
     int bodies[3];

@@ -5,6 +5,7 @@
 // once; the window calls the stages one by one (it keeps the positions between them), the command
 // line, a batch and the web page call build. No GL, no panel.
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -111,12 +112,18 @@ public:
     static BodyPositions positions(const RingDesign& design);
     // The instant, the other sky and how far the model is off, for positions of the design's sky.
     static SkyMoment moment(const RingDesign& design, const BodyPositions& positions);
+    // TT - UTC at the instant, in seconds (UtcInstant::ttMinusUtcSeconds: the leap-second table
+    // from 1972). Not in the web page's build, which has no leap-second table and asks for none.
+    static double ttMinusUtc(const UtcInstant& at);
     // Why a time of day or a zone cannot be taken ("" when it can): the table's check of the texts.
     static std::string timeRefusal(const std::string& text);
     static std::string zoneRefusal(const std::string& text);
     // The design's three bodies as rows of the positions: clamped to the bodies 0 to 8, as a
-    // damaged settings file could hold anything.
-    static void bodiesOf(const RingDesign& design, int bodies[3]);
+    // damaged settings file could hold anything. Here, so that the sky stage needs nothing of the
+    // rest of the chain.
+    static void bodiesOf(const RingDesign& design, int bodies[3]) {
+        for (int k = 0; k < 3; ++k) bodies[k] = std::min(std::max(design.bodies[k], 0), 8);
+    }
     static RingTriangle triangle(const RingDesign& design, const BodyPositions& positions);
     // What the sweep takes for this design and triangle; the triangle must outlive it.
     static SweepInput sweepInput(const RingDesign& design, const RingTriangle& triangle);

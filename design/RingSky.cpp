@@ -1,27 +1,25 @@
 // The pipeline's sky stage: the instant of a design's date, time and zone (cctz, the tz
-// database), the model or the precise sky (VSOP87 through libnova) at it, the other sky and the
-// model's offset. The web page's build, which has neither library, uses RingSkyModelOnly.cpp.
+// database), the model or the precise sky (VSOP87 through libnova) at it, the other sky, the
+// model's offset, and TT - UTC (the date library's leap seconds). The web page's build, which has
+// none of those libraries, uses RingSkyModelOnly.cpp; the program reaches this file through the
+// sky library (SkyModule.h, RingSkyLoaded.cpp).
 #include <cmath>
 #include <string>
 
+#include "design/ModelSky.h"
 #include "design/RingPipeline.h"
 #include "ephemeris/ModelOffset.h"
-#include "ephemeris/Planet.h"
 #include "ephemeris/PreciseSky.h"
 #include "ephemeris/TimeOfDay.h"
 #include "ephemeris/TimeZone.h"
-
-std::string RingPipeline::timeRefusal(const std::string& text) {
-    TimeOfDay time;
-    std::string problem;
-    return TimeOfDay::parse(text, time, problem) ? std::string() : problem;
-}
 
 std::string RingPipeline::zoneRefusal(const std::string& text) {
     TimeZone zone;
     std::string problem;
     return TimeZone::parse(text, zone, problem) ? std::string() : problem;
 }
+
+double RingPipeline::ttMinusUtc(const UtcInstant& at) { return at.ttMinusUtcSeconds(); }
 
 bool RingPipeline::instant(const RingDesign& design, UtcInstant& out, std::string& problem) {
     TimeOfDay time;
@@ -44,23 +42,8 @@ namespace {
 // The design's instant, or its date at 00:00 UTC when it names none.
 UtcInstant instantOrMidnight(const RingDesign& design, std::string& problem) {
     UtcInstant at;
-    if (!RingPipeline::instant(design, at, problem))
-        at = UtcInstant::fromUtc(design.year, design.month, design.day, 0, 0);
+    if (!RingPipeline::instant(design, at, problem)) at = ModelSky::midnight(design);
     return at;
-}
-
-void modelRows(const RingDesign& design, const UtcInstant& at, double (*rows)[3]) {
-    // Its own ephemeris each time: Planet keeps instrumentation state, and the chain shares none.
-    Planet planet;
-    if (at.posixSeconds() ==
-        UtcInstant::fromUtc(design.year, design.month, design.day, 0, 0).posixSeconds()) {
-        // The date as given, as the model has always been called: a day past the month's end
-        // counts on in its own calendar.
-        planet.getCoordinates(design.year, design.month, design.day, 0, 0, rows);
-        return;
-    }
-    const UtcInstant::Fields f = at.utc();
-    planet.getCoordinates(f.year, f.month, f.day, f.hour, f.minute, rows);
 }
 
 void preciseRows(const UtcInstant& at, double (*rows)[3]) {
@@ -78,7 +61,7 @@ BodyPositions RingPipeline::positions(const RingDesign& design) {
     if (design.sky == precise) {
         preciseRows(at, out.rows);
     } else {
-        modelRows(design, at, out.rows);
+        ModelSky::rows(design, at, out.rows);
     }
     return out;
 }
@@ -97,7 +80,7 @@ SkyMoment RingPipeline::moment(const RingDesign& design, const BodyPositions& po
         // never writes, is at the origin.
         for (auto& row : m.other.rows) row[0] = row[1] = row[2] = std::nan("");
         m.other.rows[0][0] = m.other.rows[0][1] = m.other.rows[0][2] = 0.0;
-        modelRows(design, m.instant, m.other.rows);
+        ModelSky::rows(design, m.instant, m.other.rows);
         modelAtInstant = m.other;
     } else {
         preciseRows(m.instant, m.other.rows);

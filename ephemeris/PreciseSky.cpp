@@ -37,9 +37,6 @@ const HelioSeries seriesOfBody[9] = {nullptr,
 // take one date's stored position for another's. The calls go one at a time.
 std::mutex seriesLock;
 
-const char* const bodyNames[9] = {"Sun",     "Mercury", "Venus",  "Earth",  "Mars",
-                                  "Jupiter", "Saturn",  "Uranus", "Neptune"};
-
 // The covered instants, as POSIX seconds: 999-12-31 00:00 UTC and 3001-01-02 00:00 UTC.
 const std::int64_t firstCoveredSecond = -30610310400LL;
 const std::int64_t endCoveredSecond = 32535216000LL + 86400;
@@ -89,9 +86,4 @@ void PreciseSky::getCoordinatesTT(double julianDateTT, double (*out)[3]) const {
         out[body][1] = b1950[0];
         out[body][2] = b1950[2];
     }
-}
-
-const char* PreciseSky::bodyName(int body) {
-    assert(body >= 0 && body <= 8 && "a body is 0 (the Sun) to 8 (Neptune)");
-    return bodyNames[body];
 }

@@ -6,6 +6,7 @@
 // referred to the mean ecliptic and equinox of B1950.0. Keeps only the precession matrix; touches
 // no display, file or setting.
 
+#include <cassert>
 #include <string>
 
 #include "ephemeris/EclipticPrecession.h"
@@ -37,8 +38,14 @@ public:
     // J2000.0, x toward the equinox, y toward longitude 90 degrees, z north.
     static void j2000Position(int body, double julianDateTT, double xyz[3]);
 
-    // "Sun", "Mercury", ... "Neptune" for body 0 to 8.
-    static const char* bodyName(int body);
+    // "Sun", "Mercury", ... "Neptune" for body 0 to 8. Here, so that a name costs no planetary
+    // theory: the program names bodies without loading the library the theory is in.
+    static const char* bodyName(int body) {
+        static const char* const names[9] = {"Sun",     "Mercury", "Venus",  "Earth",  "Mars",
+                                             "Jupiter", "Saturn",  "Uranus", "Neptune"};
+        assert(body >= 0 && body <= 8 && "a body is 0 (the Sun) to 8 (Neptune)");
+        return names[body];
+    }
 
     static constexpr int rowCount = 10;
 

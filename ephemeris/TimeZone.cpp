@@ -5,29 +5,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "ephemeris/FixedZone.h"
+
 namespace {
 
-const int westmostOffsetMinutes = -12 * 60;  // the offsets in use run from -12:00
-const int eastmostOffsetMinutes = 14 * 60;   // to +14:00 (Kiribati)
-
-const char* const acceptedZones =
-    "give an IANA time-zone name such as Europe/Paris or UTC, or an offset from UTC from -12:00 to +14:00 "
-    "such as +05:30";
-
 bool digit(char c) { return c >= '0' && c <= '9'; }
-
-// "+05:30" -> 330; false unless the text has exactly that shape.
-bool readOffset(const std::string& t, int& minutes) {
-    if (t.size() != 6 || (t[0] != '+' && t[0] != '-') || !digit(t[1]) || !digit(t[2]) || t[3] != ':' ||
-        !digit(t[4]) || !digit(t[5])) {
-        return false;
-    }
-    const int h = (t[1] - '0') * 10 + (t[2] - '0');
-    const int m = (t[4] - '0') * 10 + (t[5] - '0');
-    if (m > 59) return false;
-    minutes = (t[0] == '-' ? -1 : 1) * (h * 60 + m);
-    return true;
-}
 
 // The shape of a tz database name: parts of letters, digits, "_", "-", "+" and "." joined by "/",
 // none of them "." or "..", so that a name can only lead to a file inside the database. The
@@ -71,18 +53,21 @@ TimeZone::TimeZone() : name("UTC"), zone(cctz::utc_time_zone()) {}
 
 bool TimeZone::parse(const std::string& text, TimeZone& out, std::string& error) {
     int minutes = 0;
-    if (readOffset(text, minutes)) {
-        if (minutes < westmostOffsetMinutes || minutes > eastmostOffsetMinutes) {
-            error = "zone \"" + text + "\" is outside the offsets in use: " + acceptedZones;
-            return false;
-        }
+    switch (FixedZone::read(text, minutes)) {
+    case FixedZone::Reading::outOfRange:
+        error = FixedZone::outOfRangeRefusal(text);
+        return false;
+    case FixedZone::Reading::fixed:
         out.name = text;
+        // UTC is the fixed zone of no offset.
         out.zone = cctz::fixed_time_zone(std::chrono::seconds(minutes * 60));
         return true;
+    case FixedZone::Reading::other:
+        break;
     }
     cctz::time_zone loaded;
     if (!zoneNameShape(text) || !cctz::load_time_zone(text, &loaded)) {
-        error = "zone \"" + text + "\" is not a known time zone: " + acceptedZones;
+        error = "zone \"" + text + "\" is not a known time zone: " + FixedZone::accepted;
         return false;
     }
     out.name = text;

@@ -1,66 +1,33 @@
 #include "ephemeris/UtcInstant.h"
 
+// The calendar's arithmetic only: cctz's civil time is header-only, so these need no library and no
+// tz database (the leap seconds, which do, are in UtcInstantLeapSeconds.cpp).
 #include <cctz/civil_time.h>
-#include <cctz/time_zone.h>
-#include <date/tz.h>
 
 #include <cassert>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
-const double unixEpochJulianDate = 2440587.5;  // 1970-01-01 00:00
-const double secondsPerDay = 86400.0;
-const double ttMinusTaiSeconds = 32.184;        // fixed by the definition of TT
-const std::int64_t utcLeapEraStart = 63072000;  // 1972-01-01 00:00 UTC, when TAI - UTC became 10 s
-
-using Seconds = std::chrono::time_point<std::chrono::system_clock, std::chrono::seconds>;
+// The origin of the POSIX count.
+constexpr cctz::civil_second posixEpoch(1970, 1, 1, 0, 0, 0);
 
 }  // namespace
 
 UtcInstant UtcInstant::fromUtc(int year, int month, int day, int hour, int minute) {
     // civil_second carries every field past its end into the next, as the panel's day 31 of a
-    // 30-day month expects.
+    // 30-day month expects; in UTC, every day of 86400 s, the count is the civil difference.
     const cctz::civil_second civil(year, month, day, hour, minute, 0);
-    const Seconds tp = cctz::convert(civil, cctz::utc_time_zone());
-    return UtcInstant(tp.time_since_epoch().count());
+    return UtcInstant(civil - posixEpoch);
 }
 
 UtcInstant::Fields UtcInstant::utc() const {
-    const cctz::civil_second civil =
-        cctz::convert(Seconds(std::chrono::seconds(seconds)), cctz::utc_time_zone());
+    const cctz::civil_second civil = posixEpoch + seconds;
     return Fields{static_cast<int>(civil.year()), civil.month(), civil.day(), civil.hour(), civil.minute()};
 }
 
 double UtcInstant::julianDateUtc() const { return unixEpochJulianDate + seconds / secondsPerDay; }
-
-int UtcInstant::taiMinusUtcSeconds(std::int64_t posixSeconds) {
-    // utc_clock counts the inserted leap seconds that sys_time (the POSIX count) leaves out; the
-    // first was inserted at the end of 1972-06-30, when TAI - UTC was already 10 s.
-    // The leap seconds are the tz database's, which the date library reads on first use: read
-    // once under this static's guard, so that the threads of a batch never race on its loading.
-    static const bool loaded = (date::get_tzdb(), true);
-    (void)loaded;
-    const date::sys_seconds sys{std::chrono::seconds(posixSeconds)};
-    const auto utc = date::utc_clock::from_sys(sys);
-    const auto inserted = utc.time_since_epoch() - sys.time_since_epoch();
-    return 10 + static_cast<int>(inserted.count());
-}
-
-double UtcInstant::ttMinusUtcSeconds() const {
-    if (seconds >= utcLeapEraStart) {
-        return ttMinusTaiSeconds + taiMinusUtcSeconds(seconds);
-    }
-    // Decimal year on the Gregorian mean year; the fits vary by well under a second in a month.
-    const double decimalYear = 2000.0 + (julianDateUtc() - 2451544.5) / 365.2425;
-    return deltaTSeconds(decimalYear);
-}
-
-double UtcInstant::julianDateTT() const {
-    return unixEpochJulianDate + (seconds + ttMinusUtcSeconds()) / secondsPerDay;
-}
 
 std::string UtcInstant::text() const {
     const Fields f = utc();

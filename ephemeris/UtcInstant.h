@@ -45,5 +45,7 @@ public:
     static int taiMinusUtcSeconds(std::int64_t posixSeconds);
 
 private:
+    static constexpr double unixEpochJulianDate = 2440587.5;  // 1970-01-01 00:00
+    static constexpr double secondsPerDay = 86400.0;
     std::int64_t seconds;
 };

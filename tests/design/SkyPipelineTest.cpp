@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "design/ModelSky.h"
 #include "design/RingDesign.h"
 #include "design/RingPipeline.h"
 #include "ephemeris/Planet.h"
@@ -148,6 +149,46 @@ TEST(SkyPipeline, TheModelsMissingMercuryIsNamed) {
     EXPECT_EQ(build.moment.offset.text(), "the model has no Mercury then");
     EXPECT_TRUE(std::isnan(build.moment.other.rows[1][0]));
     EXPECT_FALSE(std::isnan(build.moment.other.rows[3][0]));
+}
+
+// The program answers a design of the model sky in UTC or at a fixed offset without the sky
+// library (ModelSky): the same instant, refusal and positions, to the bit, as the whole stage
+// through cctz. Days past a month's end, offsets that cross a day or a year, the ends of the
+// offsets in use, and the refusals of a time or an offset.
+TEST(SkyPipeline, TheModelInAFixedZoneIsAnsweredWithoutTheZoneLibraryAsWithIt) {
+    const struct {
+        int year, month, day;
+        const char* time;
+        const char* zone;
+    } cases[] = {
+        {1969, 7, 20, "00:00", "UTC"},   {1969, 7, 20, "20:17", "UTC"},    {2001, 2, 31, "00:00", "UTC"},
+        {2001, 2, 31, "23:59", "UTC"},   {1969, 7, 21, "00:30", "+05:30"}, {1900, 1, 1, "00:00", "+14:00"},
+        {2030, 12, 31, "23:59", "-12:00"}, {1999, 12, 31, "18:00", "-06:00"}, {2024, 2, 29, "12:00", "+00:00"},
+        {1969, 7, 20, "24:00", "UTC"},   {1969, 7, 20, "20:17", "+14:01"}, {1969, 7, 20, "20:17", "-12:30"},
+        {1969, 7, 20, "7:00", "+01:00"},
+    };
+    for (const auto& c : cases) {
+        const RingDesign d = designAt(c.year, c.month, c.day, c.time, c.zone, RingPipeline::model);
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day) + " " +
+                     c.time + " " + c.zone);
+        ASSERT_TRUE(ModelSky::answers(d));
+        UtcInstant whole, alone;
+        std::string wholeProblem, aloneProblem;
+        const bool byWhole = RingPipeline::instant(d, whole, wholeProblem);
+        EXPECT_EQ(ModelSky::instant(d, alone, aloneProblem), byWhole);
+        EXPECT_EQ(aloneProblem, wholeProblem);
+        if (byWhole) {
+            EXPECT_EQ(alone.posixSeconds(), whole.posixSeconds());
+        }
+        const UtcInstant at = byWhole ? alone : ModelSky::midnight(d);
+        BodyPositions rows;
+        ModelSky::rows(d, at, rows.rows);
+        EXPECT_TRUE(sameBits(RingPipeline::positions(d), rows.rows));
+    }
+    // The precise sky and a zone of the tz database are the library's.
+    EXPECT_FALSE(ModelSky::answers(designAt(1969, 7, 20, "20:17", "UTC", RingPipeline::precise)));
+    EXPECT_FALSE(ModelSky::answers(designAt(1969, 7, 20, "20:17", "Europe/London", RingPipeline::model)));
+    EXPECT_FALSE(ModelSky::answers(designAt(1969, 7, 20, "20:17", "utc", RingPipeline::model)));
 }
 
 }  // namespace

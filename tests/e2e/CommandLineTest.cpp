@@ -63,7 +63,10 @@ std::vector<std::string> librariesLoaded(const Outcome& o) {
 
 // The command line loads only what its use needs: an STL export, --info and a refusal none of the
 // window's libraries (freeglut, GL, X), lib3mf or the inscription's (FreeType, Clipper, GMP); a
-// 3MF loads lib3mf and still nothing of the window.
+// 3MF loads lib3mf and still nothing of the window. The program's C++ library and TinyXML are
+// linked in: an export of the model sky in UTC or at a fixed offset loads neither as a shared
+// library, nor the sky's (libnova, cctz, the date library); the precise sky, a zone of the tz
+// database and --info's other sky open the sky library, which brings them.
 TEST_F(CommandLine, LoadsOnlyTheLibrariesItsUseNeeds) {
     struct Case {
         std::vector<std::string> arguments;
@@ -73,15 +76,24 @@ TEST_F(CommandLine, LoadsOnlyTheLibrariesItsUseNeeds) {
                                              "libtrivolute_window"};
     const std::vector<std::string> other = {"lib3MF", "libzip", "libcrypto", "libfreetype", "libpolyclipping",
                                             "libgmp", "libtrivolute_inscribe", "libOSMesa", "libcairo"};
-    std::vector<std::string> all = window;
-    all.insert(all.end(), other.begin(), other.end());
+    const std::vector<std::string> sky = {"libtrivolute_sky_stage", "libnova", "libcctz", "libdate-tz"};
+    const std::vector<std::string> runtime = TRIVOLUTE_STATIC_RUNTIME ? std::vector<std::string>{"libstdc++", "libtinyxml"}
+                                                                     : std::vector<std::string>{};
+    auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<std::string> all = join(window, other);
     std::vector<std::string> allBut3mf = window;
     allBut3mf.insert(allBut3mf.end(), other.begin() + 3, other.end());
     const Case cases[] = {
-        {{"--export", "ring.stl"}, {"libc.so", "libstdc++", "status 0"}, all},
-        {{"--info"}, {"libc.so", "status 0"}, all},
-        {{"--export", "ring.stl", "--radius", "60"}, {"status 2"}, all},
-        {{"--export", "ring.3mf"}, {"lib3MF", "status 0"}, allBut3mf},
+        {{"--export", "ring.stl"}, {"libc.so", "status 0"}, join(join(all, sky), runtime)},
+        {{"--export", "fixed.stl", "--zone", "+05:30", "--time", "20:17"}, {"status 0"}, join(join(all, sky), runtime)},
+        {{"--export", "ring.stl", "--radius", "60"}, {"status 2"}, join(join(all, sky), runtime)},
+        {{"--export", "ring.3mf"}, {"lib3MF", "status 0"}, join(allBut3mf, sky)},
+        {{"--export", "precise.stl", "--sky", "precise"}, {"libtrivolute_sky_stage", "libnova", "status 0"}, all},
+        {{"--export", "paris.stl", "--zone", "Europe/Paris"}, {"libtrivolute_sky_stage", "libcctz", "status 0"}, all},
+        {{"--info"}, {"libc.so", "libtrivolute_sky_stage", "status 0"}, all},
     };
     extraEnvironment = {"LD_DEBUG=libs"};
     for (const Case& c : cases) {
@@ -982,6 +994,34 @@ TEST_F(CommandLine, SkyTimeAndZoneRefusalsSayWhatIsAccepted) {
         }
     }
     EXPECT_TRUE(listDirectory(work).empty());
+}
+
+// A fixed offset is worked out by the program itself, a zone of the tz database in the sky library:
+// the same instant gives the same file either way, in the model sky (which the program places
+// itself) and in the precise sky (which the library places).
+TEST_F(CommandLine, AFixedOffsetAndTheZoneThatKeepsItGiveTheSameFile) {
+    const struct {
+        const char *date, *time, *offset, *zone;
+    } cases[] = {
+        {"1969-01-20", "21:17", "+01:00", "Europe/Paris"},
+        {"1969-07-20", "20:17", "+00:00", "UTC"},
+        {"2024-07-04", "09:30", "-04:00", "America/New_York"},
+    };
+    for (const auto& c : cases) {
+        for (const char* sky : {"model", "precise"}) {
+            SCOPED_TRACE(std::string(c.date) + " " + c.time + " " + c.zone + " " + sky);
+            const std::vector<std::string> common = {"--date", c.date, "--time", c.time, "--sky", sky, "--force"};
+            std::vector<std::string> byOffset = {"--export", "offset.stl", "--zone", c.offset};
+            std::vector<std::string> byZone = {"--export", "zone.stl", "--zone", c.zone};
+            byOffset.insert(byOffset.end(), common.begin(), common.end());
+            byZone.insert(byZone.end(), common.begin(), common.end());
+            ASSERT_EQ(run(byOffset).status, 0);
+            ASSERT_EQ(run(byZone).status, 0);
+            const std::string made = readAll(work + "/offset.stl");
+            EXPECT_GT(made.size(), 84u);
+            EXPECT_EQ(made, readAll(work + "/zone.stl"));
+        }
+    }
 }
 
 TEST_F(CommandLine, InfoGivesTheInstantThePositionsAndTheModelsOffset) {

@@ -87,7 +87,8 @@ TEST_F(Install, PutsProgramAndDesktopEntryUnderThePrefix) {
     EXPECT_EQ(settings::readFile(bin), settings::readFile(E2eSession::programPath(E2eOptions())));
     EXPECT_EQ(settings::readFile(entry), settings::readFile(source + "/packaging/trivolute.desktop"));
     // The libraries the program opens when a use needs them, under lib/trivolute, as built.
-    for (const char* library : {"libtrivolute_window.so", "libtrivolute_inscribe.so", "libtrivolute_show.so"}) {
+    for (const char* library : {"libtrivolute_window.so", "libtrivolute_inscribe.so", "libtrivolute_show.so",
+                                "libtrivolute_sky_stage.so"}) {
         const std::string installed = stage + "/usr/local/lib/trivolute/" + library;
         EXPECT_EQ(modeOf(installed), 0644) << library;
         EXPECT_EQ(settings::readFile(installed), settings::readFile(build + "/" + library)) << library;
@@ -159,6 +160,40 @@ TEST_F(Install, InstalledProgramWithoutTheWindowLibraryStillExports) {
     EXPECT_EQ(said.rfind("trivolute: the window cannot be opened: ", 0), 0u) << said;
     EXPECT_NE(said.find("libtrivolute_window.so"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// The installed program without its sky library: the model sky in UTC or at a fixed offset is
+// exported as before, the same bytes; the precise sky and a zone of the tz database are refused in
+// one line that names the library, and nothing is written.
+TEST_F(Install, InstalledProgramWithoutTheSkyLibraryStillExportsTheModelSky) {
+    std::string out;
+    ASSERT_EQ(makeInstall(source, build, "DESTDIR=" + quote(stage), &out), 0) << out;
+    ASSERT_EQ(std::remove((stage + "/usr/local/lib/trivolute/libtrivolute_sky_stage.so").c_str()), 0);
+    const std::string bin = quote(stage + "/usr/local/bin/trivolute");
+    const std::string program = quote(E2eSession::programPath(E2eOptions()));
+    const std::string env = "env -u DISPLAY XDG_CONFIG_HOME=" + quote(stage + "/config") + " ";
+    for (const std::string options : {"", " --zone +05:30 --time 20:17"}) {
+        SCOPED_TRACE(options);
+        const std::string ring = stage + "/ring.stl", built = stage + "/built.stl";
+        EXPECT_EQ(std::system((env + bin + " --export " + quote(ring) + " --force" + options + " > /dev/null").c_str()), 0);
+        EXPECT_EQ(std::system((env + program + " --export " + quote(built) + " --force" + options + " > /dev/null").c_str()),
+                  0);
+        EXPECT_GT(settings::readFile(ring).size(), 84u);
+        EXPECT_EQ(settings::readFile(ring), settings::readFile(built));
+    }
+    for (const std::string options : {" --sky precise", " --zone Europe/Paris"}) {
+        SCOPED_TRACE(options);
+        const std::string err = stage + "/sky.err", refused = stage + "/refused.stl";
+        const int rc = std::system((env + bin + " --export " + quote(refused) + options + " > /dev/null 2> " + quote(err)).c_str());
+        ASSERT_TRUE(WIFEXITED(rc));
+        EXPECT_EQ(WEXITSTATUS(rc), 2);
+        const std::string said = settings::readFile(err);
+        EXPECT_NE(said.find("the precise sky and the time zones cannot be had: "), std::string::npos) << said;
+        EXPECT_NE(said.find("libtrivolute_sky_stage.so"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        struct stat info;
+        EXPECT_NE(::lstat(refused.c_str(), &info), 0);
+    }
 }
 
 TEST_F(Install, InstalledProgramRunsAndQuits) {
