@@ -15,13 +15,18 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "app/testApp.h"
+#include "design/ParameterTable.h"
 #include "ephemeris/Planet.h"
 #include "kit/ofConstants.h"
+#include "panel/ParameterTable.h"
 #include "panel/guiTypeLabel.h"
 #include "panel/guiTypeTextDropDown.h"
 #include "panel/xmlAssociation.h"
+#include "ring/RingMeasure.h"
 #include "ring/RingSweep.h"
 #include "tests/support/GlTestWindow.h"
 #include "tests/support/DirectoryListing.h"
@@ -481,8 +486,12 @@ protected:
         const ofRectangle box = list.getBox();
         click(windowX(box.x + 20), windowY(box.y + box.height / 2));
         ASSERT_TRUE(list.isOpen());
+        // A long list opens in columns side by side, filled top to bottom.
         const float h = guiTypeTextDropDown::itemHeight();
-        click(windowX(box.x + 20), windowY(list.getColumnTop() + h * static_cast<float>(index) + h / 2));
+        const int column = index / list.itemsPerColumn(), row = index % list.itemsPerColumn();
+        const float width = box.width / static_cast<float>(list.columnCount());
+        click(windowX(box.x + width * static_cast<float>(column) + 20),
+              windowY(list.getColumnTop() + h * static_cast<float>(row) + h / 2));
         ASSERT_FALSE(list.isOpen());
         app->update();
     }
@@ -658,6 +667,214 @@ TEST_F(SizeReadout, SaveAfterAFitWritesTheElevenKeysAndTheRadius) {
     }
     EXPECT_EQ(xml, expected);
     EXPECT_NE(xml.find("<val_0>18.3"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// "making settings": how the ring is made, its band width and the system of "ring size:", kept
+// in the design document and turned into the same design as the command line's options.
+
+class MakingPage : public SizeReadout {
+protected:
+    // A value of the page as a choice by its key or a number, then the recomputation a change on
+    // that page takes.
+    void choose(const std::string& key, const std::string& item) {
+        ASSERT_TRUE(app->panel.setParameterValue(key, ParameterValue::choice(item))) << key << " " << item;
+        changedOn(ParameterTable::makingPanel);
+    }
+    void changedOn(int page) {
+        app->panel.selectedPanel = page;
+        app->valueChangedByUser();
+        app->update();
+    }
+    double bandHeight() const {
+        RingMeasure measure;
+        measure.measure(RingPipeline::solid(app->shownDesign(), app->shownTriangle()));
+        return measure.bandHeight();
+    }
+    double innerDiameter() const {
+        RingMeasure measure;
+        measure.measure(RingPipeline::solid(app->shownDesign(), app->shownTriangle()));
+        return measure.innerDiameter();
+    }
+    // The design the command line makes of these options over the stored settings.
+    RingDesign commandLineDesign(const std::vector<std::string>& options) {
+        CommandLine line;
+        std::vector<std::string> arguments = {"--info"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        EXPECT_TRUE(line.parse(arguments)) << line.error();
+        RingDesign stored, design;
+        EXPECT_TRUE(line.storedDesign(stored)) << line.error();
+        EXPECT_TRUE(line.designFrom(stored, design)) << line.error();
+        return design;
+    }
+    // The values of the page other than its defaults, as the command line names them.
+    void chooseMaking() {
+        choose("BORE", "comfort");
+        set("DOME", 0.45f);
+        changedOn(ParameterTable::makingPanel);
+        choose("PROCESS", "resin-print");
+        choose("METAL", "18k-white-gold");
+        set("SHRINKAGE", 1.5f);
+        changedOn(ParameterTable::makingPanel);
+        choose("BAND_WIDTH", "6");
+    }
+    const std::vector<std::string> makingOptions = {"--bore",      "comfort",        "--dome",      "0.45",
+                                                    "--process",   "resin-print",    "--metal",     "18k-white-gold",
+                                                    "--shrinkage", "1.5",            "--band-width", "6"};
+};
+
+// The window's design for the day, bodies and the page's values is the command line's for the
+// same values, the scale the band width worked out included; saved, the command line reads the
+// same design back from the two documents, and so does the window after a restart.
+TEST_F(MakingPage, TheWindowsDesignIsTheCommandLinesAndIsStored) {
+    testApp& a = start();
+    set("YEAR", 1969);
+    set("MONTH", 7);
+    set("DATE", 20);
+    set("planet_0", 3);
+    set("planet_1", 4);
+    set("planet_2", 2);
+    changedOn(0);
+    chooseMaking();
+    const RingDesign shown = a.designFromPanel();
+    EXPECT_EQ(shown.bore, 2);
+    EXPECT_FLOAT_EQ(shown.dome, 0.45f);
+    EXPECT_EQ(shown.bandWidth, 6.0f);
+    EXPECT_NE(shown.scale, 10.0f) << "the band width sets the scale";
+    EXPECT_NEAR(bandHeight(), 6.0, 1e-4);
+    std::vector<std::string> options = {"--date", "1969-07-20", "--bodies", "earth,mars,venus"};
+    options.insert(options.end(), makingOptions.begin(), makingOptions.end());
+    EXPECT_TRUE(commandLineDesign(options) == shown);
+
+    ASSERT_TRUE(a.panel.saveSettings());
+    std::ifstream in(config->dataDir() + "designxml", std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* element : {"<BORE value=\"comfort\" />", "<DOME value=\"0.45\" />",
+                                "<PROCESS value=\"resin-print\" />", "<METAL value=\"18k-white-gold\" />",
+                                "<SHRINKAGE value=\"1.5\" />", "<BAND_WIDTH value=\"6\" />",
+                                "<SIZE_SYSTEM value=\"iso\" />"})
+        EXPECT_NE(xml.find(element), std::string::npos) << element << " in\n" << xml;
+    EXPECT_TRUE(commandLineDesign({}) == shown) << "the stored design as the command line reads it";
+    // An option given over the stored band width: --scale frees it, --band-width replaces it.
+    EXPECT_EQ(commandLineDesign({"--scale", "4"}).bandWidth, 0.0f);
+    EXPECT_EQ(commandLineDesign({"--scale", "4"}).scale, 4.0f);
+    EXPECT_EQ(commandLineDesign({"--band-width", "5"}).bandWidth, 5.0f);
+
+    ofSetAppPtr(nullptr);
+    app.reset();
+    testApp& again = start();
+    EXPECT_TRUE(again.designFromPanel() == shown);
+    EXPECT_EQ(again.panel.getText("BAND_WIDTH"), "6");
+}
+
+// A design document that breaks off costs the values after the break and those it names wrongly;
+// the values before it and the settings file's eleven are kept.
+TEST_F(MakingPage, ADamagedDesignDocumentCostsOnlyItsOwnValues) {
+    writeSettings("<YEAR><val_0>1969</val_0></YEAR>");
+    std::ofstream(config->dataDir() + "designxml", std::ios::binary)
+        << "<BORE value=\"flat\" />\n<METAL value=\"unobtainium\" />\n<PROCESS value=\"metal-print\" />\n"
+           "<BAND_WIDTH value=\"6\" />\n<DOME value=\"0.";
+    testing::internal::CaptureStdout();
+    testApp& a = start();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("METAL of \"unobtainium\" is none of"), std::string::npos) << said;
+    EXPECT_NE(said.find("Could not read all of"), std::string::npos) << said;
+    const RingDesign d = a.designFromPanel();
+    EXPECT_EQ(d.year, 1969);
+    EXPECT_EQ(a.panel.getText("BORE"), "flat");
+    EXPECT_EQ(a.panel.getText("PROCESS"), "metal-print");
+    EXPECT_EQ(a.panel.getText("METAL"), "sterling-silver");
+    EXPECT_EQ(a.panel.getText("BAND_WIDTH"), "6");
+    EXPECT_FLOAT_EQ(d.dome, 0.3f);
+    EXPECT_NEAR(bandHeight(), 6.0, 1e-4) << "the stored band width sets the first ring's scale";
+}
+
+// The band width and the ring size hold while the date changes, each fitted again; a scale set by
+// hand frees the band width, a radius set by hand the size.
+TEST_F(MakingPage, BandWidthAndSizeHoldAcrossADateChange) {
+    testApp& a = startOnTrianglePanel();
+    chooseSize(14);  // ISO 54
+    choose("BAND_WIDTH", "4.5");
+    EXPECT_NEAR(bandHeight(), 4.5, 1e-4);
+    EXPECT_NEAR(innerDiameter(), 54 / ofPi, 1e-4);
+    const float scale = a.panel.getValueF("PLANET_SCALE");
+    for (float year : {1969.0f, 1990.0f, 2024.0f}) {
+        SCOPED_TRACE(year);
+        set("YEAR", year);
+        changedOn(0);
+        EXPECT_NE(a.panel.getValueF("PLANET_SCALE"), scale);
+        EXPECT_NEAR(bandHeight(), 4.5, 1e-4);
+        EXPECT_NEAR(innerDiameter(), 54 / ofPi, 1e-4);
+        EXPECT_EQ(a.panel.getText("BAND_WIDTH"), "4.5");
+        EXPECT_EQ(a.ringSizeList->getSelectedText(), "ISO 54");
+    }
+    set("PLANET_SCALE", 8);
+    changedOn(1);
+    EXPECT_EQ(a.panel.getText("BAND_WIDTH"), "free");
+    EXPECT_EQ(a.panel.getValueF("PLANET_SCALE"), 8.0f);
+    EXPECT_EQ(a.ringSizeList->getSelectedText(), "ISO 54") << "the size holds at the new scale";
+    EXPECT_NEAR(innerDiameter(), 54 / ofPi, 1e-4);
+    set("C_X", 25);
+    changedOn(1);
+    EXPECT_EQ(a.ringSizeList->getSelectedText(), "free");
+    EXPECT_EQ(a.panel.getValueF("C_X"), 25.0f);
+}
+
+// Sun, Jupiter and Saturn: the smallest scale makes a band of more than a millimetre. The width
+// is refused in words on the readout's last line, the scale and the list stay as they were.
+TEST_F(MakingPage, AWidthNoScaleReachesIsRefusedInWords) {
+    testApp& a = start();
+    set("planet_0", 0);
+    set("planet_1", 5);
+    set("planet_2", 6);
+    changedOn(0);
+    const float scale = a.panel.getValueF("PLANET_SCALE");
+    choose("BAND_WIDTH", "1");
+    EXPECT_EQ(a.panel.getText("BAND_WIDTH"), "free");
+    EXPECT_EQ(a.panel.getValueF("PLANET_SCALE"), scale);
+    a.update();
+    EXPECT_EQ(a.labelTexts[2].rfind("band 1 mm: ", 0), 0u) << a.labelTexts[2];
+    EXPECT_NE(a.labelTexts[2].find(" mm here"), std::string::npos) << a.labelTexts[2];
+    EXPECT_LE(a.labelTexts[2].size(), RingReadout::lineLength);
+}
+
+// "ring size:" in the system of "size system:", against the published tables: US sizes by
+// quarters (US 7: 0.682 in, 17.32 mm), BS 6820's letters by halves (A at 37.5 mm round, 1.25 mm a
+// letter), Japan's (n + 38) / 3 mm, Switzerland's circumference less 40. A size chosen fits the
+// ring's inner diameter to it.
+TEST_F(MakingPage, RingSizeListsTheChosenSystemsSizes) {
+    testApp& a = startOnTrianglePanel();
+    const struct {
+        const char* system;
+        std::size_t items;  // "free" and the sizes
+        int index;
+        const char* name;
+        double innerDiameter;  // mm
+    } cases[] = {
+        {"us", 66, 29, "US 7", 17.3228},
+        {"us", 66, 27, "US 6 1/2", 16.9164},
+        {"us", 66, 65, "US 16", 24.638},
+        {"uk", 52, 28, "UK N 1/2", 54.375 / ofPi},
+        {"uk", 52, 1, "UK A", 37.5 / ofPi},
+        {"japan", 31, 13, "Japan 13", 17.0},
+        {"swiss", 37, 14, "Switzerland 14", 54 / ofPi},
+        {"iso", 37, 14, "ISO 54", 54 / ofPi},
+    };
+    std::string listed = "iso";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(ParameterTableControls::sizeSystemKey, c.system);
+        ASSERT_EQ(a.ringSizeList->getItems().size(), c.items);
+        if (listed != c.system) {
+            EXPECT_EQ(a.ringSizeList->getSelectedText(), "free") << "another system lists its own";
+        }
+        listed = c.system;
+        EXPECT_EQ(a.ringSizeList->getItems()[static_cast<std::size_t>(c.index)], c.name);
+        a.panel.selectedPanel = 1;
+        chooseSize(c.index);
+        EXPECT_EQ(a.ringSizeList->getSelectedText(), c.name);
+        EXPECT_NEAR(innerDiameter(), c.innerDiameter, 1e-4);
+    }
 }
 
 // The sky's labels of "planet settings": the instant, and how far the model is off, as the

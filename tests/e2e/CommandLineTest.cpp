@@ -1067,6 +1067,37 @@ TEST_F(CommandLine, InfoGivesTheInstantThePositionsAndTheModelsOffset) {
     EXPECT_NE(o.out.find(offset), std::string::npos) << o.out;
 }
 
+// How the ring is made and its band width, as the window stores them: the export is the ring of
+// the same options; a stored band width the day's bodies cannot reach is refused in one line.
+TEST_F(CommandLine, TheStoredMakingChoicesAndBandWidthComeFromTheDesignDocument) {
+    ASSERT_EQ(::mkdir((config + "/trivolute").c_str(), 0700), 0);
+    settings::writeFile(config + "/trivolute/controlPanelxml",
+                        settings::textWith({{"YEAR", "1969.000000"}, {"MONTH", "7.000000"}, {"DATE", "20.000000"}}));
+    settings::writeFile(config + "/trivolute/designxml",
+                        "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n"
+                        "<BORE value=\"flat\" />\n<DOME value=\"0.3\" />\n<PROCESS value=\"plastic-print\" />\n"
+                        "<METAL value=\"sterling-silver\" />\n<SHRINKAGE value=\"0\" />\n<BAND_WIDTH value=\"1\" />\n");
+    const Outcome stored = run({"--info"});
+    ASSERT_EQ(stored.status, 0) << stored.err;
+    EXPECT_EQ(stored.err, "");
+    const Outcome given = run({"--info", "--bore", "flat", "--process", "plastic-print", "--band-width", "1"});
+    ASSERT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(stored.out, given.out);
+    EXPECT_NE(stored.out.find("band: 1.00 mm high"), std::string::npos) << stored.out;
+
+    const Outcome unreachable = run({"--export", "ring.stl", "--bodies", "sun,jupiter,saturn"});
+    EXPECT_EQ(unreachable.status, 2);
+    EXPECT_EQ(unreachable.err.rfind("trivolute: band width: the stored 1.0 mm is not reached at any scale from 0.2 to "
+                                    "20 mm/AU (the band is ",
+                                    0),
+              0u)
+        << unreachable.err;
+    EXPECT_EQ(std::count(unreachable.err.begin(), unreachable.err.end(), '\n'), 1);
+    EXPECT_TRUE(listDirectory(work).empty());
+    // A scale given frees it.
+    EXPECT_EQ(run({"--info", "--bodies", "sun,jupiter,saturn", "--scale", "1"}).status, 0);
+}
+
 TEST_F(CommandLine, TheStoredSkyTimeAndZoneComeFromTheDesignDocument) {
     ASSERT_EQ(::mkdir((config + "/trivolute").c_str(), 0700), 0);
     settings::writeFile(config + "/trivolute/controlPanelxml",

@@ -234,6 +234,46 @@ TEST_F(ParameterTable, OpenSizeListEndsAtThePanelsBottom) {
     EXPECT_FLOAT_EQ(shapes->getColumnTop(), shapes->getBox().y);
 }
 
+// The US sizes by quarters, "free" and 65 items, are taller than the whole panel: the open list
+// takes two columns of 33 items side by side in the box's width, from the panel's bottom up, and a
+// press in the second column chooses its item. New items keep the chosen place while it is one.
+TEST_F(ParameterTable, ALongSizeListOpensInColumns) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 65; i++) many.push_back("size " + std::to_string(i));
+    ofxControlPanel big;
+    const std::string labels[3];
+    guiTypeTextDropDown* list = buildParameterTable(big, labels, many).ringSizeList;
+    big.update();
+    ASSERT_NE(list, nullptr);
+    const ofRectangle& p = big.getPanels()[1]->getBoundingBox();
+    const float areaX = big.getAreaX(), areaY = big.getAreaY(), h = guiTypeTextDropDown::itemHeight();
+    const ofRectangle box = list->getBox();
+    big.selectedPanel = 1;
+    big.mousePressed(areaX + box.x + 5, areaY + box.y + 5, 0);
+    big.mouseReleased();
+    ASSERT_TRUE(list->isOpen());
+    EXPECT_EQ(list->columnCount(), 2);
+    EXPECT_EQ(list->itemsPerColumn(), 33);
+    const ofRectangle& open = list->getHitArea();
+    EXPECT_FLOAT_EQ(open.y + open.height, p.y + p.height);
+    EXPECT_GE(open.y, p.y);
+    EXPECT_FLOAT_EQ(open.width, guiTypeTextDropDown::boxWidth);
+    // Row 4 of the second column is item 33 + 4.
+    big.mousePressed(areaX + box.x + box.width * 0.75f, areaY + open.y + 4 * h + h / 2, 0);
+    big.mouseReleased();
+    EXPECT_FALSE(list->isOpen());
+    EXPECT_EQ(list->getValueI(), 37);
+    EXPECT_EQ(list->getSelectedText(), "size 36");
+    // Fewer items: the place is kept while there is one, else the first item.
+    list->setItems(std::vector<std::string>(many.begin(), many.begin() + 40));
+    EXPECT_EQ(list->getSelectedText(), "size 37");
+    EXPECT_EQ(list->columnCount(), 2);
+    list->setItems({"free", "one"});
+    EXPECT_EQ(list->getValueI(), 0);
+    EXPECT_EQ(list->value.getMax(), 1.0f);
+    EXPECT_EQ(list->columnCount(), 1);
+}
+
 TEST_F(ParameterTable, AssociationsFollowTheOrderOfTheControls) {
     // The settings file keeps its eleven; the sky's four and the making page's seven are the
     // design document's.
