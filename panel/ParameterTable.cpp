@@ -5,6 +5,7 @@
 
 #include "design/ParameterTable.h"
 #include "panel/guiColor.h"
+#include "panel/guiTypeChoice.h"
 #include "panel/guiTypePanel.h"
 #include "panel/guiTypeTextDropDown.h"
 #include "panel/ofxControlPanel.h"
@@ -43,7 +44,11 @@ void addControl(ofxControlPanel& panel, const ParameterTable::Parameter& p) {
                 const std::vector<std::string> keys = ParameterTable::listKeys(p), shown = ParameterTable::listItems(p);
                 std::vector<ChoiceItem> items;
                 for (std::size_t k = 0; k < keys.size(); ++k) items.push_back({keys[k], shown[k]});
-                panel.addChoice(p.label, p.key, items, ParameterTable::listKey(p, p.defaultValue));
+                guiTypeChoice* list = panel.addChoice(p.label, p.key, items, ParameterTable::listKey(p, p.defaultValue));
+                // Its 24 items may not fit below it: the open column rises to end at the page's
+                // bottom.
+                const ofRectangle& page = panel.getPanels()[static_cast<std::size_t>(p.panel)]->getBoundingBox();
+                if (list != nullptr) list->setColumnBottomLimit(page.y + page.height);
             } else if (p.designDocument) {
                 panel.addDesignSlider(p.label, p.key, value, lo, hi, p.whole);
             } else {
