@@ -51,6 +51,22 @@ double segmentBound2(int samples) {
 
 }  // namespace
 
+void RingMeasure::radialDistances(const RingSolid& solid, std::vector<double>& rho) {
+    const int corners = solid.corners;
+    rho.resize(solid.vertices.size());
+    for (int i = 0; i < solid.samples; ++i) {
+        // As measure takes them.
+        const double cosTheta = std::cos(solid.sampleAngles[i]);
+        const double sinTheta = std::sin(solid.sampleAngles[i]);
+        for (int c = 0; c < corners; ++c) {
+            const std::size_t v = static_cast<std::size_t>(i) * corners + c;
+            const ofVec3f& p = solid.vertices[v];
+            const double x = p.x, z = p.z;
+            rho[v] = x * cosTheta + z * sinTheta;
+        }
+    }
+}
+
 void RingMeasure::measure(const RingSolid& solid) {
     assert(solid.corners >= 3 && solid.samples >= 3 && "the measure reads a swept solid");
     const std::size_t count = solid.vertices.size();

@@ -40,6 +40,8 @@ public:
     // are that times the sample's cosine and sine): negative across the axis.
     // Vertex v of the solid is corner v % corners of sample v / corners.
     double radialDistance(std::size_t vertex) const { return rho_[vertex]; }
+    // The same for every vertex of a swept solid, without the rest of the measure.
+    static void radialDistances(const RingSolid& solid, std::vector<double>& rho);
 
 private:
     double distanceThroughTheAxis(const RingSolid& solid) const;

@@ -25,9 +25,8 @@ const double usInchesPerSize = 0.032;  // a half size is 0.016 in
 // distance h satisfies h^2 (r1^2 + r2^2 - 2 r1 r2 cos d) = (r1 r2 sin d)^2, r1 r2 = rho^2 - e^2,
 // which for h = t is a quadratic in u = rho^2:
 //   s^2 u^2 - (2 s^2 e^2 + 2 t^2 (1 - c)) u + s^2 e^4 - 2 t^2 (1 + c) e^2 = 0.
-bool edgeRadius(double f1, double f2, double theta1, double theta2, double t, double& radius) {
-    const double d = theta2 - theta1;
-    const double s = std::sin(d), half = std::sin(0.5 * d);
+// s and half: sin d and sin d / 2 of the angle d = theta2 - theta1 between the rays.
+bool edgeRadius(double f1, double f2, double s, double half, double t, double& radius) {
     if (s == 0.0) return false;  // along one ray: nearest at an end
     const double s2 = s * s;
     const double oneMinusC = 2.0 * half * half;
@@ -88,24 +87,42 @@ std::string RingSize::isoItem(int iso) {
 double RingSize::radiusForInnerDiameter(const RingSolid& solid, float ringRadius, double innerDiameter) {
     const double t = 0.5 * innerDiameter;
     // f of every vertex: its signed radial distance less the radius.
-    RingMeasure measure;
-    measure.measure(solid);
-    std::vector<double> f(solid.vertices.size());
+    std::vector<double> f;
+    RingMeasure::radialDistances(solid, f);
     double smallest = std::numeric_limits<double>::infinity();
-    for (std::size_t v = 0; v < f.size(); ++v) {
-        f[v] = measure.radialDistance(v) - ringRadius;
-        smallest = std::min(smallest, f[v]);
+    for (double& fv : f) {
+        fv -= ringRadius;
+        smallest = std::min(smallest, fv);
     }
     // Every vertex at least t from the axis; then every edge (the chords of each corner and the
     // diagonals of each strip; an edge within a section lies along one ray and has no inner foot).
     double radius = t - smallest;
     const std::size_t corners = static_cast<std::size_t>(solid.corners);
+    const std::size_t samples = static_cast<std::size_t>(solid.samples);
+    // The sines of the angles between rays, taken once for each pair of neighbouring samples and
+    // each way round: nearly every edge runs between neighbours.
+    struct Sines {
+        double s, half;
+    };
+    auto sinesOf = [](double d) { return Sines{std::sin(d), std::sin(0.5 * d)}; };
+    std::vector<Sines> ahead(samples), behind(samples);  // sample i to i + 1, and back
+    for (std::size_t i = 0; i < samples; ++i) {
+        const double theta1 = solid.sampleAngles[i], theta2 = solid.sampleAngles[(i + 1) % samples];
+        ahead[i] = sinesOf(theta2 - theta1);
+        behind[i] = sinesOf(theta1 - theta2);
+    }
     for (const RingSolid::Triangle& tri : solid.triangles) {
         for (int e = 0; e < 3; ++e) {
             const std::uint32_t p = tri[e], q = tri[(e + 1) % 3];
-            const double theta1 = solid.sampleAngles[p / corners], theta2 = solid.sampleAngles[q / corners];
+            const std::size_t i = p / corners, j = q / corners;
+            if (i == j) continue;  // along one ray
+            const bool swept = i < samples && j < samples;
+            const Sines sines = swept && j == (i + 1) % samples   ? ahead[i]
+                                : swept && i == (j + 1) % samples ? behind[j]
+                                                         : sinesOf(static_cast<double>(solid.sampleAngles[j]) -
+                                                                   static_cast<double>(solid.sampleAngles[i]));
             double r;
-            if (edgeRadius(f[p], f[q], theta1, theta2, t, r)) radius = std::max(radius, r);
+            if (edgeRadius(f[p], f[q], sines.s, sines.half, t, r)) radius = std::max(radius, r);
         }
     }
     return radius;
