@@ -201,10 +201,12 @@ bool BatchOrders::run(const std::string& csvPath, const std::string& folder, boo
         orders.push_back(std::move(order));
     }
 
-    // Each worker takes the next order; the orders share nothing but the counter.
+    // Each worker takes the next order; the orders share nothing but the counter. Two workers a
+    // core: while one waits for its file to reach the disk (the writer syncs every file), the
+    // other builds.
     std::atomic<std::size_t> next{0}, done{0};
-    const unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
-                                                             static_cast<unsigned>(orders.size())));
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned workers = std::max(1u, std::min<unsigned>(2 * cores, static_cast<unsigned>(orders.size())));
     std::vector<std::thread> pool;
     for (unsigned w = 0; w < workers; ++w) {
         pool.emplace_back([&] {
