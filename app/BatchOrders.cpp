@@ -1,5 +1,6 @@
 #include "app/BatchOrders.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,6 +202,11 @@ bool BatchOrders::run(const std::string& csvPath, const std::string& folder, boo
         orders.push_back(std::move(order));
     }
 
+    // A ring's build takes and frees blocks of megabytes (facets, cells, the file's bytes): kept
+    // in the heap for the next ring instead of being handed back to the system and faulted in
+    // again (measured: 2 of the 36 s of processor time that 1,000 rings took, in the kernel).
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     // Each worker takes the next order; the orders share nothing but the counter. Two workers a
     // core: while one waits for its file to reach the disk (the writer syncs every file), the
     // other builds.
