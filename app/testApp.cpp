@@ -640,6 +640,9 @@ void testApp::listSizes() {
     if (ringSizeList == nullptr || (system == listedSystem && !listedSizes.empty())) return;
     listedSystem = system;
     listedSizes = SizeSystems::sizes(system);
+    // The readout's size line names the size in the same system.
+    readout.setSizeSystem(system);
+    readoutStale = true;
     std::vector<std::string> items = {"free"};
     for (const SizeSystems::Size& size : listedSizes) items.push_back(size.name);
     // Another system's list: the radius stays, the size is "free" until one is chosen.

@@ -54,12 +54,22 @@ void RingReadout::measured(const RingMeasure& measure) {
     const double inner = measure.innerDiameter();
     // Written into fixed buffers and assigned: the lines keep their storage from one drag to
     // the next.
-    char text[64];
+    char text[96];
+    const std::string none = SizeSystems::noSize(inner, measure.throughAxis());
     if (RingSize::bangle(inner)) {
         std::snprintf(text, sizeof text, "inner %.1f mm  bangle", inner);
-    } else {
+    } else if (sizeSystem_ == SizeSystems::System::iso && none.empty()) {
         std::snprintf(text, sizeof text, "inner %.1f mm  ISO %d  US %s", inner, RingSize::iso(inner),
                       RingSize::usText(RingSize::us(inner)).c_str());
+    } else {
+        // The chosen system's size beside ISO's, or the words for a ring no system sizes; the
+        // first form that fits the line.
+        const std::string size = none.empty() ? SizeSystems::sizeText(sizeSystem_, inner, false) : none;
+        const bool withIso = none.empty() && sizeSystem_ != SizeSystems::System::iso;
+        std::snprintf(text, sizeof text, "inner %.1f mm  ISO %d  %s", inner, RingSize::iso(inner), size.c_str());
+        if (!withIso || characters(text) > lineLength)
+            std::snprintf(text, sizeof text, "inner %.1f mm  %s", inner, size.c_str());
+        if (characters(text) > lineLength) std::snprintf(text, sizeof text, "%.1f mm: %s", inner, size.c_str());
     }
     lines_[0] = text;
     // Long figures (a ring of the outer planets at a large scale) lose the spaces first, then

@@ -9,6 +9,7 @@
 
 #include "ring/Metals.h"
 #include "ring/RingMeasure.h"
+#include "ring/SizeSystems.h"
 #include "ring/RingVerdict.h"
 
 class RingReadout {
@@ -24,6 +25,9 @@ public:
     // Lines 0 and 1 from the measure of the solid; line 2 says the verdict is being measured
     // until judged, weighed or refused says what it is.
     void measured(const RingMeasure& measure);
+    // The system line 0 names the size in beside ISO, the one "ring size:" lists (ISO, whose
+    // line gives the US size as a decimal, by default); a size no system has is said in words.
+    void setSizeSystem(SizeSystems::System system) { sizeSystem_ = system; }
     // Line 2: the verdict for the facts' process, "cast in metal: ready, ~6.2 g", or its first
     // problem, and the weight in the facts' material.
     void judged(const VerdictFacts& facts);
@@ -50,4 +54,5 @@ public:
 
 private:
     std::string lines_[lineCount];
+    SizeSystems::System sizeSystem_ = SizeSystems::System::iso;
 };

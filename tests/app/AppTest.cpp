@@ -553,15 +553,20 @@ TEST_F(SizeReadout, ReadoutFollowsADragOfTheRadius) {
     const float y = windowY(track.y + track.height / 2);
     a.mousePressed(static_cast<int>(windowX(track.x + track.width / 2)), static_cast<int>(y), 0);
     std::string before = shown(0);
-    // 15 mm to 21.5 mm of radius in steps (finger sizes): the inner edge at R - 9.70721, on the chords.
+    // 15 mm to 21.5 mm of radius in steps: the inner edge at R - 9.70721, on the chords. At 15 mm
+    // the ring is 10.6 mm across, which no finger fits: said in words, not as a size.
     for (float radius : {15.0f, 17.0f, 19.0f, 21.5f}) {
         SCOPED_TRACE(testing::Message() << "radius " << radius);
         a.mouseDragged(static_cast<int>(windowX(track.x + track.width * radius / 50)), static_cast<int>(y),
                        0);
         const double inner = 2 * (a.ringRadius - 9.70721) * std::cos(ofPi / 128);
         char want[64];
-        std::snprintf(want, sizeof want, "inner %.1f mm  ISO %d", inner,
-                      static_cast<int>(std::lround(ofPi * inner)));
+        if (inner < 11.5) {
+            std::snprintf(want, sizeof want, "%.1f mm: too small for a finger", inner);
+        } else {
+            std::snprintf(want, sizeof want, "inner %.1f mm  ISO %d", inner,
+                          static_cast<int>(std::lround(ofPi * inner)));
+        }
         EXPECT_EQ(shown(0).rfind(want, 0), 0u) << shown(0);
         EXPECT_NE(shown(0), before);
         before = shown(0);
@@ -874,6 +879,8 @@ TEST_F(MakingPage, RingSizeListsTheChosenSystemsSizes) {
         chooseSize(c.index);
         EXPECT_EQ(a.ringSizeList->getSelectedText(), c.name);
         EXPECT_NEAR(innerDiameter(), c.innerDiameter, 1e-4);
+        // The readout names the size in the same system.
+        EXPECT_NE(shown(0).find(c.name), std::string::npos) << shown(0);
     }
 }
 

@@ -55,7 +55,7 @@ const ReadoutCase cases[] = {
      1,
      {-6, -6, 2},
      {0, 0, 3},
-     {"inner 0.0 mm  ISO 0  US -", "band 3.0 x 8.0 mm  wall 0.00 mm", "no triangle: two bodies the same"}},
+     {"0.0 mm: a band through its axis", "band 3.0 x 8.0 mm  wall 0.00 mm", "no triangle: two bodies the same"}},
     {"corners in a row",
      0,
      20,
@@ -72,7 +72,7 @@ const ReadoutCase cases[] = {
      1,
      {-6, -6, 0},
      {0, 0.5f, 0},
-     {"inner 0.0 mm  ISO 0  US -", "band 0.5 x 6.0 mm  wall 0.50 mm", "band touches/crosses the axis"}},
+     {"0.0 mm: a band through its axis", "band 0.5 x 6.0 mm  wall 0.50 mm", "band touches/crosses the axis"}},
     {"thin wall",
      0,
      9,
@@ -99,6 +99,43 @@ TEST(RingReadout, LinesOfRingsWorkedByHand) {
             readout.refused(RingReadout::obstacle(measure));
             EXPECT_EQ(readout.line(2), c.lines[2]);
         }
+    }
+}
+
+// Line 0 in the system "ring size:" lists: the size beside ISO's where both fit, the system's
+// alone where not, and words for a ring no system sizes. Radius 18.3 gives the 17.183 mm above
+// (ISO 54: US 6 3/4, UK N, Japan 14, Switzerland 14); radius 9 with the thin triangle 18.0 mm
+// (ISO 57: US 7 3/4, UK P 1/2 at 56.875 mm round, Japan (3 x 18 - 38) = 16, Switzerland 17);
+// radius 4 with it 8.0 mm across, too small for any finger.
+TEST(RingReadout, TheSizeLineInTheChosenSystem) {
+    using S = SizeSystems::System;
+    const struct {
+        S system;
+        float radius;
+        bool thin;
+        const char* line;
+    } lineCases[] = {
+        {S::iso, 18.3f, false, "inner 17.2 mm  ISO 54  US 6.75"},
+        {S::us, 18.3f, false, "inner 17.2 mm  ISO 54  US 6 3/4"},
+        {S::ukAu, 18.3f, false, "inner 17.2 mm  ISO 54  UK N"},
+        {S::japan, 18.3f, false, "inner 17.2 mm  ISO 54  Japan 14"},
+        {S::swiss, 18.3f, false, "inner 17.2 mm  Switzerland 14"},
+        {S::ukAu, 9, true, "inner 18.0 mm  ISO 57  UK P"},
+        {S::japan, 9, true, "inner 18.0 mm  ISO 57  Japan 16"},
+        {S::iso, 4, true, "8.0 mm: too small for a finger"},
+        {S::us, 4, true, "8.0 mm: too small for a finger"},
+        {S::japan, 30, false, "inner 40.6 mm  bangle"},
+    };
+    const float thinX[3] = {0, 0, 6}, thinY[3] = {0, 0.5f, 0};
+    for (const auto& c : lineCases) {
+        SCOPED_TRACE(c.line);
+        RingMeasure measure;
+        measure.measure(screenSolid(0, c.radius, c.thin ? thinX : triangleX, c.thin ? thinY : triangleY, 1, 1));
+        RingReadout readout;
+        readout.setSizeSystem(c.system);
+        readout.measured(measure);
+        EXPECT_EQ(readout.line(0), c.line);
+        EXPECT_LE(RingReadout::characters(readout.line(0)), RingReadout::lineLength);
     }
 }
 
