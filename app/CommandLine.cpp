@@ -14,6 +14,7 @@
 
 #include "app/BatchOrders.h"
 #include "app/DecimalNumber.h"
+#include "app/DesignOptions.h"
 #include "app/RingExporter.h"
 #include "app/RingShowing.h"
 #include "ephemeris/CalendarDate.h"
@@ -25,6 +26,7 @@
 #include "ring/BoreProfile.h"
 #include "ring/MakingProcess.h"
 #include "ring/Metals.h"
+#include "ring/RingLaying.h"
 #include "ring/RingVerdict.h"
 #include "ring/SizeSystems.h"
 #include "panel/settings/StoredNumber.h"
@@ -584,6 +586,9 @@ std::string CommandLine::sheet(const RingBuild& build) {
         file << build.solid.deviation << " mm of the design (tolerance " << build.solid.tolerance << " mm)\n";
         out << file.str();
     }
+    // How the file lies on a printer's bed (the files are laid so; the design's frame is the views').
+    if (!measure.noTriangle() && !measure.throughAxis() && !build.solid.vertices.empty())
+        out << RingLaying::line(RingLaying::choose(build.solid)) << "\n";
     if (!build.design.inscription.empty()) {
         std::ostringstream text;
         text.setf(std::ios::fixed);
@@ -747,7 +752,7 @@ std::vector<std::string> CommandLine::designOptions() {
     return options;
 }
 
-std::string CommandLine::version() { return "trivolute 1.0\n"; }
+std::string CommandLine::version() { return std::string(DesignOptions::application) + "\n"; }
 
 int CommandLine::show(const RingBuild& build, std::ostream& out, std::ostream& err) {
     const bool picture = chosen == Action::Render;

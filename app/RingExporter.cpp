@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "Model/COM/NMR_DLLInterfaces.h"
+#include "app/DesignOptions.h"
 #include "design/RingPipeline.h"
 #include "files/AtomicFileWriter.h"
+#include "ring/RingLaying.h"
 #include "ring/RingStl.h"
 
 namespace {
@@ -65,6 +67,7 @@ bool endsWithNoCase(const std::string& text, const std::string& tail) {
 struct Lib3mf {
     decltype(&NMR::lib3mf_createmodel) createmodel = nullptr;
     decltype(&NMR::lib3mf_model_setunit) setunit = nullptr;
+    decltype(&NMR::lib3mf_model_addmetadatautf8) addmetadata = nullptr;
     decltype(&NMR::lib3mf_model_addmeshobject) addmeshobject = nullptr;
     decltype(&NMR::lib3mf_meshobject_setgeometry) setgeometry = nullptr;
     decltype(&NMR::lib3mf_model_addbuilditem) addbuilditem = nullptr;
@@ -97,6 +100,7 @@ const Lib3mf& lib3mf() {
         }
         take(library, "lib3mf_createmodel", l.createmodel, l.failure);
         take(library, "lib3mf_model_setunit", l.setunit, l.failure);
+        take(library, "lib3mf_model_addmetadatautf8", l.addmetadata, l.failure);
         take(library, "lib3mf_model_addmeshobject", l.addmeshobject, l.failure);
         take(library, "lib3mf_meshobject_setgeometry", l.setgeometry, l.failure);
         take(library, "lib3mf_model_addbuilditem", l.addbuilditem, l.failure);
@@ -169,7 +173,26 @@ std::string uuidOf(const RingSolid& mesh, const char* role) {
     return text;
 }
 
+// lib3mf 1.x writes a metadata value into the XML as it is given, and reads it back as it stands:
+// the text's markup characters are escaped here, so that the package is well-formed for every
+// reader (a "&" or "<" of an inscription would otherwise end PrusaSlicer's import).
+std::string xmlText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
 }  // namespace
+
+RingExporter::Metadata RingExporter::metadataOf(const RingDesign* design) {
+    if (design == nullptr) return {{"Application", DesignOptions::application}};
+    return DesignOptions::threeMfMetadata(*design);
+}
 
 RingExporter::Format RingExporter::formatOf(const std::string& path) {
     if (endsWithNoCase(path, ".stl")) return Format::Stl;
@@ -177,7 +200,8 @@ RingExporter::Format RingExporter::formatOf(const std::string& path) {
     return Format::Unknown;
 }
 
-bool RingExporter::threeMfBytes(const RingSolid& mesh, std::string& bytes, std::string& why) {
+bool RingExporter::threeMfBytes(const RingSolid& mesh, const Metadata& metadata, std::string& bytes,
+                                std::string& why) {
     const Lib3mf& l3 = lib3mf();
     if (!l3.failure.empty()) return why = l3.failure, false;
     Lib3mfHandles handles(l3);
@@ -187,6 +211,10 @@ bool RingExporter::threeMfBytes(const RingSolid& mesh, std::string& bytes, std::
     if (result != LIB3MF_OK) return why = lib3mfFailure(l3, "createmodel", result, nullptr), false;
     result = l3.setunit(model, NMR::MODELUNIT_MILLIMETER);
     if (result != LIB3MF_OK) return why = lib3mfFailure(l3, "setunit", result, model), false;
+    for (const auto& entry : metadata) {
+        result = l3.addmetadata(model, entry.first.c_str(), xmlText(entry.second).c_str());
+        if (result != LIB3MF_OK) return why = lib3mfFailure(l3, "addmetadata", result, model), false;
+    }
 
     NMR::PLib3MFModelMeshObject* object = nullptr;
     result = l3.addmeshobject(model, &object);
@@ -240,22 +268,23 @@ bool RingExporter::fail(std::string reason) {
 }
 
 bool RingExporter::write(const RingSolid& mesh, const RingMeasure& measure, const std::string& path,
-                         bool replace) {
+                         bool replace, const RingDesign* design) {
     why.clear();
     if (formatOf(path) == Format::Unknown) return fail(path + ": the file name must end in .stl or .3mf");
     const std::string refusal = RingPipeline::refusalOf(measure, mesh);
     if (!refusal.empty()) return fail(refusal);
-    return writeSolid(mesh, path, replace);
+    return writeSolid(mesh, metadataOf(design), path, replace);
 }
 
 bool RingExporter::write(const RingBuild& build, const std::string& path, bool replace) {
     why.clear();
     if (formatOf(path) == Format::Unknown) return fail(path + ": the file name must end in .stl or .3mf");
     if (!build.refusal.empty()) return fail(build.refusal);
-    return writeSolid(build.solid, path, replace);
+    return writeSolid(build.solid, metadataOf(&build.design), path, replace);
 }
 
-bool RingExporter::writeSolid(const RingSolid& mesh, const std::string& path, bool replace) {
+bool RingExporter::writeSolid(const RingSolid& mesh, const Metadata& metadata, const std::string& path,
+                              bool replace) {
     const Format format = formatOf(path);
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
@@ -271,12 +300,14 @@ bool RingExporter::writeSolid(const RingSolid& mesh, const std::string& path, bo
         return fail(path + ": the file exists");
     }
 
+    // Every file lies as it is printed; the design's solid stays as the views show it.
+    const RingSolid laid = RingLaying::laid(mesh);
     std::string bytes;
     if (format == Format::Stl) {
-        bytes = RingStl::bytes(mesh);
+        bytes = RingStl::bytes(laid);
     } else {
         std::string libraryFailure;
-        if (!threeMfBytes(mesh, bytes, libraryFailure)) return fail(path + ": " + libraryFailure);
+        if (!threeMfBytes(laid, metadata, bytes, libraryFailure)) return fail(path + ": " + libraryFailure);
     }
     // The check above gives the plain message; the writer's no-replace link is what keeps a
     // file that appears meanwhile. An exported file is the user's document, readable by others

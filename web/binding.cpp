@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/DesignOptions.h"
 #include "app/ExportLocation.h"
 #include "design/ParameterTable.h"
 #include "design/RingDesign.h"
 #include "design/RingPipeline.h"
 #include "ring/Metals.h"
+#include "ring/RingLaying.h"
 #include "ring/RingReadout.h"
 #include "ring/RingSize.h"
 #include "ring/RingStl.h"
@@ -60,6 +62,8 @@ struct Held {
     RingBuild build;
     RingReadout readout;
     RingSweep sweep;  // the screen's ring, for the preview
+    RingSolid laid;   // the build's solid as the files lie: made on the first ask after a build
+    bool laidMade = false;
     std::string stl;
     std::string text;  // the last text handed out
     std::vector<double> figures = std::vector<double>(static_cast<std::size_t>(figureCount()));
@@ -70,6 +74,16 @@ struct Held {
 Held& held() {
     static Held* h = new Held();
     return *h;
+}
+
+// The solid as every file lies it (RingLaying, as the desktop's exporter lays it).
+const RingSolid& laidSolid() {
+    Held& h = held();
+    if (!h.laidMade) {
+        h.laid = RingLaying::laid(h.build.solid);
+        h.laidMade = true;
+    }
+    return h.laid;
 }
 
 const char* handOut(std::string text) {
@@ -94,6 +108,27 @@ std::string quoted(const std::string& text) {
         if (c == '"' || c == '\\') out += '\\';
         if (static_cast<unsigned char>(c) < 0x20) continue;
         out += c;
+    }
+    return out + "\"";
+}
+
+// A JSON string of any text: newlines and the other control characters escaped.
+std::string quotedJson(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (u < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
     }
     return out + "\"";
 }
@@ -205,6 +240,8 @@ EMSCRIPTEN_KEEPALIVE int tv_build() {
     const SweepInput in = RingPipeline::sweepInput(h.design, h.build.triangle);
     h.sweep.rebuild(in.shapeMode, in.ringRadius, in.ringOffsetY, in.cornerX, in.cornerY, in.waveCycle, in.waveWidth);
     h.stl.clear();
+    h.laid = RingSolid();
+    h.laidMade = false;
     takeFigures(h);
     return h.build.refusal.empty() ? 1 : 0;
 }
@@ -249,22 +286,35 @@ EMSCRIPTEN_KEEPALIVE const float* tv_strips() {
     return h.preview;
 }
 
-// The file's solid: vertices as x, y, z floats, triangles as three indices.
-EMSCRIPTEN_KEEPALIVE int tv_solid_vertex_count() { return static_cast<int>(held().build.solid.vertices.size()); }
-EMSCRIPTEN_KEEPALIVE int tv_solid_triangle_count() { return static_cast<int>(held().build.solid.triangles.size()); }
-EMSCRIPTEN_KEEPALIVE const float* tv_solid_vertices() { return &held().build.solid.vertices[0].x; }
+// The file's solid, laid as the files are (the axis along z, the band on z = 0): vertices as x,
+// y, z floats, triangles as three indices.
+EMSCRIPTEN_KEEPALIVE int tv_solid_vertex_count() { return static_cast<int>(laidSolid().vertices.size()); }
+EMSCRIPTEN_KEEPALIVE int tv_solid_triangle_count() { return static_cast<int>(laidSolid().triangles.size()); }
+EMSCRIPTEN_KEEPALIVE const float* tv_solid_vertices() { return &laidSolid().vertices[0].x; }
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* tv_solid_triangles() {
     Held& h = held();
     h.triangles.clear();
-    for (const RingSolid::Triangle& t : h.build.solid.triangles) h.triangles.insert(h.triangles.end(), t.begin(), t.end());
+    for (const RingSolid::Triangle& t : laidSolid().triangles) h.triangles.insert(h.triangles.end(), t.begin(), t.end());
     return h.triangles.data();
 }
 
-// The STL file's bytes, as the exporter writes them; tv_stl_size after tv_stl.
+// The STL file's bytes, as the exporter writes them (laid); tv_stl_size after tv_stl.
 EMSCRIPTEN_KEEPALIVE const char* tv_stl() {
     Held& h = held();
-    h.stl = RingStl::bytes(h.build.solid);
+    h.stl = RingStl::bytes(laidSolid());
     return h.stl.data();
+}
+
+// The 3MF package's metadata for the held design, as the desktop's exporter writes it: a JSON
+// array of [name, value] pairs, in order.
+EMSCRIPTEN_KEEPALIVE const char* tv_metadata() {
+    std::string out = "[";
+    bool first = true;
+    for (const auto& entry : DesignOptions::threeMfMetadata(held().design)) {
+        out += std::string(first ? "" : ",") + "[" + quoted(entry.first) + "," + quotedJson(entry.second) + "]";
+        first = false;
+    }
+    return handOut(out + "]");
 }
 EMSCRIPTEN_KEEPALIVE int tv_stl_size() { return static_cast<int>(held().stl.size()); }
 

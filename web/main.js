@@ -226,7 +226,7 @@ async function start() {
   $('download-stl').addEventListener('click', () => download(ring.stl(), `${build.baseName}.stl`, 'model/stl'));
   $('download-3mf').addEventListener('click', () => {
     const solid = ring.solid();
-    download(threeMfBytes(solid.vertices, solid.triangles), `${build.baseName}.3mf`, 'model/3mf');
+    download(threeMfBytes(solid.vertices, solid.triangles, ring.metadata()), `${build.baseName}.3mf`, 'model/3mf');
   });
   $('copy-command').addEventListener('click', async () => {
     const text = $('command').textContent;

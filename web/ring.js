@@ -85,7 +85,13 @@ class Ring {
       data: new Float32Array(m.HEAPF32.buffer, m._tv_strips(), count) };
   }
 
-  // The file's solid of the last build, copied.
+  // The 3MF's metadata of the last build's design, as the desktop's export writes it: [name,
+  // value] pairs (Title, Application, Description).
+  metadata() {
+    return JSON.parse(this.m.UTF8ToString(this.m._tv_metadata()));
+  }
+
+  // The file's solid of the last build, laid as the files are (axis along z, on z = 0), copied.
   solid() {
     const m = this.m;
     return {

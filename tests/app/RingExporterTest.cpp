@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/RingExporter.h"
+#include "design/RingDesign.h"
 #include "kit/ofConstants.h"
 #include "ring/SweptSolid.h"
 #include "tests/support/DirectoryListing.h"
@@ -82,8 +84,10 @@ TEST_F(RingExporterTest, BinaryStlHoldsEveryTriangleOutwardAndCounterClockwise) 
     ASSERT_TRUE(readStl(path, stl));
     EXPECT_NE(stl.header.compare(0, 5, "solid"), 0);
     ASSERT_EQ(stl.count, 768u);
-    // The solid is the right triangle (0,0), (0,10), (10,0) swept at radius 30: every point
-    // lies between the cylinders of radius 30 and 40 and the planes y = 0 and y = 10.
+    // The solid is the right triangle (0,0), (0,10), (10,0) swept at radius 30 about the design's
+    // y, laid on its flat face y = 0: in the file every point lies between the cylinders of
+    // radius 30 and 40 about z and the planes z = 0 and z = 10.
+    float lowest = 1e9f, highest = -1e9f;
     for (unsigned t = 0; t < stl.count; ++t) {
         const StlTriangle& tri = stl.triangles[t];
         EXPECT_EQ(tri.attribute, 0u);
@@ -92,19 +96,24 @@ TEST_F(RingExporterTest, BinaryStlHoldsEveryTriangleOutwardAndCounterClockwise) 
             e1[k] = tri.corners[1][k] - tri.corners[0][k];
             e2[k] = tri.corners[2][k] - tri.corners[0][k];
             centre[k] = (tri.corners[0][k] + tri.corners[1][k] + tri.corners[2][k]) / 3.0;
+            lowest = std::min(lowest, tri.corners[k][2]);
+            highest = std::max(highest, tri.corners[k][2]);
         }
         const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
                              e1[0] * e2[1] - e1[1] * e2[0]};
         const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         ASSERT_GT(length, 0.0);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(tri.normal[k], n[k] / length, 1e-5) << "facet " << t;
-        // Outward: away from the section's centroid, (30 + 10/3, 10/3), at the facet's angle.
-        const double angle = std::atan2(centre[2], centre[0]);
+        // Outward: away from the section's centroid, 30 + 10/3 from the axis and 10/3 above the
+        // bed, at the facet's angle.
+        const double angle = std::atan2(centre[1], centre[0]);
         const double rho = 30 + 10.0 / 3.0;
-        const double out = n[0] * (centre[0] - rho * std::cos(angle)) + n[1] * (centre[1] - 10.0 / 3.0) +
-                           n[2] * (centre[2] - rho * std::sin(angle));
+        const double out = n[0] * (centre[0] - rho * std::cos(angle)) + n[1] * (centre[1] - rho * std::sin(angle)) +
+                           n[2] * (centre[2] - 10.0 / 3.0);
         EXPECT_GT(out, 0.0) << "facet " << t;
     }
+    EXPECT_EQ(lowest, 0.0f);
+    EXPECT_EQ(highest, 10.0f);
 }
 
 // What a slicer sees: admesh finds nothing to mend and one part, of the closed form's volume.
@@ -155,6 +164,51 @@ TEST_F(RingExporterTest, ThreeMfReadsBackAsTheStlsVerticesAndTriangles) {
             }
         }
     }
+}
+
+// The 3MF names the design it was made from, in the metadata every reader knows: lib3mf reads it
+// back (its 1.x reader hands the XML's text back undecoded, so the markup characters of the
+// inscription come back as their entities), and PrusaSlicer imports the package.
+TEST_F(RingExporterTest, ThreeMfCarriesTheDesignsNameAndValues) {
+    RingDesign design = RingDesign::defaults();
+    design.year = 1969, design.month = 7, design.day = 20;
+    design.bodies[0] = 3, design.bodies[1] = 4, design.bodies[2] = 2;
+    design.inscription = "A&B <x>";
+    design.process = 3;
+    RingExporter exporter;
+    const std::string path = dir + "/ring.3mf";
+    ASSERT_TRUE(exporter.write(Swept(rightTriangle).solid, Swept(rightTriangle).measure, path, false, &design))
+        << exporter.failure();
+    ThreeMfMesh three;
+    std::string why;
+    ASSERT_TRUE(readThreeMf(path, three, why)) << why;
+    ASSERT_EQ(three.metadata.size(), 3u);
+    EXPECT_EQ(three.metadata[0], std::make_pair(std::string("Title"), std::string("Ring of 20 July 1969, Earth, Mars, Venus")));
+    EXPECT_EQ(three.metadata[1].first, "Application");
+    EXPECT_EQ(three.metadata[1].second.rfind("trivolute ", 0), 0u);
+    EXPECT_EQ(three.metadata[2].first, "Description");
+    const std::string& values = three.metadata[2].second;
+    for (const char* line : {"date: 1969-07-20\n", "bodies: earth,mars,venus\n", "sky: model\n", "time: 00:00\n",
+                             "zone: UTC\n", "scale: 10\n", "radius: 30\n", "mode: normal\n", "cycle: 3\n",
+                             "parameter: 3\n", "tolerance: 0.005\n", "bore: as-drawn\n", "dome: 0.3\n",
+                             "process: plastic-print\n", "metal: sterling-silver\n", "shrinkage: 0\n"}) {
+        EXPECT_NE(values.find(line), std::string::npos) << line << " in\n" << values;
+    }
+    EXPECT_NE(values.find("inscription: A&amp;B &lt;x&gt;"), std::string::npos) << values;
+    // A solid without its design says only what made it.
+    ASSERT_TRUE(writeSwept(exporter, Swept(rightTriangle), dir + "/bare.3mf", false)) << exporter.failure();
+    ThreeMfMesh bare;
+    ASSERT_TRUE(readThreeMf(dir + "/bare.3mf", bare, why)) << why;
+    ASSERT_EQ(bare.metadata.size(), 1u);
+    EXPECT_EQ(bare.metadata[0].first, "Application");
+
+    const std::string log = dir + "/prusa.txt";
+    ASSERT_EQ(std::system(("prusa-slicer --info '" + path + "' > '" + log + "' 2>&1").c_str()), 0);
+    std::ifstream in(log);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("manifold = yes"), std::string::npos) << said;
+    EXPECT_NE(said.find("min_z = 0.000000"), std::string::npos) << said;
+    ::unlink(log.c_str());
 }
 
 TEST_F(RingExporterTest, RefusalsSayWhyAndLeaveTheFolderAsItWas) {

@@ -413,18 +413,42 @@ TEST_F(CommandLine, TheFilesRidgesFollowTheirDesignedCurves) {
         ASSERT_EQ(run(arguments).status, 0);
         StlFile stl;
         ASSERT_TRUE(readStl(work + "/ring.stl", stl));
-        std::vector<std::array<float, 3>> vertices;
+        std::vector<std::array<float, 3>> laid;
         for (const StlTriangle& t : stl.triangles)
-            for (const auto& v : t.corners) vertices.push_back(v);
-        std::sort(vertices.begin(), vertices.end());
-        vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
-        // At angle 0 a corner lies at (R + x, y + lift, 0), the wave's lift there being its width.
+            for (const auto& v : t.corners) laid.push_back(v);
+        std::sort(laid.begin(), laid.end());
+        laid.erase(std::unique(laid.begin(), laid.end()), laid.end());
+        // The file lies as it is printed; the curves are the design's, about its axis y. Which way
+        // up --info says; how far it was lowered onto the bed follows from the corners at angle 0
+        // (the file's y = 0, x > 0), each at (R + x, y + wave, 0) in the design, with the wave's
+        // lift there its width and x, y the bodies' model positions at 00:00 UTC (as --info
+        // prints them) at 10 mm/AU.
+        arguments[0] = "--info";
+        arguments.erase(arguments.begin() + 1, arguments.begin() + 3);
+        const Outcome info = run(arguments);
+        ASSERT_EQ(info.status, 0) << info.err;
+        const bool upsideDown = laidUpsideDown(info.out);
+        const double bodyX[3] = {9.06693296, 14.26229179, -0.12795703}, bodyY[3] = {4.58778346, 1.86630571, 7.25155113};
+        const double wave = c.modeNumber == 1 ? width : 0.0;
+        double lift = 0;
+        int matched = 0;
+        for (const auto& v : laid) {
+            if (v[1] != 0.0f || v[0] <= 0.0f) continue;
+            for (int k = 0; k < 3; ++k) {
+                if (std::abs(v[0] - (R + bodyX[k])) > 1e-4) continue;
+                lift = upsideDown ? -(bodyY[k] + wave) - v[2] : bodyY[k] + wave - v[2];
+                ++matched;
+            }
+        }
+        ASSERT_EQ(matched, 3);
+        std::vector<std::array<double, 3>> vertices;
+        for (const auto& v : laid) vertices.push_back(designFrame(v, upsideDown, lift));
         std::vector<std::array<double, 2>> section;
         for (const auto& v : vertices)
-            if (v[2] == 0.0f && v[0] > 0.0f) section.push_back({v[0] - R, v[1] - (c.modeNumber == 1 ? width : 0.0)});
+            if (v[2] == 0.0 && v[0] > 0.0) section.push_back({v[0] - R, v[1] - wave});
         ASSERT_EQ(section.size(), 3u);
         // Each vertex on the curve of its corner, at its own angle; the ridges in angle order.
-        std::vector<std::vector<std::pair<double, std::array<float, 3>>>> ridges(3);
+        std::vector<std::vector<std::pair<double, std::array<double, 3>>>> ridges(3);
         for (const auto& v : vertices) {
             double theta = std::atan2(double(v[2]), double(v[0]));
             if (theta > 0) theta -= 2 * 3.14159265358979323846;
@@ -465,8 +489,9 @@ TEST_F(CommandLine, TheFilesRidgesFollowTheirDesignedCurves) {
                 }
                 worst = std::max({worst, farthestCurvePoint, nearestToMiddle});
             }
-            // The file's floats near 30 mm are good to 2e-6 mm.
-            EXPECT_LE(worst, c.within + 4e-6) << "corner " << k;
+            // The file's floats near 30 mm are good to 2e-6 mm, and the heights a float step
+            // of the lowering more.
+            EXPECT_LE(worst, c.within + 5e-6) << "corner " << k;
         }
         EXPECT_EQ(runAdmesh(work + "/ring.stl").defects(static_cast<int>(stl.count)), "");
     }
@@ -476,21 +501,22 @@ TEST_F(CommandLine, TheRingSitsWhereTheBodiesAre) {
     ASSERT_EQ(run({"--export", "ring.stl", "--bodies", "mercury,earth,jupiter", "--scale", "1"}).status, 0);
     StlFile stl;
     ASSERT_TRUE(readStl(work + "/ring.stl", stl));
-    double minRho = 1e9, maxRho = -1e9, minY = 1e9, maxY = -1e9;
+    double minRho = 1e9, maxRho = -1e9, minZ = 1e9, maxZ = -1e9;
     for (const StlTriangle& t : stl.triangles) {
         for (const auto& c : t.corners) {
-            const double rho = std::hypot(c[0], c[2]);
+            const double rho = std::hypot(c[0], c[1]);
             minRho = std::min(minRho, rho);
             maxRho = std::max(maxRho, rho);
-            minY = std::min<double>(minY, c[1]);
-            maxY = std::max<double>(maxY, c[1]);
+            minZ = std::min<double>(minZ, c[2]);
+            maxZ = std::max<double>(maxZ, c[2]);
         }
     }
-    // Mercury (0.442135, -0.146210), Earth (-0.970721, -0.156803), Jupiter (-2.897374, 4.035371).
+    // Mercury (0.442135, -0.146210), Earth (-0.970721, -0.156803), Jupiter (-2.897374, 4.035371):
+    // out from the axis z by the bodies' x, and from Earth's y to Jupiter's high, resting on z = 0.
     EXPECT_NEAR(maxRho, 30 + 0.442135, 1e-5);
     EXPECT_NEAR(minRho, 30 - 2.897374, 1e-5);
-    EXPECT_NEAR(minY, -0.156803, 1e-5);
-    EXPECT_NEAR(maxY, 4.035371, 1e-5);
+    EXPECT_EQ(minZ, 0.0);
+    EXPECT_NEAR(maxZ, 4.035371 + 0.156803, 1e-5);
 }
 
 TEST_F(CommandLine, OptionsOverrideTheStoredValuesOneByOneAndTheFileIsNeverWritten) {
@@ -707,9 +733,17 @@ TEST_F(CommandLine, RenderDrawsTheExportedSolidAtTheAskedSize) {
 
     StlFile stl;
     ASSERT_TRUE(readStl(work + "/ring.stl", stl));
+    // The picture draws the ring as the design holds it, the file lies as it is printed: turned
+    // back (the camera frames the ring's box, so how far it was lowered does not matter).
+    const Outcome info = run(with({"--info"}, waveRing));
+    ASSERT_EQ(info.status, 0) << info.err;
+    const bool upsideDown = laidUpsideDown(info.out);
     std::vector<ofVec3f> corners;
     for (const StlTriangle& t : stl.triangles)
-        for (const auto& c : t.corners) corners.emplace_back(c[0], c[1], c[2]);
+        for (const auto& c : t.corners) {
+            const std::array<double, 3> d = designFrame(c, upsideDown, 0);
+            corners.emplace_back(float(d[0]), float(d[1]), float(d[2]));
+        }
     std::vector<std::array<std::uint32_t, 3>> triangles;
     for (std::uint32_t i = 0; i < corners.size(); i += 3) triangles.push_back({i, i + 1, i + 2});
     const int width = 320, height = 200;
@@ -890,9 +924,9 @@ TEST_F(CommandLine, AComfortBoreTakesTheInscriptionAndKeepsTheSize) {
     EXPECT_EQ(report.defects(static_cast<int>(stl.count)), "");
     double nearest = 1e9;
     for (const StlTriangle& t : stl.triangles) {
-        // The distance from the axis y to the facet: from the origin to its shadow on (x, z).
+        // The distance from the file's axis z to the facet: from the origin to its shadow on (x, y).
         const double px[3] = {t.corners[0][0], t.corners[1][0], t.corners[2][0]};
-        const double pz[3] = {t.corners[0][2], t.corners[1][2], t.corners[2][2]};
+        const double pz[3] = {t.corners[0][1], t.corners[1][1], t.corners[2][1]};
         for (int k = 0; k < 3; ++k) {
             const int j = (k + 1) % 3;
             const double ex = px[j] - px[k], ez = pz[j] - pz[k];

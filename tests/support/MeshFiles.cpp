@@ -119,6 +119,19 @@ bool readThreeMf(const std::string& path, ThreeMfMesh& out, std::string& why) {
     DWORD unit = 0;
     if (NMR::lib3mf_model_getunit(model, &unit) != LIB3MF_OK) return done(false, "getunit");
     out.millimetres = unit == NMR::MODELUNIT_MILLIMETER;
+    DWORD metadataCount = 0;
+    if (NMR::lib3mf_model_getmetadatacount(model, &metadataCount) != LIB3MF_OK) return done(false, "getmetadatacount");
+    for (DWORD m = 0; m < metadataCount; ++m) {
+        ULONG keySize = 0, valueSize = 0;
+        if (NMR::lib3mf_model_getmetadatakeyutf8(model, m, nullptr, 0, &keySize) != LIB3MF_OK ||
+            NMR::lib3mf_model_getmetadatavalueutf8(model, m, nullptr, 0, &valueSize) != LIB3MF_OK)
+            return done(false, "metadata sizes");
+        std::vector<char> key(keySize + 1), value(valueSize + 1);
+        if (NMR::lib3mf_model_getmetadatakeyutf8(model, m, key.data(), keySize + 1, &keySize) != LIB3MF_OK ||
+            NMR::lib3mf_model_getmetadatavalueutf8(model, m, value.data(), valueSize + 1, &valueSize) != LIB3MF_OK)
+            return done(false, "metadata");
+        out.metadata.emplace_back(std::string(key.data()), std::string(value.data()));
+    }
 
     NMR::PLib3MFModelBuildItemIterator* items = nullptr;
     if (NMR::lib3mf_model_getbuilditems(model, &items) != LIB3MF_OK) return done(false, "getbuilditems");

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct AdmeshReport {
@@ -37,8 +38,23 @@ bool readStl(const std::string& path, StlFile& out);
 struct ThreeMfMesh {
     bool millimetres = false;
     int objects = 0, buildItems = 0;
+    // The model's metadata as lib3mf reads it: names and values in the file's order (lib3mf 1.x
+    // hands the text back as it stands in the XML, entities undecoded).
+    std::vector<std::pair<std::string, std::string>> metadata;
     std::vector<std::array<float, 3>> vertices;
     std::vector<std::array<unsigned, 3>> triangles;
 };
 // False (with why) when lib3mf cannot read the file or it holds no mesh object.
 bool readThreeMf(const std::string& path, ThreeMfMesh& out, std::string& why);
+
+// A point of an exported file in the design's frame (the ring's axis y), from the file's, laid as
+// it is printed: on its lower face the file's (x, y, z) is the design's (x, z + lift, -y), on its
+// upper face (x, -(z + lift), y); lift is the design's lowest (upper face: highest, negated) y.
+inline std::array<double, 3> designFrame(const std::array<float, 3>& v, bool upsideDown, double lift) {
+    if (upsideDown) return {v[0], -(v[2] + lift), v[1]};
+    return {v[0], v[2] + lift, -static_cast<double>(v[1])};
+}
+// Whether --info's "laid:" line says the file lies on its upper face.
+inline bool laidUpsideDown(const std::string& info) {
+    return info.find("laid: axis along z, on its upper face") != std::string::npos;
+}

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 #include "design/RingPipeline.h"
+#include "ring/RingLaying.h"
 #include "ring/RingStl.h"
 #include "ring/RingVerdict.h"
 typedef CGAL::Exact_predicates_inexact_constructions_kernel K;
@@ -50,8 +51,9 @@ int main(int argc, char** argv) {
             any = true;
             if (b.wall.thickness < MakingProcesses::table()[p].thinnestWall) ++thinReady;
             if (p == 3) {
+                // As every export lays it.
                 std::ofstream(out + "/ready-" + std::to_string(files++) + ".stl", std::ios::binary)
-                    << RingStl::bytes(b.solid);
+                    << RingStl::bytes(RingLaying::laid(b.solid));
             }
         }
         if (any) {
