@@ -147,7 +147,14 @@ test('a ring made in the page: date, bodies, a drag, a typed value, readout, pre
   assert.deepEqual([mesh.parts, mesh.facets, mesh.disconnected, mesh.reversed, mesh.backwards],
     [1, stlFacets(stl).length, 0, 0, 0], mesh.text);
   await page.click('#download-3mf');
-  const threeMf = threeMfFacets(readFileSync(await waitForDownload('ring-1969-07-20-earth-mars-venus.3mf')));
+  const threeMfBytes = readFileSync(await waitForDownload('ring-1969-07-20-earth-mars-venus.3mf'));
+  const threeMf = threeMfFacets(threeMfBytes);
+  // The package names its design as the desktop's does, and lies as printed: on z = 0.
+  const model = strFromU8(unzipSync(new Uint8Array(threeMfBytes))['3D/3dmodel.model']);
+  assert.match(model, /<metadata name="Title">Ring of 20 July 1969, Earth, Mars, Venus<\/metadata>/);
+  assert.match(model, /<metadata name="Application">trivolute [^<]+<\/metadata>/);
+  assert.match(model, /<metadata name="Description">date: 1969-07-20\nbodies: earth,mars,venus\n[^<]*process: cast\n/);
+  assert.equal(Math.min(...threeMf.flatMap((corners) => [corners[2], corners[5], corners[8]])), 0);
   const facets = stlFacets(stl);
   assert.equal(threeMf.length, facets.length);
   let largest = 0;
