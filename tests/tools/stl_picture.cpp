@@ -1,8 +1,11 @@
 // Draws a binary STL file, as a slicer's preview would, into a PPM picture: the facets with the
 // file's own normals under one light, seen from above at an angle, framed by the mesh's bounds;
 // or, with --inside, the inside of the band as one holding the ring looks into it: from inside
-// the band, across the axis, at the wall that faces angle DEG (degrees about the axis y by the
-// right-hand rule, 0 toward +z), +y up, under a light raking down across it.
+// the band, across the axis, at the wall that faces angle DEG, up the bed's normal, under a light
+// raking down across it. The file lies as it is printed, its axis z and the bed z = 0; it is
+// drawn turned so that the file's +z is up on the screen (the drawing's y): its (x, y, z) drawn at
+// (x, z, -y), which for a ring on its lower face is the design's frame, and DEG is the angle about
+// the file's axis from -y (the design's +z) toward +x.
 // Reads the file only through the test set-up's STL reader, so the picture shows what the file
 // holds, not what the program meant. Needs a display (run it under scripts/xvfb.sh).
 //
@@ -39,6 +42,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int w = argc == 5 ? std::atoi(argv[3]) : 640, h = argc == 5 ? std::atoi(argv[4]) : 400;
+    // The bed's normal up the screen: a turn, so the facets keep their winding.
+    for (StlTriangle& t : stl.triangles) {
+        t.normal = {t.normal[0], t.normal[2], -t.normal[1]};
+        for (auto& c : t.corners) c = {c[0], c[2], -c[1]};
+    }
 
     float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
     for (const StlTriangle& t : stl.triangles) {
@@ -78,7 +86,7 @@ int main(int argc, char** argv) {
         gluPerspective(24.0, static_cast<double>(w) / h, radius * 0.5, radius * 10.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        // The ring's axis is the file's y axis: look down on it at 30 degrees.
+        // The ring's axis, the file's z, is up the screen: look down on it at 30 degrees.
         const double distance = radius * 4.2, tilt = 30.0 * 3.14159265358979323846 / 180.0;
         gluLookAt(centre[0], centre[1] + distance * std::sin(tilt), centre[2] + distance * std::cos(tilt),
                   centre[0], centre[1], centre[2], 0, 1, 0);
