@@ -85,6 +85,43 @@ void BM_CalcTriangle(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcTriangle)->Unit(benchmark::kMicrosecond);
 
+// A change of the date with nothing held / "band width:" held at 6 mm / that and "ring size:" at
+// ISO 54: the recomputation a drag of "year:" runs, the band width's scale worked out again
+// (RingPipeline::scaleForBandHeight) and the radius for the size. The year goes between 2000
+// and 2001, so every iteration is a new design.
+void BM_DateChangeHolding(benchmark::State& state) {
+    DragFixture* f = fixture();
+    if (f == nullptr) {
+        state.SkipWithError("needs an X display (run under xvfb-run)");
+        return;
+    }
+    testApp& app = *f->app;
+    const int held = static_cast<int>(state.range(0));
+    app.panel.setParameterValue("BAND_WIDTH", ParameterValue::choice(held >= 1 ? "6" : "free"));
+    app.panel.selectedPanel = 3;
+    app.valueChangedByUser();
+    app.ringSizeList->setValue(held >= 2 ? 14.0f : 0.0f, 0);  // ISO 54
+    app.panel.selectedPanel = 1;
+    app.valueChangedByUser();
+    app.panel.selectedPanel = 0;
+    float year = 2000;
+    for (auto _ : state) {
+        year = year == 2000 ? 2001 : 2000;
+        app.panel.getControl("YEAR")->setValue(year, 0);
+        app.valueChangedByUser();
+        benchmark::ClobberMemory();
+    }
+    glFinish();
+    state.counters["scale"] = app.panel.getValueF("PLANET_SCALE");
+    app.panel.setParameterValue("BAND_WIDTH", ParameterValue::choice("free"));
+    app.ringSizeList->setValue(0, 0);
+    app.panel.getControl("YEAR")->setValue(2000, 0);
+    app.panel.getControl("PLANET_SCALE")->setValue(10, 0);
+    app.panel.getControl("C_X")->setValue(30, 0);
+    app.updateAll();
+}
+BENCHMARK(BM_DateChangeHolding)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
