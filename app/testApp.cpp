@@ -432,7 +432,9 @@ void testApp::updateObject() {
 
 void testApp::updateAll() {
     listSizes();
-    heldBandWidth = -1;  // the file's band width is fitted as if chosen
+    // The file's band width is fitted as if chosen; one no scale reaches goes to "free".
+    heldBandWidth = -1;
+    lastHeldBandWidth = 0;
     readRingParameters();
     calcTriangle();
 }

@@ -843,6 +843,29 @@ TEST_F(MakingPage, AWidthNoScaleReachesIsRefusedInWords) {
     EXPECT_LE(a.labelTexts[2].size(), RingReadout::lineLength);
 }
 
+// The same width stored for those bodies: the first ring keeps the stored scale, the list says
+// "free" and the readout why; "restore" of that file does the same.
+TEST_F(MakingPage, AStoredWidthNoScaleReachesIsRefusedAtStartAndRestore) {
+    writeSettings("<planet_0><val_0>0</val_0></planet_0><planet_1><val_0>5</val_0></planet_1>"
+                  "<planet_2><val_0>6</val_0></planet_2><PLANET_SCALE><val_0>3</val_0></PLANET_SCALE>");
+    std::ofstream(config->dataDir() + "designxml", std::ios::binary) << "<BAND_WIDTH value=\"1\" />\n";
+    testing::internal::CaptureStdout();
+    testApp& a = start();
+    testing::internal::GetCapturedStdout();
+    a.update();
+    EXPECT_EQ(a.panel.getText("BAND_WIDTH"), "free");
+    EXPECT_EQ(a.panel.getValueF("PLANET_SCALE"), 3.0f);
+    EXPECT_EQ(a.labelTexts[2].rfind("band 1 mm: ", 0), 0u) << a.labelTexts[2];
+    choose("BAND_WIDTH", "4.5");
+    ASSERT_EQ(a.panel.getText("BAND_WIDTH"), "4.5");
+    testing::internal::CaptureStdout();
+    a.panel.reloadSettings();
+    testing::internal::GetCapturedStdout();
+    a.updateAll();
+    EXPECT_EQ(a.panel.getText("BAND_WIDTH"), "free");
+    EXPECT_EQ(a.panel.getValueF("PLANET_SCALE"), 3.0f);
+}
+
 // "ring size:" in the system of "size system:", against the published tables: US sizes by
 // quarters (US 7: 0.682 in, 17.32 mm), BS 6820's letters by halves (A at 37.5 mm round, 1.25 mm a
 // letter), Japan's (n + 38) / 3 mm, Switzerland's circumference less 40. A size chosen fits the
