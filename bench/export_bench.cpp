@@ -155,6 +155,15 @@ void BM_ExportFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(false);
 
+// The program's start-up and exit alone: `--version` loads, relocates and initialises what an
+// export does and prints one line.
+void BM_CommandLineVersion(benchmark::State& state) {
+    const std::string folder = temporaryFolder();
+    runEachIteration(state, {TRIVOLUTE_PROGRAM, "--version"}, programEnvironment(folder));
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+BENCHMARK(BM_CommandLineVersion)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(false);
+
 }  // namespace
 
 BENCHMARK_MAIN();
