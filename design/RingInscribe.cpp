@@ -36,12 +36,14 @@ std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore* bo
         !InscriptionLayout::lay(text, font, height, placement.tolerance, layout, why))
         return why;
     const double before = solid.signedVolume();
-    if (!InscriptionCut::cut(solid.vertices, solid.triangles, *bore, layout, placement, why)) return why;
+    InscriptionCut::Figures figures;
+    if (!InscriptionCut::cut(solid.vertices, solid.triangles, *bore, layout, placement, why, &figures)) return why;
     out.cut = !layout.regions.empty();
     out.letterHeight = height;
     out.depth = placement.depth;
     out.area = layout.area();
     out.removedVolume = before - solid.signedVolume();
     out.thinnestStroke = layout.thinnestStroke();
+    out.outlines = std::move(figures.outlines);
     return std::string();
 }

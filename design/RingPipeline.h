@@ -58,6 +58,9 @@ struct RingInscription {
     double area = 0;                     // mm^2 of ink on the bore
     double removedVolume = 0;            // mm^3
     double thinnestStroke = 0;           // mm, the narrowest groove (see InscriptionLayout)
+    // The letters' edges on the bore, closed loops in the solid's millimetres as cut (before a
+    // cast ring's shrinkage): what the window's ring views draw of them.
+    std::vector<std::vector<ofVec3f>> outlines;
 };
 
 // Everything the chain made for one design.

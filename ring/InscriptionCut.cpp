@@ -571,6 +571,16 @@ bool InscriptionCut::cut(std::vector<ofVec3f>& vertices, std::vector<Triangle>& 
     }
     kept.insert(kept.end(), added.begin(), added.end());
     if (figures) {
+        figures->outlines.clear();
+        for (const Contour& c : outlines) {
+            std::vector<ofVec3f> loop;
+            for (const Point2& q : c) {
+                double p[3];
+                un.bore(q[0], q[1], p);
+                loop.push_back(ofVec3f(static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])));
+            }
+            figures->outlines.push_back(std::move(loop));
+        }
         figures->area = layout.area();
         figures->referenceRadius = un.referenceRadius;
         figures->boreHeight = boreHeight;

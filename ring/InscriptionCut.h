@@ -55,6 +55,10 @@ public:
         double referenceRadius = 0;  // mm: the bore's radius at the letters' middle height
         double boreHeight = 0;       // mm: the bore's least height under the letters
         int trianglesRemoved = 0, trianglesAdded = 0, verticesAdded = 0;
+        // The letters' edges where the walls meet the bore, one closed loop per outline (outers
+        // and holes), through the same points as the walls' top edges: what a view draws of
+        // the letters.
+        std::vector<std::vector<ofVec3f>> outlines;
     };
 
     // Whether layout fits a bore of boreHeight (mm, the least under the letters) and

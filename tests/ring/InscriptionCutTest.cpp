@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -209,6 +210,45 @@ TEST_F(InscriptionCutTest, LettersReadTheRightWayRoundFromTheAxis) {
         ASSERT_GT(foot, 0);
         ASSERT_GT(stem, 0);
         EXPECT_GT(footRight / foot, stemRight / stem + 0.3);
+    }
+}
+
+// The outlines a view draws are the walls' top edges: every point is a vertex the cut made on
+// the bore, one loop per outer and hole of the ink, and they read as the cut does ("L" at 0°:
+// its foot to the right, -x, of its stem, seen from the axis).
+TEST_F(InscriptionCutTest, OutlinesAreTheWallsTopEdgesOnTheBore) {
+    struct Case {
+        const char* text;
+        bool comfort;
+    };
+    for (const Case& c : {Case{"L", false}, Case{suggestion, false}, Case{"@O8B%", true}}) {
+        SCOPED_TRACE(c.text);
+        TestBand band = c.comfort ? comfortBand() : flatBand();
+        const std::size_t before = band.vertices.size();
+        const InscriptionLayout layout = lay(c.text, 2);
+        std::size_t loops = 0;
+        for (const InscriptionLayout::Region& r : layout.regions) loops += 1 + r.holes.size();
+        std::string why;
+        InscriptionCut::Figures figures;
+        ASSERT_TRUE(InscriptionCut::cut(band.vertices, band.triangles, band.bore, layout, InscriptionPlacement(),
+                                        why, &figures))
+            << why;
+        ASSERT_EQ(figures.outlines.size(), loops);
+        double footRight = 1e9, stemRight = 1e9;
+        for (const std::vector<ofVec3f>& loop : figures.outlines) {
+            ASSERT_GE(loop.size(), 3u);
+            for (const ofVec3f& p : loop) {
+                bool made = false;
+                for (std::size_t v = before; v < band.vertices.size() && !made; ++v) made = band.vertices[v] == p;
+                EXPECT_TRUE(made) << p.x << " " << p.y << " " << p.z;
+                EXPECT_NEAR(radiusOf(p), band.bore.radius(p.y), 0.005);
+                if (p.y < bandHeight / 2 - 0.6) footRight = std::min(footRight, static_cast<double>(p.x));
+                if (p.y > bandHeight / 2 + 0.6) stemRight = std::min(stemRight, static_cast<double>(p.x));
+            }
+        }
+        if (std::string(c.text) == "L") {
+            EXPECT_LT(footRight, stemRight - 0.3);
+        }
     }
 }
 
