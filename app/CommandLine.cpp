@@ -408,8 +408,8 @@ bool CommandLine::storedDesign(RingDesign& design) {
             if (given) p.set(design, ParameterTable::listValue(p, key));
         } else if (p.kind == ParameterTable::Kind::Number) {
             float number = static_cast<float>(p.get(design));
-            given = DesignDocument::takeNumber(values, p.key, static_cast<float>(p.min), static_cast<float>(p.max),
-                                               number, designName);
+            given = DesignDocument::takeNumber(values, p.key, static_cast<float>(ParameterTable::lowestStored(p)),
+                                               static_cast<float>(p.max), number, designName);
             if (given) p.set(design, number);
         } else if (p.kind == ParameterTable::Kind::Choice) {
             std::string key = p.optionNames[static_cast<std::size_t>(p.get(design))];

@@ -24,6 +24,7 @@
 #include "panel/guiTypeLabel.h"
 #include "panel/guiTypeTextDropDown.h"
 #include "panel/settings/Utf8Text.h"
+#include "ring/InscriptionText.h"
 #include "ring/RingSize.h"
 #include "ring/SizeSystems.h"
 
@@ -101,6 +102,8 @@ void testApp::setup() {
     for (int k = 0; k < 3; ++k) readoutLabels[k] = controls.readoutLabels[k];
     for (int k = 0; k < 2; ++k) skyLabels[k] = controls.skyLabels[k];
     ringSizeList = controls.ringSizeList;
+    suggestionButton = controls.suggestionButton;
+    inscriptionLabel = controls.inscriptionLabel;
     panel.showExportButton(true);
     panel.loadSettings("controlPanelxml");
     listSizes();
@@ -244,8 +247,18 @@ void testApp::mousePressed(int x, int y, int button) {
     } else if (panel.isSheetPressed()) {
         writeSheet();
     } else if (panel.selectedPanel != 0) {
+        if (suggestionButton != nullptr && suggestionButton->isPressed()) fillSuggestion();
         updateObject();
     }
+}
+
+void testApp::fillSuggestion() {
+    const RingDesign design = designFromPanel();
+    int bodies[3];
+    RingPipeline::bodiesOf(design, bodies);
+    // A change like a typed text: the release makes it one step of the history.
+    panel.setParameterValue(ParameterTable::inscriptionText().key,
+                            ParameterValue::text(InscriptionText::suggestion(design.year, design.month, design.day, bodies)));
 }
 
 void testApp::setCameraGate(int x) {
@@ -601,6 +614,8 @@ bool testApp::takeReadout() {
             readout.measured(latest.build->measure);
             for (int k = 0; k < 2; ++k) labelTexts[k] = readout.line(k);
             showReadout();
+            // The letters as cut come with the measures.
+            showInscription(*latest.build);
         }
         // The worker wakes no one: the next frame looks again.
         ofRequestRedrawIn(1.0 / 30);
@@ -609,6 +624,7 @@ bool testApp::takeReadout() {
     readoutBuild = latest.build;
     readoutPending = false;
     measuredShown = latest.number;
+    showInscription(*readoutBuild);
     readout.measured(readoutBuild->measure);
     if (!readoutBuild->verdict.empty()) {
         readout.judged(readoutBuild->facts);
@@ -691,6 +707,39 @@ void testApp::fitToBandWidth() {
     heldScale = panel.getValueF("PLANET_SCALE", 0);
     lastHeldBandWidth = width;
     bandFittedFor = design;
+}
+
+void testApp::showInscription(const RingBuild& build) {
+    ring.setLetters(build.inscription.outlines);
+    std::string text, problem;
+    if (build.design.inscription.empty()) {
+        text = "";
+    } else if (build.inscription.cut) {
+        char line[96];
+        std::snprintf(line, sizeof line, "cut %.2g mm high, %.2g mm deep", build.inscription.letterHeight,
+                      build.inscription.depth);
+        text = line;
+    } else if (!build.refusal.empty()) {
+        // The label is narrow: the refusal's last part, the words that say what fits or what to
+        // change, up to a "; " that begins a list of what is accepted.
+        const std::size_t colon = build.refusal.rfind(": ");
+        std::string shortWords = build.refusal.substr(colon == std::string::npos ? 0 : colon + 2);
+        shortWords = shortWords.substr(0, shortWords.find("; "));
+        text = "not cut: " + shortWords;
+        if (build.refusal.rfind("inscription: ", 0) == 0) problem = build.refusal;
+    } else {
+        text = "nothing to cut: no letters";
+    }
+    if (inscriptionLabel != nullptr) {
+        std::string wrapped;
+        // In the bitmap font's characters, as the readout's labels.
+        for (const std::string& line : ofxControlPanel::wrapText(Utf8Text::bitmapForm(text), inscriptionLabelWidth))
+            wrapped += (wrapped.empty() ? "" : "\n") + line;
+        inscriptionLabel->setText(wrapped);
+    }
+    // The whole reason once, at the foot of the panel, as the sky's problems are told.
+    if (!problem.empty() && problem != shownInscriptionProblem) panel.showNotice(problem, inscriptionNoticeSeconds);
+    shownInscriptionProblem = problem;
 }
 
 void testApp::fitToChosenSize() {

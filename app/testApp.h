@@ -92,6 +92,11 @@ public:
     const RingBuild& shownBuild();
     // The readout's labels from labelTexts, in the bitmap font's characters.
     void showReadout();
+    // The letters of a build in the ring views and, on "inscription", what was cut or why not
+    // (the whole reason as a notice, once per new reason); a build without a text clears both.
+    void showInscription(const RingBuild& build);
+    // "suggest from the date": the inscription's text becomes the design's suggestion.
+    void fillSuggestion();
     // A size chosen in "ring size:" sets "radius(mm):" and rebuilds the ring, or is refused
     // with the reason on the readout's last line; a size held is fitted again after any other
     // value changed.
@@ -174,6 +179,11 @@ public:
     RingReadout readout;
     ReadoutWorker readoutWorker;
     std::shared_ptr<const RingBuild> readoutBuild;  // the build the readout shows
+    guiTypeButton* suggestionButton = nullptr;
+    guiTypeLabel* inscriptionLabel = nullptr;
+    std::string shownInscriptionProblem;
+    static constexpr double inscriptionNoticeSeconds = 8.0;
+    static constexpr float inscriptionLabelWidth = 260.0f;  // pixels, within the panel's box
     bool readoutStale = true;
     bool readoutPending = false;  // handed to the worker, not yet shown
     std::uint64_t measuredShown = 0;  // the worker's number of the design whose sizes are shown

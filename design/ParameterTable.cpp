@@ -1,5 +1,6 @@
 #include "design/ParameterTable.h"
 
+#include <algorithm>
 #include <cassert>
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "ring/BoreProfile.h"
 #include "ring/InscriptionCut.h"
 #include "ring/InscriptionLayout.h"
+#include "ring/InscriptionText.h"
 #include "ring/MakingProcess.h"
 #include "ring/Metals.h"
 #include "ring/ShapeModes.h"
@@ -124,7 +126,7 @@ const std::vector<std::string>& ParameterTable::bodyOptionNames() {
 
 const std::vector<std::string>& ParameterTable::panelNames() {
     static const std::vector<std::string> names = {"planet settings", "triangle settings", "shape settings",
-                                                   "making settings", "about trivolute.app"};
+                                                   "making settings", "inscription", "about trivolute.app"};
     return names;
 }
 
@@ -183,22 +185,50 @@ const ParameterTable::Parameter& ParameterTable::tolerance() {
     return row;
 }
 
+int ParameterTable::inscriptionPanel() {
+    const std::vector<std::string>& names = panelNames();
+    return static_cast<int>(std::find(names.begin(), names.end(), "inscription") - names.begin());
+}
+
+double ParameterTable::lowestStored(const Parameter& row) { return std::min(row.min, row.defaultValue); }
+
 const std::vector<ParameterTable::Parameter>& ParameterTable::inscriptionNumbers() {
+    const int panel = inscriptionPanel();
     static const std::vector<Parameter> rows = {
-        {nullptr, -1, "letter height:", Kind::Number, false, 0, InscriptionLayout::lowestLetterHeight,
+        // A slider dragged below the lowest height is the automatic height, 0, as the stored 0 is;
+        // the command line takes 0.8 to 3 alone.
+        {"INSCRIPTION_HEIGHT", panel, "letter height:", Kind::Number, false, 0, InscriptionLayout::lowestLetterHeight,
          InscriptionLayout::highestLetterHeight, "mm", "--inscription-height", "MM",
          "capitals' height (default: band less 1 mm, at most 2)", {}, {},
          [](const RingDesign& d) -> double { return d.inscriptionHeight; },
-         [](RingDesign& d, double v) { d.inscriptionHeight = static_cast<float>(v); }},
-        {nullptr, -1, "letter depth:", Kind::Number, false, 0.3, InscriptionPlacement::shallowestDepth,
+         [](RingDesign& d, double v) {
+             d.inscriptionHeight = v < InscriptionLayout::lowestLetterHeight ? 0.0f : static_cast<float>(v);
+         },
+         true},
+        {"INSCRIPTION_DEPTH", panel, "letter depth:", Kind::Number, false, 0.3, InscriptionPlacement::shallowestDepth,
          InscriptionPlacement::deepestDepth, "mm", "--inscription-depth", "MM", "how deep it is cut", {}, {},
          [](const RingDesign& d) -> double { return d.inscriptionDepth; },
-         [](RingDesign& d, double v) { d.inscriptionDepth = static_cast<float>(v); }},
-        {nullptr, -1, "inscription angle:", Kind::Number, false, 0, -360, 360, "degrees", "--inscription-angle",
-         "DEG", "where it is centred, 0 facing Ring:front", {}, {},
+         [](RingDesign& d, double v) { d.inscriptionDepth = static_cast<float>(v); }, true},
+        {"INSCRIPTION_ANGLE", panel, "inscription angle:", Kind::Number, false, 0, -360, 360, "degrees",
+         "--inscription-angle", "DEG", "where it is centred, 0 facing Ring:front", {}, {},
          [](const RingDesign& d) -> double { return d.inscriptionAngle; },
-         [](RingDesign& d, double v) { d.inscriptionAngle = static_cast<float>(v); }},
+         [](RingDesign& d, double v) { d.inscriptionAngle = static_cast<float>(v); }, true},
     };
+    return rows;
+}
+
+const ParameterTable::Parameter& ParameterTable::inscriptionText() {
+    static const Parameter row = {"INSCRIPTION", inscriptionPanel(), "inscription:", Kind::Text, false, 0, 0,
+                                  static_cast<double>(InscriptionText::longestText), "", nullptr, nullptr,
+                                  "the text cut into the inside of the band", {}, {}, nullptr, nullptr, true, "",
+                                  [](const RingDesign& d) { return d.inscription; },
+                                  [](RingDesign& d, const std::string& t) { d.inscription = t; }};
+    return row;
+}
+
+std::vector<const ParameterTable::Parameter*> ParameterTable::inscriptionRows() {
+    std::vector<const Parameter*> rows = {&inscriptionText()};
+    for (const Parameter& p : inscriptionNumbers()) rows.push_back(&p);
     return rows;
 }
 
@@ -250,6 +280,7 @@ const std::vector<const ParameterTable::Parameter*>& ParameterTable::storedRows(
             if (p.key != nullptr) out.push_back(&p);
         for (const Parameter& p : makingChoices()) out.push_back(&p);
         out.push_back(&bandWidth());
+        for (const Parameter* p : inscriptionRows()) out.push_back(p);
         return out;
     }();
     return rows;

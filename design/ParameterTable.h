@@ -76,10 +76,20 @@ public:
 
     // --tolerance: not a control, but part of the design.
     static const Parameter& tolerance();
-    // The inscription's letter height, depth and angle: numbers of the design that
-    // controlPanelxml does not hold (--inscription-height, -depth, -angle). The height's default,
-    // 0, stands for the band's height less 1 mm, at most 2 mm.
+    // The inscription's letter height, depth and angle: numbers of the design kept in the design
+    // document, on the panel "inscription" (--inscription-height, -depth, -angle). The height's
+    // default, 0, stands for the band's height less 1 mm, at most 2 mm.
     static const std::vector<Parameter>& inscriptionNumbers();
+    // The inscription's text, kept in the design document, on the same panel; no option of its
+    // own in the table, as --inscription and --inscription-suggested are the command line's.
+    // Any text up to InscriptionText's longest: what the pipeline cannot cut it refuses, with why.
+    static const Parameter& inscriptionText();
+    // The panel "inscription": its text, then its numbers, in the order of the panel's controls.
+    static std::vector<const Parameter*> inscriptionRows();
+    static int inscriptionPanel();
+    // The lowest value a number row's control and its stored value take: its range's, or its
+    // default where that lies below (the letter height's 0, the automatic height).
+    static double lowestStored(const Parameter& row);
     // How the ring is made: its bore and dome, the process, the material, a casting's shrinkage
     // (--bore, --dome, --process, --metal, --shrinkage), on "making settings" and kept in the
     // design document.

@@ -22,7 +22,7 @@ void paleBlueOutlines() {
 // The row's control on the panel being built, with the row's label, key, default and range, in
 // the document the row names.
 void addControl(ofxControlPanel& panel, const ParameterTable::Parameter& p) {
-    const float value = static_cast<float>(p.defaultValue), lo = static_cast<float>(p.min),
+    const float value = static_cast<float>(p.defaultValue), lo = static_cast<float>(ParameterTable::lowestStored(p)),
                 hi = static_cast<float>(p.max);
     switch (p.kind) {
         case ParameterTable::Kind::Choice:
@@ -84,7 +84,8 @@ ParameterTableControls buildParameterTable(ofxControlPanel& panel, const std::st
         paleBlueOutlines();
         panel.setWhichPanel(which);
         // On "planet settings", after the day, the label that shows the date the positions are for.
-        addRows(panel, which, which == 0 ? "DATE" : nullptr);
+        // "inscription" has a button among its rows: its own loop, below.
+        if (which != ParameterTable::inscriptionPanel()) addRows(panel, which, which == 0 ? "DATE" : nullptr);
         if (which == 0) {
             // After the sky's rows: whether the plan views mark the other sky (kept in the design
             // document, not part of a ring), then the instant and the model's offset.
@@ -95,6 +96,15 @@ ParameterTableControls buildParameterTable(ofxControlPanel& panel, const std::st
         // On "making settings", after "band width:": the system "ring size:" lists its sizes in.
         if (which == ParameterTable::makingPanel && !sizeSystems.empty())
             panel.addChoice("size system:", ParameterTableControls::sizeSystemKey, sizeSystems, sizeSystems[0].key);
+        if (which == ParameterTable::inscriptionPanel()) {
+            // The text, the button that fills it with the design's own, the numbers, what was cut.
+            for (const ParameterTable::Parameter* p : ParameterTable::inscriptionRows()) {
+                addControl(panel, *p);
+                if (p == &ParameterTable::inscriptionText())
+                    controls.suggestionButton = panel.addButton(ParameterTableControls::suggestionButtonText);
+            }
+            controls.inscriptionLabel = panel.addLabel("");
+        }
         if (which != 1) continue;
         // On "triangle settings": a choice that sets "radius(mm):" (the radius is stored, the
         // choice is not), then the readout.

@@ -9,6 +9,7 @@
 #include "panel/guiTypeChoice.h"
 
 class ofxControlPanel;
+class guiTypeButton;
 class guiTypeLabel;
 class guiTypeTextDropDown;
 
@@ -24,9 +25,15 @@ struct ParameterTableControls {
     guiTypeLabel* readoutLabels[3];
     guiTypeTextDropDown* ringSizeList;
     guiTypeLabel* skyLabels[2];
+    // On "inscription", under its text: the button that fills the text with the design's
+    // suggestion; under its numbers, the label that says what the cut made of the text, or why
+    // it was refused.
+    guiTypeButton* suggestionButton;
+    guiTypeLabel* inscriptionLabel;
     static constexpr const char* otherSkyKey = "OTHER_SKY";
     static constexpr const char* otherSkyMarks = "marks";
     static constexpr const char* sizeSystemKey = "SIZE_SYSTEM";
+    static constexpr const char* suggestionButtonText = "suggest from the date";
 };
 
 // `labelTexts` fills the three readout labels of the "triangle settings" panel; `ringSizes` are

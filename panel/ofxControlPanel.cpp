@@ -38,9 +38,11 @@ constexpr float doubleClickPixels = 4.0f;
 constexpr float messageGap = 3.0f;  // below the top bar, above the foot of the box
 const simpleColor noticeColor(255, 200, 80, 255);
 
+}  // namespace
+
 // Lines no wider than `width`: a text that fits is one line; one with ": " breaks after the
 // colon when both halves fit; otherwise words go on a line while they fit.
-std::vector<std::string> wrapText(const std::string& text, float width) {
+std::vector<std::string> ofxControlPanel::wrapText(const std::string& text, float width) {
     auto fits = [&](const std::string& s) { return guiBaseObject::textWidth(s) <= width; };
     if (fits(text)) return {text};
     const std::size_t colon = text.find(": ");
@@ -79,6 +81,8 @@ std::vector<std::string> wrapText(const std::string& text, float width) {
     }
     return cut;
 }
+
+namespace {
 
 
 bool fileExists(const std::string& path) {
@@ -202,6 +206,10 @@ guiTypeSlider* ofxControlPanel::addSlider(std::string label, std::string key, fl
 guiTypeTextDropDown* ofxControlPanel::addTextDropDown(std::string label, std::string key, int defaultIndex,
                                                       std::vector<std::string> items) {
     return addControl<guiTypeTextDropDown>(true, SettingsStore::controlPanel, label, key, defaultIndex, items);
+}
+
+guiTypeButton* ofxControlPanel::addButton(std::string text) {
+    return addControl<guiTypeButton>(false, SettingsStore::controlPanel, text);
 }
 
 guiTypeLabel* ofxControlPanel::addLabel(std::string text) {

@@ -23,6 +23,7 @@
 #include "panel/ParameterValue.h"
 #include "panel/ValueTextField.h"
 #include "panel/guiBaseObject.h"
+#include "panel/guiTypeButton.h"
 #include "panel/guiTypeChoice.h"
 #include "panel/guiTypeLabel.h"
 #include "panel/guiTypePanel.h"
@@ -64,6 +65,8 @@ public:
     guiTypeTextDropDown* addTextDropDown(std::string label, std::string key, int defaultIndex,
                                          std::vector<std::string> items);
     guiTypeLabel* addLabel(std::string text);
+    // A button with no key: its owner asks whether it is pressed after each press.
+    guiTypeButton* addButton(std::string text);
     // A list with no key: neither saved nor loaded nor read by key; its owner reads and sets
     // the returned control itself.
     guiTypeTextDropDown* addUnstoredTextDropDown(std::string label, int defaultIndex,
@@ -157,6 +160,9 @@ public:
     // A message beside the save and restore buttons ("saved"), and a notice at the foot of
     // the box, each shown for `seconds` from now; an empty text removes it.
     void showStatus(const std::string& text, double seconds);
+    // A text broken into lines at spaces (after a first ": " where that makes two lines) so that
+    // each is at most width pixels in the bitmap font; a word wider than that is cut.
+    static std::vector<std::string> wrapText(const std::string& text, float width);
     void showNotice(const std::string& text, double seconds);
     // The texts as they show now: empty once their time has run out.
     std::string getStatusText() const;

@@ -29,3 +29,23 @@ void My3DObject::init(int shapeMode, float ringRadius, float ringOffsetY, float*
 void My3DObject::customDraw() {
     for (int s = 0; s < stripCount; ++s) vbos[s].draw(GL_TRIANGLE_STRIP, 0, vertexCount);
 }
+
+void My3DObject::setLetters(const std::vector<std::vector<ofVec3f>>& outlines) {
+    std::vector<ofVec3f> segments;
+    for (const std::vector<ofVec3f>& loop : outlines) {
+        for (std::size_t k = 0; k < loop.size(); ++k) {
+            segments.push_back(loop[k]);
+            segments.push_back(loop[(k + 1) % loop.size()]);
+        }
+    }
+    letterVertexCount = static_cast<int>(segments.size());
+    if (letterVertexCount > 0) {
+        letterVbo.setVertexData(segments.data(), letterVertexCount, GL_DYNAMIC_DRAW);
+    } else {
+        letterVbo.clear();
+    }
+}
+
+void My3DObject::drawLetters() const {
+    if (letterVertexCount > 0) letterVbo.draw(GL_LINES, 0, letterVertexCount);
+}

@@ -3,6 +3,8 @@
 // in vertex buffers. Owns the sweep (and through it the nine arrays) and the three buffers;
 // millimetres, y the axis of revolution. Touches no GL state beyond its own buffers.
 
+#include <vector>
+
 #include "kit/ofColor.h"
 #include "kit/ofNode.h"
 #include "kit/ofVbo.h"
@@ -27,6 +29,14 @@ public:
     // strip of vertexCount vertices. Draws nothing before the first rebuild.
     void customDraw() override;
 
+    // The inscription's letters as the file cuts them: their outlines on the bore, closed loops
+    // in the strips' millimetres, uploaded as line segments (an empty list clears them). Needs
+    // the GL context to be current.
+    void setLetters(const std::vector<std::vector<ofVec3f>>& outlines);
+    bool hasLetters() const { return letterVertexCount > 0; }
+    // The letters' segments in the current colour; nothing when there are none.
+    void drawLetters() const;
+
     int stripCount;
     ofVbo vbos[3];
     int vertexCount;
@@ -38,4 +48,6 @@ public:
 
 private:
     RingSweep sweep;
+    ofVbo letterVbo;
+    int letterVertexCount = 0;
 };

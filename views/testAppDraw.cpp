@@ -30,6 +30,7 @@ const float nearDiscRadius = 0.05f;  // astronomical units
 const float farDiscRadius = 0.5f;
 const float hollowMarkScale = 1.6f;  // the other sky's marks against the discs' radius
 const float boxSize = 50;  // millimetres
+const int letterColour[3] = {220, 100, 0};  // the inscription's outlines: orange, on the white band and the black
 
 bool isPlanView(int view) { return view == 1 || view == 2; }
 
@@ -84,6 +85,11 @@ void testApp::drawScene(int view) {
     // Foreground layer: drawing order alone decides what covers what.
     ofFill();
     glDisable(GL_DEPTH_TEST);
+    if (!isPlanView(view) && ring.hasLetters()) {
+        // The inscription's outlines on the bore, seen through the band as the section is.
+        ofSetColor(letterColour[0], letterColour[1], letterColour[2]);
+        ring.drawLetters();
+    }
     glPushMatrix();
     ofTranslate(tx, ty, 0);
     if (isPlanView(view)) {

@@ -23,6 +23,7 @@
 #include "ephemeris/Planet.h"
 #include "kit/ofConstants.h"
 #include "panel/ParameterTable.h"
+#include "panel/guiTypeButton.h"
 #include "panel/guiTypeLabel.h"
 #include "panel/guiTypeTextDropDown.h"
 #include "panel/xmlAssociation.h"
@@ -279,11 +280,9 @@ TEST_F(AppTest, UndoShowsThePanelOfTheChangeAndALockKeepsIt) {
 TEST_F(AppTest, ATypedTextIsOneUndoStep) {
     testApp& a = start();
     ofNotifyKeyModifiers(0);
-    a.panel.addPanel("design", 1, false);
-    a.panel.setWhichPanel(4);
-    guiTypeTextField* field = a.panel.addTextField("inscription:", "INSCRIPTION", "", 40);
+    auto* field = dynamic_cast<guiTypeTextField*>(a.panel.getControl("INSCRIPTION"));
     ASSERT_NE(field, nullptr);
-    a.panel.selectedPanel = 4;
+    a.panel.selectedPanel = ParameterTable::inscriptionPanel();
     a.panel.update();
     const ofRectangle box = field->getBox();
     const int x = static_cast<int>(a.panel.getAreaX() + box.x + 20);
@@ -953,4 +952,121 @@ TEST_F(AppTest, TheExportRefusesARingThatPassesThroughItselfAsTheCommandLineDoes
     EXPECT_TRUE(listDirectory(documents).empty());
     const std::string at = file.refusal.substr(std::string("the band passes through itself at ").size());
     EXPECT_EQ(a.labelTexts[2].rfind("crosses itself at " + at, 0), 0u) << a.labelTexts[2];
+}
+
+// ---------------------------------------------------------------------------------------------
+// The inscription on its panel: its text and numbers kept in the design document, the
+// suggestion by a click, and what a text the cut refuses shows.
+
+namespace {
+
+const char* const moonLanding = "20\u00B7VII\u00B71969 \u2641\u2642\u2640";  // Earth, Mars, Venus
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST_F(AppTest, TheInscriptionIsKeptInTheDesignDocumentAndReadBackByWindowAndCommandLine) {
+    testApp& a = start();
+    ASSERT_TRUE(a.panel.setParameterValue("INSCRIPTION", ParameterValue::text(moonLanding)));
+    set("INSCRIPTION_HEIGHT", 1.6f);
+    set("INSCRIPTION_DEPTH", 0.4f);
+    set("INSCRIPTION_ANGLE", 90);
+    ASSERT_TRUE(a.panel.saveSettings());
+    const std::string design = fileText(config->dataDir() + "designxml");
+    EXPECT_NE(design.find(std::string("<INSCRIPTION value=\"") + moonLanding + "\" />"), std::string::npos) << design;
+    EXPECT_NE(design.find("<INSCRIPTION_DEPTH value=\"0.4\" />"), std::string::npos) << design;
+    EXPECT_EQ(fileText(config->dataDir() + "controlPanelxml").find("INSCRIPTION"), std::string::npos)
+        << "the settings file keeps its eleven keys";
+    const RingDesign saved = a.designFromPanel();
+    EXPECT_EQ(saved.inscription, moonLanding);
+    EXPECT_FLOAT_EQ(saved.inscriptionHeight, 1.6f);
+    EXPECT_FLOAT_EQ(saved.inscriptionDepth, 0.4f);
+    EXPECT_FLOAT_EQ(saved.inscriptionAngle, 90);
+
+    // A new start reads them back, and the command line reads the same design from the files.
+    app.reset();
+    testApp& again = start();
+    EXPECT_EQ(again.designFromPanel(), saved);
+    CommandLine line;
+    ASSERT_TRUE(line.parse(std::vector<std::string>{"--info"}));
+    RingDesign stored;
+    ASSERT_TRUE(line.storedDesign(stored)) << line.error();
+    EXPECT_EQ(stored, saved);
+}
+
+// The height's slider starts at 0, the automatic height, which the stored 0 is too; a drag below
+// the lowest letters (0.8 mm) is the automatic height, not letters the cut would refuse.
+TEST_F(AppTest, TheLetterHeightBelowTheLowestIsTheAutomaticOne) {
+    testApp& a = start();
+    EXPECT_EQ(a.designFromPanel().inscriptionHeight, 0);
+    for (const float dragged : {0.0f, 0.5f, 0.79f}) {
+        set("INSCRIPTION_HEIGHT", dragged);
+        EXPECT_EQ(a.designFromPanel().inscriptionHeight, 0) << dragged;
+    }
+    set("INSCRIPTION_HEIGHT", 0.8f);
+    EXPECT_FLOAT_EQ(a.designFromPanel().inscriptionHeight, 0.8f);
+}
+
+TEST_F(AppTest, TheSuggestionButtonFillsTheTextAndUndoTakesItBack) {
+    writeSettings(
+        "<YEAR><val_0>1969</val_0></YEAR><MONTH><val_0>7</val_0></MONTH><DATE><val_0>20</val_0></DATE>"
+        "<planet_0><val_0>3</val_0></planet_0><planet_1><val_0>4</val_0></planet_1>"
+        "<planet_2><val_0>2</val_0></planet_2>");
+    testApp& a = start();
+    ofNotifyKeyModifiers(0);
+    ASSERT_NE(a.suggestionButton, nullptr);
+    a.panel.selectedPanel = ParameterTable::inscriptionPanel();
+    a.panel.update();
+    const ofRectangle box = a.suggestionButton->getBoundingBox();
+    const int x = static_cast<int>(a.panel.getAreaX() + box.x + 20);
+    const int y = static_cast<int>(a.panel.getAreaY() + box.y + box.height / 2);
+    a.mousePressed(x, y, 0);
+    a.mouseReleased(x, y, 0);
+    EXPECT_EQ(a.panel.getText("INSCRIPTION"), moonLanding);
+    EXPECT_EQ(a.designFromPanel().inscription, moonLanding);
+
+    a.undoChange();
+    EXPECT_EQ(a.panel.getText("INSCRIPTION"), "");
+    a.redoChange();
+    EXPECT_EQ(a.panel.getText("INSCRIPTION"), moonLanding);
+
+    // A locked panel takes no press: the text stays.
+    a.undoChange();
+    a.panel.getPanels()[static_cast<std::size_t>(ParameterTable::inscriptionPanel())]->setLocked(true);
+    a.mousePressed(x, y, 0);
+    a.mouseReleased(x, y, 0);
+    EXPECT_EQ(a.panel.getText("INSCRIPTION"), "");
+}
+
+// A text the cut refuses: the label under the inscription's rows says what fits in short, the
+// notice gives the whole reason, and the window's export writes nothing.
+TEST_F(AppTest, ARefusedTextSaysWhyOnItsPanelAndIsNotExported) {
+    struct Case {
+        const char* text;
+        const char* labelHas;
+    };
+    const Case cases[] = {
+        {"ring \u00A9", "\"\xA9\""},  // a character outside the set, in the label's Latin-1
+        {"LOVE", "bore"},               // the ring's inside as drawn takes no letters
+    };
+    testApp& a = start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(a.panel.setParameterValue("INSCRIPTION", ParameterValue::text(c.text)));
+        a.valueChangedByUser();
+        a.update();
+        a.shownBuild();  // the readout's worker done with this design
+        ASSERT_NE(a.inscriptionLabel, nullptr);
+        const std::string label = a.inscriptionLabel->getName();
+        EXPECT_EQ(label.rfind("not cut: ", 0), 0u) << label;
+        EXPECT_NE(label.find(c.labelHas), std::string::npos) << label;
+        const std::string notice = a.panel.getNoticeText();
+        EXPECT_EQ(notice.rfind("inscription: ", 0), 0u) << notice;
+        EXPECT_FALSE(a.ring.hasLetters());
+        EXPECT_EQ(a.exportRing(), "not exported: " + notice);
+    }
 }

@@ -19,6 +19,7 @@
 #include "tests/e2e/ProgramFolders.h"
 #include "tests/e2e/SettingsFile.h"
 #include "tests/support/DirectoryListing.h"
+#include "tests/support/DesignDefaults.h"
 #include "tests/support/DesignedCorner.h"
 #include "tests/support/MeshFiles.h"
 #include "views/RingPicture.h"
@@ -277,10 +278,7 @@ TEST_F(CommandLine, ASettingsFileThatCannotBeUsedIsRefused) {
     ASSERT_EQ(::mkdir((config + "/trivolute").c_str(), 0700), 0);
     settings::writeFile(config + "/trivolute/controlPanelxml", damaged);
     // The design document beside it whole: the damage is the settings file's alone.
-    settings::writeFile(config + "/trivolute/designxml",
-                        "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n"
-                        "<BORE value=\"as-drawn\" />\n<DOME value=\"0.3\" />\n<PROCESS value=\"cast\" />\n"
-                        "<METAL value=\"sterling-silver\" />\n<SHRINKAGE value=\"0\" />\n<BAND_WIDTH value=\"free\" />\n");
+    settings::writeFile(config + "/trivolute/designxml", testing_support::designDefaults);
     const Outcome stored = run({"--info"});
     EXPECT_EQ(stored.status, 0) << stored.err;
     EXPECT_EQ(stored.err, "OF: OF_LOG_WARNING: Could not read all of " + config +

@@ -20,6 +20,7 @@
 #include "tests/e2e/E2eFixture.h"
 #include "tests/e2e/PanelLayout.h"
 #include "tests/e2e/SettingsFile.h"
+#include "tests/support/DesignDefaults.h"
 
 namespace {
 
@@ -287,12 +288,7 @@ TEST_P(DamagedSettings, StartsShowsTheRightValuesAndSavesAValidFile) {
     const std::string path = s.settingsPath();
     ASSERT_EQ(mkdir(s.dataDir().c_str(), 0755), 0);
     // The design document beside it whole: these cases damage the settings file alone.
-    settings::writeFile(s.dataDir() + "/designxml",
-                        "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n"
-                        "<OTHER_SKY value=\"hidden\" />\n"
-               "<BORE value=\"as-drawn\" />\n<DOME value=\"0.3\" />\n<PROCESS value=\"cast\" />\n"
-               "<METAL value=\"sterling-silver\" />\n<SHRINKAGE value=\"0\" />\n<BAND_WIDTH value=\"free\" />\n"
-               "<SIZE_SYSTEM value=\"iso\" />\n");
+    settings::writeFile(s.dataDir() + "/designxml", testing_support::designDefaults);
     switch (c.place) {
         case Place::File:
             settings::writeFile(path, c.bytes);

@@ -43,7 +43,7 @@ constexpr Point exportButton{boxX + boxW - 10 - 60 + 30, boxY + 26 + 6};
 inline Rect exportButtonArea() { return Rect(boxX + boxW - 10 - 60, boxY + 26, 60, 13); }
 // Tab i: 25 by 10 cells starting at (box x + 10, box y + 30).
 constexpr Point tab(int i) { return Point{boxX + 10 + 25 * i + 12, boxY + 30 + 5}; }
-enum Tab { planetSettings = 0, triangleSettings = 1, shapeSettings = 2, about = 3 };
+enum Tab { planetSettings = 0, triangleSettings = 1, shapeSettings = 2, makingSettings = 3, inscription = 4, about = 5 };
 
 // The message under the buttons ("saved"): from the save button's left edge to the "export"
 // button, between the top bar and the panel.

@@ -275,9 +275,9 @@ TEST_F(PanelKeys, ValuesRoundTripAndUnsavedChangesShow) {
     // A file that is not there leaves the defaults, and they count as loaded.
     panel.loadSettings("/nonexistent-trivolute-dir/controlPanelxml");
     const PanelValues start = panel.getValues();
-    // The settings file's eleven and the design document's ten: the sky's four, how the ring is
-    // made (five) and its band width.
-    ASSERT_EQ(start.size(), 21u);
+    // The settings file's eleven and the design document's fourteen: the sky's four, how the ring
+    // is made (five) and its band width, and the inscription's four.
+    ASSERT_EQ(start.size(), 25u);
     EXPECT_FALSE(panel.hasUnsavedChanges()) << "nothing changed since loading";
     control("YEAR")->setValue(1969);
     EXPECT_TRUE(panel.hasUnsavedChanges());

@@ -10,6 +10,7 @@
 #include "panel/ParameterTable.h"
 #include "ring/ShapeModes.h"
 #include "panel/guiColor.h"
+#include "panel/guiTypeButton.h"
 #include "panel/guiTypeChoice.h"
 #include "panel/guiTypeTextDropDown.h"
 #include "panel/guiTypeTextField.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-enum class Kind { IntSlider, FloatSlider, List, Label, Choice, Text };
+enum class Kind { IntSlider, FloatSlider, List, Label, Choice, Text, Button };
 
 struct Row {
     int panel;
@@ -64,8 +65,17 @@ const Row table[] = {
     {3, Kind::FloatSlider, "shrinkage:", "SHRINKAGE", 0, 0, 3},
     {3, Kind::Choice, "band width:", "BAND_WIDTH", 0, 0, 23, "free"},
     {3, Kind::Choice, "size system:", "SIZE_SYSTEM", 0, 0, 4, "iso"},
-    {4, Kind::Label, "icon design: trivolute", "", 0, 0, 0},
-    {4, Kind::Label, "developper: trivolute project", "", 0, 0, 0},
+    // The inscription, kept in the design document: its text, the button that fills it with the
+    // design's own, its letters' height (0, the automatic one, to 3 mm), depth and angle, and
+    // the label that says what was cut.
+    {4, Kind::Text, "inscription:", "INSCRIPTION", 0, 0, 0, ""},
+    {4, Kind::Button, "suggest from the date", "", 0, 0, 0},
+    {4, Kind::FloatSlider, "letter height:", "INSCRIPTION_HEIGHT", 0, 0, 3},
+    {4, Kind::FloatSlider, "letter depth:", "INSCRIPTION_DEPTH", 0.3f, 0.1f, 0.5f},
+    {4, Kind::FloatSlider, "inscription angle:", "INSCRIPTION_ANGLE", 0, -360, 360},
+    {4, Kind::Label, "", "", 0, 0, 0},
+    {5, Kind::Label, "icon design: trivolute", "", 0, 0, 0},
+    {5, Kind::Label, "developper: trivolute project", "", 0, 0, 0},
 };
 
 const std::vector<std::string> bodyItems = {"Sun",     "Marcury", "Venus",  "Earth",  "Mars",
@@ -103,9 +113,9 @@ TEST_F(ParameterTable, ContainerAndPanels) {
     EXPECT_FLOAT_EQ(b.height, 618);
 
     const char* titles[] = {"planet settings", "triangle settings", "shape settings", "making settings",
-                            "about trivolute.app"};
-    ASSERT_EQ(panel.getPanels().size(), 5u);
-    for (int i = 0; i < 5; i++) {
+                            "inscription", "about trivolute.app"};
+    ASSERT_EQ(panel.getPanels().size(), 6u);
+    for (int i = 0; i < 6; i++) {
         SCOPED_TRACE(i);
         const guiTypePanel* p = panel.getPanels()[static_cast<size_t>(i)];
         EXPECT_EQ(p->getName(), titles[i]);
@@ -114,13 +124,13 @@ TEST_F(ParameterTable, ContainerAndPanels) {
     }
     // Building shows the first panel and leaves the last one as the target.
     EXPECT_EQ(panel.selectedPanel, 0);
-    EXPECT_EQ(panel.currentPanel, 4);
+    EXPECT_EQ(panel.currentPanel, 5);
 }
 
 TEST_F(ParameterTable, EveryControlWithItsKindLabelKeyDefaultAndRange) {
     std::vector<const guiBaseObject*> controls;
     std::vector<int> panelOf;
-    for (int i = 0; i < 5; i++) {
+    for (int i = 0; i < 6; i++) {
         for (const guiBaseObject* e : panel.getPanels()[static_cast<size_t>(i)]->getElements()) {
             controls.push_back(e);
             panelOf.push_back(i);
@@ -180,6 +190,15 @@ TEST_F(ParameterTable, EveryControlWithItsKindLabelKeyDefaultAndRange) {
                 if (r.panel == 0 && i > 3) {
                     EXPECT_EQ(c, built.skyLabels[i - 11]);
                 }
+                if (r.panel == 4) {
+                    EXPECT_EQ(c, built.inscriptionLabel);
+                }
+                EXPECT_EQ(c->getNumValues(), 0);
+                continue;
+            case Kind::Button:
+                EXPECT_NE(dynamic_cast<const guiTypeButton*>(c), nullptr);
+                EXPECT_EQ(c, built.suggestionButton);
+                EXPECT_EQ(c->getXmlName(), "");
                 EXPECT_EQ(c->getNumValues(), 0);
                 continue;
             case Kind::Choice:
@@ -275,12 +294,13 @@ TEST_F(ParameterTable, ALongSizeListOpensInColumns) {
 }
 
 TEST_F(ParameterTable, AssociationsFollowTheOrderOfTheControls) {
-    // The settings file keeps its eleven; the sky's four and the making page's seven are the
-    // design document's.
+    // The settings file keeps its eleven; the sky's four, the making page's seven and the
+    // inscription's four are the design document's.
     const char* keys[] = {"YEAR",       "MONTH",      "DATE",       "planet_0", "planet_1", "planet_2",
                           "SKY",        "TIME",       "ZONE",       "OTHER_SKY", "PLANET_SCALE", "C_X",
                           "shape_mode", "WAVE_CYCLE", "WAVE_WIDTH", "BORE",     "DOME",     "PROCESS",
-                          "METAL",      "SHRINKAGE",  "BAND_WIDTH", "SIZE_SYSTEM"};
+                          "METAL",      "SHRINKAGE",  "BAND_WIDTH", "SIZE_SYSTEM", "INSCRIPTION",
+                          "INSCRIPTION_HEIGHT", "INSCRIPTION_DEPTH", "INSCRIPTION_ANGLE"};
     const std::vector<xmlAssociation>& a = panel.getAssociations();
     ASSERT_EQ(a.size(), std::size(keys));
     for (size_t i = 0; i < a.size(); i++) {
@@ -336,7 +356,7 @@ TEST_F(ParameterTable, OutlinesPaleBlueAfterTheColourStep) {
     EXPECT_EQ(panel.getPanels()[0]->outlineColor.getColor(), normal);
     EXPECT_EQ(panel.getPanels()[0]->outlineColor.getSelectedColor(), selected);
     // Everything after it: pale blue in both states.
-    for (int i = 0; i < 5; i++) {
+    for (int i = 0; i < 6; i++) {
         const guiTypePanel* p = panel.getPanels()[static_cast<size_t>(i)];
         if (i > 0) {
             EXPECT_EQ(p->outlineColor.getColor(), paleBlue) << i;

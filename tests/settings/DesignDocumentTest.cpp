@@ -16,6 +16,8 @@
 #include "panel/ParameterTable.h"
 #include "panel/guiColor.h"
 #include "panel/ofxControlPanel.h"
+#include "tests/support/DesignDefaults.h"
+#include "tests/support/DesignDefaults.h"
 #include "tests/support/TempConfigDir.h"
 
 namespace {
@@ -38,13 +40,16 @@ const std::string allDefaults =
     "<WAVE_WIDTH>\n    <val_0>3.000000</val_0>\n</WAVE_WIDTH>\n";
 
 // The program's own design values (the sky, the time, its zone, the plan views' marks, how the
-// ring is made and its band width), then the three of this test's page.
-const std::string skyDefaults =
-    "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n<OTHER_SKY value=\"hidden\" />\n"
-    "<BORE value=\"as-drawn\" />\n<DOME value=\"0.3\" />\n<PROCESS value=\"cast\" />\n"
-    "<METAL value=\"sterling-silver\" />\n<SHRINKAGE value=\"0\" />\n<BAND_WIDTH value=\"free\" />\n";
+// ring is made and its band width, the inscription), then the three of this test's page. The
+// panel here is built without the size systems, so its list is not among them.
+const std::string skyDefaults = [] {
+    std::string values = testing_support::designDefaults;
+    const std::string sizeSystem = "<SIZE_SYSTEM value=\"iso\" />\n";
+    values.erase(values.find(sizeSystem), sizeSystem.size());
+    return values;
+}();
 const std::string designDefaults =
-    skyDefaults + "<INSCRIPTION value=\"\" />\n<PROFILE value=\"as-drawn\" />\n<DEPTH value=\"0.3\" />\n";
+    skyDefaults + "<NOTE value=\"\" />\n<PROFILE value=\"as-drawn\" />\n<DEPTH value=\"0.3\" />\n";
 
 const std::string earth = "\xE2\x99\x81";  // U+2641
 
@@ -61,9 +66,10 @@ struct DesignPanel {
         setDefaultGuiColors();
         const std::string labels[3];
         buildParameterTable(panel, labels);
+        const int page = static_cast<int>(panel.getPanels().size());
         panel.addPanel("design", 1, false);
-        panel.setWhichPanel(5);
-        panel.addTextField("inscription:", "INSCRIPTION", "", 40);
+        panel.setWhichPanel(page);
+        panel.addTextField("note:", "NOTE", "", 40);
         panel.addChoice("profile:", "PROFILE", {{"as-drawn", "as drawn"}, {"flat", ""}, {"comfort", ""}}, "as-drawn");
         panel.addDesignSlider("depth(mm):", "DEPTH", 0.3f, 0.1f, 0.5f, false);
         panel.update();
@@ -102,13 +108,13 @@ TEST_F(DesignSettings, SaveWritesBothFilesAndTheSettingsFileKeepsItsBytes) {
     EXPECT_EQ(readFile("controlPanelxml"), allDefaults) << "the eleven keys alone, as before";
     EXPECT_EQ(readFile("designxml"), designDefaults);
 
-    p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("20 VII 1969"));
+    p.panel.setParameterValue("NOTE", ParameterValue::text("20 VII 1969"));
     p.panel.setParameterValue("PROFILE", ParameterValue::choice("comfort"));
     p.panel.setParameterValue("DEPTH", ParameterValue(0.25f));
     p.panel.setParameterValue("YEAR", ParameterValue(1969.0f));
     ASSERT_TRUE(p.panel.saveSettings());
     EXPECT_EQ(readFile("controlPanelxml"), key("YEAR", "1969.000000") + allDefaults.substr(key("YEAR", "2000.000000").size()));
-    EXPECT_EQ(readFile("designxml"), skyDefaults + "<INSCRIPTION value=\"20 VII 1969\" />\n<PROFILE value=\"comfort\" />\n"
+    EXPECT_EQ(readFile("designxml"), skyDefaults + "<NOTE value=\"20 VII 1969\" />\n<PROFILE value=\"comfort\" />\n"
                                                    "<DEPTH value=\"0.25\" />\n");
 
     // A panel without design controls writes no design document.
@@ -128,20 +134,20 @@ TEST_F(DesignSettings, SaveWritesBothFilesAndTheSettingsFileKeepsItsBytes) {
 // values in it.
 TEST_F(DesignSettings, ASaveOfALoadedDocumentWritesTheNewValues) {
     writeFile("designxml", "<!-- mine -->\n" + skyDefaults +
-                               "<INSCRIPTION value=\"old\" />\n<PROFILE value=\"flat\" />\n<DEPTH value=\"0.2\" />\n");
+                               "<NOTE value=\"old\" />\n<PROFILE value=\"flat\" />\n<DEPTH value=\"0.2\" />\n");
     DesignPanel p;
     EXPECT_EQ(load(p), "");
-    p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("new"));
+    p.panel.setParameterValue("NOTE", ParameterValue::text("new"));
     p.panel.setParameterValue("PROFILE", ParameterValue::choice("comfort"));
     ASSERT_TRUE(p.panel.saveSettings());
     const std::string saved = readFile("designxml");
-    EXPECT_NE(saved.find("<INSCRIPTION value=\"new\" />"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<NOTE value=\"new\" />"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<PROFILE value=\"comfort\" />"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<DEPTH value=\"0.2\" />"), std::string::npos) << saved;
     EXPECT_EQ(saved.rfind("<!-- mine -->\n", 0), 0u) << "the user's comment stays";
     DesignPanel q;
     EXPECT_EQ(load(q), "");
-    EXPECT_EQ(q.panel.getText("INSCRIPTION"), "new");
+    EXPECT_EQ(q.panel.getText("NOTE"), "new");
     EXPECT_EQ(q.panel.getText("PROFILE"), "comfort");
 }
 
@@ -162,7 +168,7 @@ TEST_F(DesignSettings, TextsComeBackAsTyped) {
         {
             DesignPanel p;
             p.panel.loadSettings("controlPanelxml");
-            ASSERT_TRUE(p.panel.setParameterValue("INSCRIPTION", ParameterValue::text(text)));
+            ASSERT_TRUE(p.panel.setParameterValue("NOTE", ParameterValue::text(text)));
             ASSERT_TRUE(p.panel.saveSettings());
             std::ifstream in(own.dataDir() + "designxml", std::ios::binary);
             firstWrite.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -171,7 +177,7 @@ TEST_F(DesignSettings, TextsComeBackAsTyped) {
         testing::internal::CaptureStdout();
         q.panel.loadSettings("controlPanelxml");
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        EXPECT_EQ(q.panel.getText("INSCRIPTION"), text);
+        EXPECT_EQ(q.panel.getText("NOTE"), text);
         EXPECT_FALSE(q.panel.hasUnsavedChanges());
         ASSERT_TRUE(q.panel.saveSettings());
         std::ifstream in(own.dataDir() + "designxml", std::ios::binary);
@@ -223,8 +229,8 @@ TEST_F(DesignSettings, ValuesItsControlsCannotTakeAreNamed) {
          file + ": DEPTH of 2 is outside 0.1 to 0.5: clamped to 0.5", "", "as-drawn", 0.5f},
         {"a choice of no item", "<PROFILE value=\"domed\" />\n",
          file + ": PROFILE of \"domed\" is none of as-drawn, flat, comfort: kept at as-drawn", "", "as-drawn", 0.3f},
-        {"a text too long", "<INSCRIPTION value=\"" + repeated("ab", 25) + "\" />\n",
-         file + ": INSCRIPTION is longer than 40 characters: cut to \"" + repeated("ab", 20) + "\"",
+        {"a text too long", "<NOTE value=\"" + repeated("ab", 25) + "\" />\n",
+         file + ": NOTE is longer than 40 characters: cut to \"" + repeated("ab", 20) + "\"",
          repeated("ab", 20), "as-drawn", 0.3f},
     };
     for (const Case& c : cases) {
@@ -233,7 +239,7 @@ TEST_F(DesignSettings, ValuesItsControlsCannotTakeAreNamed) {
         writeFile("designxml", c.bytes + whole);  // the first of each name is the one read
         DesignPanel p;
         EXPECT_EQ(load(p), "OF: OF_LOG_WARNING: " + c.warning + "\n");
-        EXPECT_EQ(p.panel.getText("INSCRIPTION"), c.inscription);
+        EXPECT_EQ(p.panel.getText("NOTE"), c.inscription);
         EXPECT_EQ(p.panel.getText("PROFILE"), c.bore);
         EXPECT_FLOAT_EQ(p.panel.getValueF("DEPTH"), c.depth);
     }
@@ -244,7 +250,8 @@ TEST_F(DesignSettings, AMissingDesignDocumentCostsOnlyItsOwnValues) {
     DesignPanel p;
     EXPECT_EQ(load(p), "OF: OF_LOG_WARNING: " + path("designxml") +
                            " is missing: SKY, TIME, ZONE, OTHER_SKY, BORE, DOME, PROCESS, METAL, SHRINKAGE, BAND_WIDTH, "
-                           "INSCRIPTION, PROFILE, DEPTH keep their values\n");
+                           "INSCRIPTION, INSCRIPTION_HEIGHT, INSCRIPTION_DEPTH, INSCRIPTION_ANGLE, NOTE, PROFILE, DEPTH "
+                           "keep their values\n");
     EXPECT_EQ(p.panel.getValueI("YEAR"), 1969);
     EXPECT_EQ(p.panel.getText("PROFILE"), "as-drawn");
     EXPECT_FALSE(p.panel.hasUnsavedChanges());
@@ -264,11 +271,11 @@ TEST_F(DesignSettings, ADamagedDesignDocumentLeavesTheSettingsFileValues) {
         std::string bytes;
         std::string inscription, bore;  // what was read before the fault
     } cases[] = {
-        {"cut short", "<INSCRIPTION value=\"kept\" />\n<PROFILE value=\"fl", "kept", "as-drawn"},
-        {"an unclosed element", "<INSCRIPTION value=\"kept\" />\n<PROFILE value=\"flat\">\n", "kept", "flat"},
-        {"nested 100 deep", "<INSCRIPTION value=\"lost\" />\n" + repeated("<a>", 100) + repeated("</a>", 100), "",
+        {"cut short", "<NOTE value=\"kept\" />\n<PROFILE value=\"fl", "kept", "as-drawn"},
+        {"an unclosed element", "<NOTE value=\"kept\" />\n<PROFILE value=\"flat\">\n", "kept", "flat"},
+        {"nested 100 deep", "<NOTE value=\"lost\" />\n" + repeated("<a>", 100) + repeated("</a>", 100), "",
          "as-drawn"},
-        {"a reference to no character", "<INSCRIPTION value=\"&#x110000;\" />\n", "", "as-drawn"},
+        {"a reference to no character", "<NOTE value=\"&#x110000;\" />\n", "", "as-drawn"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,7 +292,7 @@ TEST_F(DesignSettings, ADamagedDesignDocumentLeavesTheSettingsFileValues) {
         EXPECT_EQ(out.find("controlPanelxml"), std::string::npos) << out;
         EXPECT_EQ(p.panel.getValueI("YEAR"), 1969);
         EXPECT_FLOAT_EQ(p.panel.getValueF("C_X"), 12.0f);
-        EXPECT_EQ(p.panel.getText("INSCRIPTION"), c.inscription);
+        EXPECT_EQ(p.panel.getText("NOTE"), c.inscription);
         EXPECT_EQ(p.panel.getText("PROFILE"), c.bore);
 
         testing::internal::CaptureStdout();
@@ -306,7 +313,7 @@ TEST_F(DesignSettings, ADamagedDesignDocumentLeavesTheSettingsFileValues) {
 // settings file's.
 TEST_F(DesignSettings, EachDocumentGivesOnlyItsOwnKeys) {
     writeFile("controlPanelxml", key("DEPTH", "0.450000") + key("YEAR", "1969.000000"));
-    writeFile("designxml", skyDefaults + "<YEAR value=\"1950\" />\n<PROFILE value=\"flat\" />\n<INSCRIPTION value=\"\" />\n");
+    writeFile("designxml", skyDefaults + "<YEAR value=\"1950\" />\n<PROFILE value=\"flat\" />\n<NOTE value=\"\" />\n");
     DesignPanel p;
     EXPECT_EQ(load(p), "OF: OF_LOG_WARNING: " + path("designxml") + " does not give DEPTH: it keeps its value\n");
     EXPECT_FLOAT_EQ(p.panel.getValueF("DEPTH"), 0.3f);
@@ -316,20 +323,20 @@ TEST_F(DesignSettings, EachDocumentGivesOnlyItsOwnKeys) {
 TEST_F(DesignSettings, ADamagedSettingsFileLeavesTheDesignValues) {
     writeFile("controlPanelxml", key("YEAR", "1969.000000") + repeated("<a>", 100) + repeated("</a>", 100));
     writeFile("designxml",
-              skyDefaults + "<PROFILE value=\"comfort\" />\n<INSCRIPTION value=\"ok\" />\n<DEPTH value=\"0.2\" />\n");
+              skyDefaults + "<PROFILE value=\"comfort\" />\n<NOTE value=\"ok\" />\n<DEPTH value=\"0.2\" />\n");
     DesignPanel p;
     const std::string out = load(p);
     EXPECT_EQ(out.find("designxml"), std::string::npos) << out;
     EXPECT_EQ(p.panel.getValueI("YEAR"), 2000);
     EXPECT_EQ(p.panel.getText("PROFILE"), "comfort");
-    EXPECT_EQ(p.panel.getText("INSCRIPTION"), "ok");
+    EXPECT_EQ(p.panel.getText("NOTE"), "ok");
 }
 
 TEST_F(DesignSettings, UnsavedChangesCoverBothDocuments) {
     DesignPanel p;
     load(p);
     EXPECT_FALSE(p.panel.hasUnsavedChanges());
-    p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("a"));
+    p.panel.setParameterValue("NOTE", ParameterValue::text("a"));
     EXPECT_TRUE(p.panel.hasUnsavedChanges()) << "a text";
     ASSERT_TRUE(p.panel.saveSettings());
     EXPECT_FALSE(p.panel.hasUnsavedChanges());
@@ -361,25 +368,25 @@ TEST_F(DesignSettings, UnsavedChangesCoverBothDocuments) {
 TEST_F(DesignSettings, RestoreReadsBothFilesEachOnItsOwn) {
     DesignPanel p;
     load(p);
-    p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("saved"));
+    p.panel.setParameterValue("NOTE", ParameterValue::text("saved"));
     p.panel.setParameterValue("YEAR", ParameterValue(1969.0f));
     ASSERT_TRUE(p.panel.saveSettings());
-    p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("changed"));
+    p.panel.setParameterValue("NOTE", ParameterValue::text("changed"));
     p.panel.setParameterValue("YEAR", ParameterValue(1970.0f));
     p.panel.reloadSettings();
-    EXPECT_EQ(p.panel.getText("INSCRIPTION"), "saved");
+    EXPECT_EQ(p.panel.getText("NOTE"), "saved");
     EXPECT_EQ(p.panel.getValueI("YEAR"), 1969);
     EXPECT_FALSE(p.panel.hasUnsavedChanges());
 
     // The design document gone: restore takes the settings file and leaves the design values.
-    p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("changed"));
+    p.panel.setParameterValue("NOTE", ParameterValue::text("changed"));
     p.panel.setParameterValue("YEAR", ParameterValue(1970.0f));
     std::filesystem::remove(path("designxml"));
     testing::internal::CaptureStderr();
     p.panel.reloadSettings();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "OF: OF_LOG_ERROR: Could not load designxml.\n");
     EXPECT_EQ(p.panel.getValueI("YEAR"), 1969);
-    EXPECT_EQ(p.panel.getText("INSCRIPTION"), "changed");
+    EXPECT_EQ(p.panel.getText("NOTE"), "changed");
     EXPECT_TRUE(p.panel.hasUnsavedChanges());
 }
 
@@ -391,22 +398,24 @@ TEST_F(DesignSettings, SaveWritesBackEveryByteOfTheDesignDocumentButItsValues) {
     const std::string sky =
         "<SKY value=\"model\" />\r\n<TIME value=\"00:00\" />\r\n<ZONE value=\"UTC\" />\r\n<OTHER_SKY value=\"hidden\" />\r\n"
         "<BORE value=\"as-drawn\" />\r\n<DOME value=\"0.3\" />\r\n<PROCESS value=\"cast\" />\r\n"
-        "<METAL value=\"sterling-silver\" />\r\n<SHRINKAGE value=\"0\" />\r\n<BAND_WIDTH value=\"free\" />\r\n";
+        "<METAL value=\"sterling-silver\" />\r\n<SHRINKAGE value=\"0\" />\r\n<BAND_WIDTH value=\"free\" />\r\n"
+        "<INSCRIPTION value=\"\" />\r\n<INSCRIPTION_HEIGHT value=\"0\" />\r\n<INSCRIPTION_DEPTH value=\"0.3\" />\r\n"
+        "<INSCRIPTION_ANGLE value=\"0\" />\r\n";
     const std::string before =
-        "<!-- caf\xE9, written by hand -->\r\n" + sky + "<INSCRIPTION   value='old'/>\r\n<PROFILE value=\"flat\" note=\"x\">"
+        "<!-- caf\xE9, written by hand -->\r\n" + sky + "<NOTE   value='old'/>\r\n<PROFILE value=\"flat\" note=\"x\">"
         "<why>&#233;</why></PROFILE>\r\n";
     writeFile("designxml", before);
     DesignPanel p;
     load(p);
-    p.panel.setParameterValue("INSCRIPTION", ParameterValue::text("20 VII 1969"));
+    p.panel.setParameterValue("NOTE", ParameterValue::text("20 VII 1969"));
     p.panel.setParameterValue("PROFILE", ParameterValue::choice("comfort"));
     ASSERT_TRUE(p.panel.saveSettings());
     EXPECT_EQ(readFile("designxml"),
-              "<!-- caf\xE9, written by hand -->\r\n" + sky + "<INSCRIPTION   value=\"20 VII 1969\"/>\r\n<PROFILE value=\"comfort\" "
+              "<!-- caf\xE9, written by hand -->\r\n" + sky + "<NOTE   value=\"20 VII 1969\"/>\r\n<PROFILE value=\"comfort\" "
               "note=\"x\"><why>&#233;</why></PROFILE>\r\n<DEPTH value=\"0.3\" />\r\n");
     EXPECT_FALSE(std::filesystem::exists(path("designxml.refused")));
 
     DesignPanel next;
     load(next);
-    EXPECT_EQ(next.panel.getParameterValue("INSCRIPTION").str(), "20 VII 1969");
+    EXPECT_EQ(next.panel.getParameterValue("NOTE").str(), "20 VII 1969");
 }

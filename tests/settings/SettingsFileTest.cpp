@@ -17,6 +17,7 @@
 #include "panel/ParameterTable.h"
 #include "panel/guiColor.h"
 #include "panel/ofxControlPanel.h"
+#include "tests/support/DesignDefaults.h"
 #include "tests/support/TempConfigDir.h"
 
 namespace {
@@ -98,11 +99,7 @@ protected:
         std::ofstream(settingsPath(name), std::ios::binary) << bytes;
         if (name == "controlPanelxml" && !std::filesystem::exists(settingsPath("designxml"))) {
             std::ofstream(settingsPath("designxml"), std::ios::binary)
-                << "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n"
-                   "<OTHER_SKY value=\"hidden\" />\n"
-               "<BORE value=\"as-drawn\" />\n<DOME value=\"0.3\" />\n<PROCESS value=\"cast\" />\n"
-               "<METAL value=\"sterling-silver\" />\n<SHRINKAGE value=\"0\" />\n<BAND_WIDTH value=\"free\" />\n"
-               "<SIZE_SYSTEM value=\"iso\" />\n";
+                << testing_support::designDefaults;
         }
     }
 
@@ -549,11 +546,7 @@ TEST_F(SettingsFile, FileReadUpToAFaultIsKeptBeforeTheSaveWrites) {
         std::ofstream(path, std::ios::binary) << c.bytes;
         // The design document beside it whole: the case is the settings file's.
         std::ofstream(own.dataDir() + "designxml", std::ios::binary)
-            << "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n"
-               "<OTHER_SKY value=\"hidden\" />\n"
-               "<BORE value=\"as-drawn\" />\n<DOME value=\"0.3\" />\n<PROCESS value=\"cast\" />\n"
-               "<METAL value=\"sterling-silver\" />\n<SHRINKAGE value=\"0\" />\n<BAND_WIDTH value=\"free\" />\n"
-               "<SIZE_SYSTEM value=\"iso\" />\n";
+            << testing_support::designDefaults;
         ofxControlPanel p;
         const std::string labels[3];
         buildParameterTable(p, labels);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/testApp.h"
+#include "design/RingPipeline.h"
 #include "kit/ofAppRunner.h"
 #include "kit/ofConstants.h"
 #include "kit/ofEvents.h"
@@ -607,4 +608,64 @@ TEST_F(ViewsDisplay, TheOtherSkysHollowMarksShowInThePlanViewsAlone) {
     EXPECT_EQ(changedElsewhere, 0);
     // The sky itself moves the ring (Mercury goes some 3.5 degrees by 20:17): the ring views change.
     EXPECT_GT(movedByTheSky, 0);
+}
+
+// An inscription's letters show in the three ring views as the file cuts them: its outlines, in
+// their colour lit as every line is (220, 100, 0 times 1.2, clamped), inside the outlines' own
+// extent in the front view; without one, the views are the plain ring's to the pixel.
+TEST_F(ViewsDisplay, AnInscriptionsLettersShowInTheRingViewsAndNothingWithoutOne) {
+    const ofColor letters(255, 120, 0);
+    app->shownBuild();  // the readout's worker done: its build, of no text, is not taken later
+    const Frame plain = frame();
+    RingDesign design = app->shownDesign();
+    design.bore = 1;  // flat: a bore of revolution the letters are cut into
+    design.inscription = "LOVE";
+    const RingBuild build = RingPipeline::buildForFile(design);
+    ASSERT_EQ(build.refusal, "");
+    ASSERT_TRUE(build.inscription.cut);
+    app->showInscription(build);
+    const Frame lettered = frame();
+
+    const ofRectangle panelBox = app->panel.getBox();
+    auto count = [&](const Frame& f, const ofRectangle& r) {
+        int n = 0;
+        for (int y = int(r.y); y < int(r.y + r.height); ++y)
+            for (int x = int(r.x); x < int(r.x + r.width); ++x)
+                if (!(x >= panelBox.x && x < panelBox.x + panelBox.width && y >= panelBox.y &&
+                      y < panelBox.y + panelBox.height) &&
+                    f.at(x, y) == letters)
+                    ++n;
+        return n;
+    };
+    const ofRectangle views[3] = {app->perspectiveRect, app->viewRects[3], app->viewRects[4]};
+    const char* names[3] = {"perspective", "top", "front"};
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(count(plain, views[v]), 0) << names[v];
+        EXPECT_GT(count(lettered, views[v]), 0) << names[v];
+    }
+    EXPECT_EQ(count(lettered, app->viewRects[1]) + count(lettered, app->viewRects[2]), 0) << "plan views";
+
+    // In the front view (x to the right, y up) every letter pixel lies within the outlines'
+    // extent, a pixel's rounding either side.
+    float lowX = 1e9f, highX = -1e9f, lowY = 1e9f, highY = -1e9f;
+    for (const std::vector<ofVec3f>& loop : build.inscription.outlines) {
+        for (const ofVec3f& p : loop) {
+            lowX = std::min(lowX, p.x), highX = std::max(highX, p.x);
+            lowY = std::min(lowY, p.y), highY = std::max(highY, p.y);
+        }
+    }
+    const ofRectangle& front = app->viewRects[4];
+    for (int y = int(front.y); y < int(front.y + front.height); ++y) {
+        for (int x = int(front.x); x < int(front.x + front.width); ++x) {
+            if (lettered.at(x, y) != letters) continue;
+            EXPECT_GE(x, frontView.px(lowX) - 1.5);
+            EXPECT_LE(x, frontView.px(highX) + 1.5);
+            EXPECT_GE(y, frontView.py(highY) - 1.5);
+            EXPECT_LE(y, frontView.py(lowY) + 1.5);
+        }
+    }
+
+    app->showInscription(RingBuild());
+    const Frame cleared = frame();
+    EXPECT_TRUE(cleared.sameRegion(plain, 0, 0, plain.width, plain.height));
 }
