@@ -1,16 +1,19 @@
 // An inscription's stages on their own: the suggestion for 20 July 1969, Earth, Mars, Venus laid
 // out at 2 mm (outlines from FreeType, joined by Clipper), its thinnest stroke, and its cut into
 // the flat and the comfort bore of an ISO 54 band 4 mm high at 720 samples (the band copied
-// afresh each time). No display.
+// afresh each time); and what the window works out before a frame after a change when the design
+// has a text, the whole build of the file, beside the same build without one. No display.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "design/RingPipeline.h"
 #include "ring/InscriptionCut.h"
 #include "ring/InscriptionFont.h"
 #include "ring/InscriptionLayout.h"
 #include "ring/InscriptionText.h"
+#include "ring/RingSize.h"
 #include "tests/support/TestBand.h"
 
 namespace {
@@ -58,6 +61,30 @@ void BM_InscriptionCut(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InscriptionCut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// RingPipeline::buildForFile as the window calls it for a design with a text. Arg 0: the window's
+// default ring (1 January 2000, radius 30 mm) with a flat bore; 1: 20 July 1969, Earth, Mars,
+// Venus at ISO 54 with a comfort bore. The second arg: 1 with the suggestion, 0 without a text.
+void BM_InscribedBuild(benchmark::State& state) {
+    RingDesign design = RingDesign::defaults();
+    design.bore = 1;
+    if (state.range(0) == 1) {
+        design.year = 1969, design.month = 7, design.day = 20;
+        design.bodies[0] = 3, design.bodies[1] = 4, design.bodies[2] = 2;
+        design.bore = 2;
+        const RingTriangle triangle = RingPipeline::triangle(design, RingPipeline::positions(design));
+        design.radius = static_cast<float>(
+            RingPipeline::radiusForInnerDiameter(design, triangle, RingSize::innerDiameterOfIso(54)));
+    }
+    if (state.range(1) == 1) {
+        const int bodies[3] = {design.bodies[0], design.bodies[1], design.bodies[2]};
+        design.inscription = InscriptionText::suggestion(design.year, design.month, design.day, bodies);
+    }
+    const RingBuild first = RingPipeline::buildForFile(design);
+    if (!first.refusal.empty()) state.SkipWithError(first.refusal.c_str());
+    for (auto _ : state) benchmark::DoNotOptimize(RingPipeline::buildForFile(design).solid.triangles.size());
+}
+BENCHMARK(BM_InscribedBuild)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 extern "C" __attribute__((visibility("default"))) void trivoluteInscribe(const RingDesign& design,
                                                                           const SweptBore* bore, RingSolid& solid,
-                                                                          RingInscription& out, std::string& why) {
-    why = RingPipeline::inscribe(design, bore, solid, out);
+                                                                          RingInscription& out, bool measureStroke,
+                                                                          std::string& why) {
+    why = RingPipeline::inscribe(design, bore, solid, out, measureStroke);
 }

@@ -19,5 +19,5 @@ constexpr const char* inscribeSymbol = "trivoluteInscribe";
 
 // RingPipeline::inscribe, by this name (dlsym), with this type: the reason in why (empty when done).
 extern "C" void trivoluteInscribe(const RingDesign& design, const SweptBore* bore, RingSolid& solid,
-                                  RingInscription& out, std::string& why);
+                                  RingInscription& out, bool measureStroke, std::string& why);
 using InscribeEntry = decltype(&trivoluteInscribe);

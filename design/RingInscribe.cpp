@@ -7,7 +7,7 @@
 #include "ring/InscriptionText.h"
 
 std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore* bore, RingSolid& solid,
-                                   RingInscription& out) {
+                                   RingInscription& out, bool measureStroke) {
     out = RingInscription();
     if (design.inscription.empty()) return std::string();
     std::u32string text;
@@ -43,7 +43,7 @@ std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore* bo
     out.depth = placement.depth;
     out.area = layout.area();
     out.removedVolume = before - solid.signedVolume();
-    out.thinnestStroke = layout.thinnestStroke();
+    out.thinnestStroke = measureStroke ? layout.thinnestStroke() : 0;
     out.outlines = std::move(figures.outlines);
     return std::string();
 }

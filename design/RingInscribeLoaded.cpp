@@ -6,7 +6,7 @@
 #include "kit/LoadableModule.h"
 
 std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore* bore, RingSolid& solid,
-                                   RingInscription& out) {
+                                   RingInscription& out, bool measureStroke) {
     out = RingInscription();
     if (design.inscription.empty()) return std::string();
     // Looked up once per process, whichever thread asks first (a batch builds on many).
@@ -17,6 +17,6 @@ std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore* bo
     }();
     if (entry == nullptr) return "the inscription cannot be cut: " + failure;
     std::string why;
-    entry(design, bore, solid, out, why);
+    entry(design, bore, solid, out, measureStroke, why);
     return why;
 }

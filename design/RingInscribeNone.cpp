@@ -3,7 +3,8 @@
 
 #include "design/RingPipeline.h"
 
-std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore*, RingSolid&, RingInscription& out) {
+std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore*, RingSolid&, RingInscription& out,
+                                   bool) {
     out = RingInscription();
     if (design.inscription.empty()) return std::string();
     return "the web page cuts no inscription";

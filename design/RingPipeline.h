@@ -143,8 +143,10 @@ public:
     // Cuts the design's inscription (none when its text is empty) into the bore of the solid,
     // which the bore describes; without a bore (nullptr: the inside as drawn, the triangle's own
     // side, or a comfort dome that moves up and down round the ring) there is nothing to cut into. Empty when done, else why not, the solid untouched.
+    // Without measureStroke the thinnest stroke, a judgement of the letters that takes most of the
+    // stage's time and no file holds, is left 0.
     static std::string inscribe(const RingDesign& design, const SweptBore* bore, RingSolid& solid,
-                                RingInscription& out);
+                                RingInscription& out, bool measureStroke = true);
     // The whole chain: positions, triangle, the sky moment, the solid with its bore and
     // inscription, measured and judged; for a cast ring with a shrinkage, the solid is then the
     // pattern, larger by the shrinkage (the file to print the pattern from), while the measures,
@@ -157,9 +159,10 @@ public:
     // file holds (moment.other and moment.offset stay empty; moment.instant and moment.problem
     // are build's), and of the judgement only whether the solid crosses itself, which refuses it
     // (the wall through the metal, which takes most of a build, the problems and the verdict
-    // line stay empty), nor how far the solid strays from the design (its deviation is NaN; the
-    // sample count is the same, within the tolerance as the sweep decides it). Its solid,
-    // measures, crossing and refusal are build's, to the bit.
+    // line stay empty, and so does the inscription's thinnest stroke), nor how far the solid
+    // strays from the design (its deviation is NaN; the sample count is the same, within the
+    // tolerance as the sweep decides it). Its solid, measures, crossing and refusal are build's,
+    // to the bit.
     static RingBuild buildForFile(const RingDesign& design, SweptRing swept = SweptRing());
     // What the window shows and writes: buildForFile's chain (no other sky, no model's offset),
     // judged as build judges it (the wall through the metal, every rule, the verdict's line), its

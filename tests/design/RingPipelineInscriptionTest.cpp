@@ -47,6 +47,13 @@ TEST(RingPipelineInscription, CutsTheDesignsTextAtItsDepthWithLettersFromTheBand
     // ring keeps; the digits' narrowest are 0.32 mm.
     EXPECT_GE(out.thinnestStroke, 0.3);
     EXPECT_LE(out.thinnestStroke, 0.33);
+    // A file's build leaves the stroke out and cuts the same solid.
+    RingSolid forFile = bandSolid(band);
+    RingInscription unmeasured;
+    EXPECT_EQ(RingPipeline::inscribe(design, &band.bore, forFile, unmeasured, false), "");
+    EXPECT_EQ(unmeasured.thinnestStroke, 0);
+    EXPECT_EQ(forFile.vertices, solid.vertices);
+    EXPECT_EQ(forFile.triangles, solid.triangles);
 
     // A chosen height holds, and a band 2.5 mm high takes letters 1.5 mm high by default.
     design.inscriptionHeight = 1.2f;
