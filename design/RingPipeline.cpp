@@ -181,7 +181,8 @@ RingBuild RingPipeline::buildWith(const RingDesign& design, Stages stages, Swept
     if (!design.inscription.empty()) {
         const bool ofRevolution = bore.samples > 0;
         // The thinnest stroke is the verdict's: a file's build leaves it out.
-        const std::string why = inscribe(design, ofRevolution ? &bore : nullptr, b.solid, b.inscription, stages != Stages::file);
+        const std::string why =
+            inscribe(design, ofRevolution ? &bore : nullptr, b.solid, b.inscription, stages != Stages::file);
         if (!why.empty()) b.refusal = "inscription: " + why;
         // The cut solid is checked as the swept one was.
         if (b.refusal.empty()) b.refusal = refusalOf(b.measure, b.solid);
