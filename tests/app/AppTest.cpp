@@ -1046,22 +1046,28 @@ TEST_F(AppTest, TheSuggestionButtonFillsTheTextAndUndoTakesItBack) {
 // notice gives the whole reason, and the window's export writes nothing.
 TEST_F(AppTest, ARefusedTextSaysWhyOnItsPanelAndIsNotExported) {
     struct Case {
-        const char* text;
+        std::string text;
+        const char* bore;
         const char* labelHas;
     };
     const Case cases[] = {
-        {"ring \u00A9", "\"\xA9\""},  // a character outside the set, in the label's Latin-1
-        {"LOVE", "bore"},               // the ring's inside as drawn takes no letters
+        {"ring \u00A9", "flat", "\"\xA9\""},  // a character outside the set, in the label's Latin-1
+        {"LOVE", "as-drawn", "bore"},         // the ring's inside as drawn takes no letters
+        // Forty letters 3 mm high run 181 mm, round a bore of 125 mm: what fits, in short.
+        {std::string(40, 'W'), "flat", "fits 27 characters at 3 mm"},
     };
     testApp& a = start();
+    set("INSCRIPTION_HEIGHT", 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        ASSERT_TRUE(a.panel.setParameterValue("BORE", ParameterValue::choice(c.bore)));
         ASSERT_TRUE(a.panel.setParameterValue("INSCRIPTION", ParameterValue::text(c.text)));
         a.valueChangedByUser();
         a.update();
         a.shownBuild();  // the readout's worker done with this design
         ASSERT_NE(a.inscriptionLabel, nullptr);
-        const std::string label = a.inscriptionLabel->getName();
+        std::string label = a.inscriptionLabel->getName();
+        std::replace(label.begin(), label.end(), '\n', ' ');  // the label's lines as one
         EXPECT_EQ(label.rfind("not cut: ", 0), 0u) << label;
         EXPECT_NE(label.find(c.labelHas), std::string::npos) << label;
         const std::string notice = a.panel.getNoticeText();
