@@ -1108,7 +1108,9 @@ TEST_F(CommandLine, TheStoredMakingChoicesAndBandWidthComeFromTheDesignDocument)
     settings::writeFile(config + "/trivolute/designxml",
                         "<SKY value=\"model\" />\n<TIME value=\"00:00\" />\n<ZONE value=\"UTC\" />\n"
                         "<BORE value=\"flat\" />\n<DOME value=\"0.3\" />\n<PROCESS value=\"plastic-print\" />\n"
-                        "<METAL value=\"sterling-silver\" />\n<SHRINKAGE value=\"0\" />\n<BAND_WIDTH value=\"1\" />\n");
+                        "<METAL value=\"sterling-silver\" />\n<SHRINKAGE value=\"0\" />\n<BAND_WIDTH value=\"1\" />\n"
+                        "<INSCRIPTION value=\"\" />\n<INSCRIPTION_HEIGHT value=\"0\" />\n<INSCRIPTION_DEPTH value=\"0.3\" />\n"
+                        "<INSCRIPTION_ANGLE value=\"0\" />\n");
     const Outcome stored = run({"--info"});
     ASSERT_EQ(stored.status, 0) << stored.err;
     EXPECT_EQ(stored.err, "");
