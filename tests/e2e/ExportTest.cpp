@@ -207,10 +207,11 @@ TEST_F(Export, ARingThatIsNoSolidIsNotExported) {
     EXPECT_TRUE(listDirectory(documents).empty());
 }
 
-// A plain band at ISO 54 with a flat bore, set through the design document: the window's export
-// writes what --export writes for the same two documents, the bore included (the same ring as
-// drawn is another file).
-TEST_F(Export, TheWindowsFileWithABoreIsTheCommandLines) {
+// A plain band at ISO 54 with a flat bore and the date cut inside, set through the design
+// document: the window's export writes what --export writes for the same two documents, the bore
+// and the letters included (the same ring as drawn is another file, and without the letters it
+// has fewer facets).
+TEST_F(Export, TheWindowsFileWithABoreAndAnInscriptionIsTheCommandLines) {
     settings::writeFile(config + "/trivolute/controlPanelxml",
                         settings::textWith({{"YEAR", "1969.000000"},
                                             {"MONTH", "7.000000"},
@@ -220,7 +221,8 @@ TEST_F(Export, TheWindowsFileWithABoreIsTheCommandLines) {
                                             {"planet_2", "2.000000"},
                                             {"C_X", "18.300000"},
                                             {"shape_mode", "0.000000"}}));
-    settings::writeFile(config + "/trivolute/designxml", "<BORE value=\"flat\" />\n");
+    settings::writeFile(config + "/trivolute/designxml",
+                        "<BORE value=\"flat\" />\n<INSCRIPTION value=\"20\u00B7VII\u00B7" "1969\" />\n");
     E2eOptions options;
     options.configHome = config;
     E2eSession& s = startProgram(options);
@@ -239,11 +241,15 @@ TEST_F(Export, TheWindowsFileWithABoreIsTheCommandLines) {
     ASSERT_EQ(exported(fromCommandLine, ""), 0);
     EXPECT_EQ(settings::readFile(fromCommandLine), settings::readFile(file));
     const std::string asDrawn = base + "/as-drawn.stl";
-    ASSERT_EQ(exported(asDrawn, " --bore as-drawn"), 0);
+    ASSERT_EQ(exported(asDrawn, " --bore as-drawn --inscription ''"), 0);
     EXPECT_NE(settings::readFile(asDrawn), settings::readFile(file));
-    StlFile stl;
-    ASSERT_TRUE(readStl(file, stl));
-    EXPECT_EQ(runAdmesh(file).defects(static_cast<int>(stl.count)), "");
+    const std::string plain = base + "/plain.stl";
+    ASSERT_EQ(exported(plain, " --inscription ''"), 0);
+    StlFile withLetters, without;
+    ASSERT_TRUE(readStl(file, withLetters));
+    ASSERT_TRUE(readStl(plain, without));
+    EXPECT_GT(withLetters.count, without.count);
+    EXPECT_EQ(runAdmesh(file).defects(static_cast<int>(withLetters.count)), "");
 }
 
 }  // namespace
