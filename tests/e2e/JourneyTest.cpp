@@ -66,6 +66,16 @@ void pressSave(E2eSession& s, int times = 1) {
     ASSERT_TRUE(s.waitForStdout(want, waitSeconds)) << "no \"saving settings!\" line after pressing save";
 }
 
+// A picture of "triangle settings" once its readout is of the ring shown: the verdict's line
+// comes from the readout's worker after the rest of the panel (a wave's wall takes a few hundred
+// milliseconds to find, more on a busy machine), so a picture that settled while it was still
+// being measured waits for the line to change, up to a few seconds.
+Image withReadout(E2eSession& s, const Image& shown) {
+    bool changed = false;
+    const Image later = s.waitForChange(shown, readoutLine(2), 3.0, &changed);
+    return changed ? later : shown;
+}
+
 // The panel's box alike in both images, except for what shows the session rather than the
 // values: the focus mark in the margin left of the controls and the "saved" message under
 // the buttons.
@@ -311,7 +321,7 @@ TEST_F(Journey, SavedSettingsComeBackAfterRestartAndRestore) {
     s.click(tab(planetSettings).x, tab(planetSettings).y);
     panelOf[planetSettings] = s.waitForChange(shaped, panel(), waitSeconds, &changed);
     s.click(tab(triangleSettings).x, tab(triangleSettings).y);
-    panelOf[triangleSettings] = s.waitForChange(panelOf[planetSettings], panel(), waitSeconds, &changed);
+    panelOf[triangleSettings] = withReadout(s, s.waitForChange(panelOf[planetSettings], panel(), waitSeconds, &changed));
     s.click(tab(shapeSettings).x, tab(shapeSettings).y);
     Image before = s.waitForChange(panelOf[triangleSettings], panel(), waitSeconds, &changed);
     s.savePng(before, "before-save");
@@ -341,7 +351,7 @@ TEST_F(Journey, SavedSettingsComeBackAfterRestartAndRestore) {
     EXPECT_TRUE(samePanelValues(again, panelOf[planetSettings]))
         << again.diffBox(panelOf[planetSettings], box());
     s.click(tab(triangleSettings).x, tab(triangleSettings).y);
-    Image t = s.waitForChange(again, panel(), waitSeconds, &changed);
+    Image t = withReadout(s, s.waitForChange(again, panel(), waitSeconds, &changed));
     EXPECT_TRUE(samePanelValues(t, panelOf[triangleSettings])) << t.diffBox(panelOf[triangleSettings], box());
     s.click(tab(shapeSettings).x, tab(shapeSettings).y);
     Image sh = s.waitForChange(t, panel(), waitSeconds, &changed);
@@ -522,6 +532,7 @@ TEST_F(Journey, SizeReadoutFollowsTheDragAndAChosenSize) {
     s.click(columnX + 90, ringSize.itemMidY(iso54));
     Image fitted = s.waitForChange(previous, readoutLine(0), waitSeconds, &changed);
     ASSERT_TRUE(changed);
+    fitted = withReadout(s, fitted);
     s.savePng(fitted, "fitted");
     EXPECT_FALSE(fitted.same(shown, ringSize.boxRect())) << "the list does not show the size";
     EXPECT_EQ(fitted.countBrighter(frameGap, 128), 0);
@@ -544,7 +555,7 @@ TEST_F(Journey, SizeReadoutFollowsTheDragAndAChosenSize) {
     s.start();
     Image again = s.settle();
     s.click(tab(triangleSettings).x, tab(triangleSettings).y);
-    Image back = s.waitForChange(again, panel(), waitSeconds, &changed);
+    Image back = withReadout(s, s.waitForChange(again, panel(), waitSeconds, &changed));
     for (int i = 0; i < 3; i++)
         EXPECT_TRUE(back.same(fitted, readoutLine(i)))
             << "line " << i << " " << back.diffBox(fitted, readoutLine(i));
