@@ -8,3 +8,8 @@ extern "C" __attribute__((visibility("default"))) void trivoluteInscribe(const R
                                                                           std::string& why) {
     why = RingPipeline::inscribe(design, bore, solid, out, measureStroke);
 }
+
+extern "C" __attribute__((visibility("default"))) double trivoluteThinnestStroke(const RingDesign& design,
+                                                                                double letterHeight) {
+    return RingPipeline::thinnestStroke(design, letterHeight);
+}

@@ -14,6 +14,7 @@ namespace InscribeModule {
 // The library's file name, beside the program or under lib/trivolute/.
 constexpr const char* libraryFile = "libtrivolute_inscribe.so";
 constexpr const char* inscribeSymbol = "trivoluteInscribe";
+constexpr const char* strokeSymbol = "trivoluteThinnestStroke";
 
 }  // namespace InscribeModule
 
@@ -21,3 +22,6 @@ constexpr const char* inscribeSymbol = "trivoluteInscribe";
 extern "C" void trivoluteInscribe(const RingDesign& design, const SweptBore* bore, RingSolid& solid,
                                   RingInscription& out, bool measureStroke, std::string& why);
 using InscribeEntry = decltype(&trivoluteInscribe);
+// RingPipeline::thinnestStroke, by this name.
+extern "C" double trivoluteThinnestStroke(const RingDesign& design, double letterHeight);
+using StrokeEntry = decltype(&trivoluteThinnestStroke);

@@ -6,6 +6,17 @@
 #include "ring/InscriptionLayout.h"
 #include "ring/InscriptionText.h"
 
+double RingPipeline::thinnestStroke(const RingDesign& design, double letterHeight) {
+    std::u32string text;
+    std::string why;
+    InscriptionFont font;
+    InscriptionLayout layout;
+    if (!InscriptionText::decode(design.inscription, text, why) || !font.open(InscriptionFont::defaultPath, why) ||
+        !InscriptionLayout::lay(text, font, letterHeight, design.tolerance, layout, why))
+        return 0;
+    return layout.thinnestStroke();
+}
+
 std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore* bore, RingSolid& solid,
                                    RingInscription& out, bool measureStroke) {
     out = RingInscription();

@@ -5,6 +5,15 @@
 #include "design/InscribeModule.h"
 #include "kit/LoadableModule.h"
 
+double RingPipeline::thinnestStroke(const RingDesign& design, double letterHeight) {
+    static std::string failure;
+    static const StrokeEntry entry = [] {
+        return reinterpret_cast<StrokeEntry>(
+            LoadableModule::entry(InscribeModule::libraryFile, InscribeModule::strokeSymbol, failure));
+    }();
+    return entry != nullptr ? entry(design, letterHeight) : 0;
+}
+
 std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore* bore, RingSolid& solid,
                                    RingInscription& out, bool measureStroke) {
     out = RingInscription();

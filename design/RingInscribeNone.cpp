@@ -3,6 +3,8 @@
 
 #include "design/RingPipeline.h"
 
+double RingPipeline::thinnestStroke(const RingDesign&, double) { return 0; }
+
 std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore*, RingSolid&, RingInscription& out,
                                    bool) {
     out = RingInscription();

@@ -182,13 +182,17 @@ RingBuild RingPipeline::buildWith(const RingDesign& design, Stages stages, Swept
         const bool ofRevolution = bore.samples > 0;
         // The thinnest stroke is the verdict's: a file's build leaves it out.
         const std::string why =
-            inscribe(design, ofRevolution ? &bore : nullptr, b.solid, b.inscription, stages != Stages::file);
+            inscribe(design, ofRevolution ? &bore : nullptr, b.solid, b.inscription, stages == Stages::whole);
         if (!why.empty()) b.refusal = "inscription: " + why;
         // The cut solid is checked as the swept one was.
         if (b.refusal.empty()) b.refusal = refusalOf(b.measure, b.solid);
         if (!b.refusal.empty()) return b;
     }
     if (measured) measured(b);
+    // A judged file's letters go to `measured` before their thinnest stroke, the slowest of the
+    // stage, is measured for the verdict.
+    if (stages == Stages::judgedFile && b.inscription.cut)
+        b.inscription.thinnestStroke = thinnestStroke(design, b.inscription.letterHeight);
     if (stages != Stages::file) {
         judge(b, abandon);
     } else {

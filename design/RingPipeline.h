@@ -145,6 +145,10 @@ public:
     // side, or a comfort dome that moves up and down round the ring) there is nothing to cut into. Empty when done, else why not, the solid untouched.
     // Without measureStroke the thinnest stroke, a judgement of the letters that takes most of the
     // stage's time and no file holds, is left 0.
+    // The thinnest stroke (mm) of the design's text laid out with capitals letterHeight high, as
+    // inscribe measures it; 0 when the text cannot be laid out. What a judged build measures
+    // after it has handed its letters on.
+    static double thinnestStroke(const RingDesign& design, double letterHeight);
     static std::string inscribe(const RingDesign& design, const SweptBore* bore, RingSolid& solid,
                                 RingInscription& out, bool measureStroke = true);
     // The whole chain: positions, triangle, the sky moment, the solid with its bore and

@@ -108,3 +108,28 @@ TEST(RingPipelineInscription, ABuildWithAnInscriptionOnTheAsDrawnInsideIsRefused
 }
 
 }  // namespace
+
+// The window's build hands its letters on before it measures their thinnest stroke, the slowest
+// of the stage; the judged build then holds the stroke build measures, on the file's solid.
+TEST(RingPipelineInscription, AJudgedBuildHandsOnTheLettersBeforeTheirStroke) {
+    RingDesign design = RingDesign::defaults();
+    design.bore = 1;  // flat
+    int bodies[3];
+    RingPipeline::bodiesOf(design, bodies);
+    design.inscription = InscriptionText::suggestion(design.year, design.month, design.day, bodies);
+    RingInscription handedOn;
+    const RingBuild judged =
+        RingPipeline::buildJudged(design, nullptr, [&](const RingBuild& b) { handedOn = b.inscription; });
+    ASSERT_EQ(judged.refusal, "");
+    EXPECT_TRUE(handedOn.cut);
+    EXPECT_FALSE(handedOn.outlines.empty());
+    EXPECT_EQ(handedOn.thinnestStroke, 0);
+    const RingBuild whole = RingPipeline::build(design);
+    EXPECT_GT(whole.inscription.thinnestStroke, 0.25);
+    EXPECT_EQ(judged.inscription.thinnestStroke, whole.inscription.thinnestStroke);
+    EXPECT_EQ(judged.facts.stroke, whole.facts.stroke);
+    const RingBuild file = RingPipeline::buildForFile(design);
+    EXPECT_EQ(file.inscription.thinnestStroke, 0);
+    EXPECT_EQ(judged.solid.vertices, file.solid.vertices);
+    EXPECT_EQ(judged.solid.triangles, file.solid.triangles);
+}
