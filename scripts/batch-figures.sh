@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The batch's figures on this machine: ROWS orders (10,000 by default, drawn from a fixed seed:
-# dates 1950 to 2030, three of Mercury, Venus, Earth and Mars, ISO sizes 48 to 66, every shape
-# mode, cycles 0 to 12, parameters 0 to 3) made by one `trivolute --batch` into one empty folder,
-# timed with the load beside it; then SAMPLE rows picked at random (50 by default) each written
-# by its own `--export` and compared with cmp, and the whole batch made again into a second
-# folder and every file compared with cmp. The folders go under TMPDIR and are removed at the
-# end (10,000 rings take about 9 GB while the script runs).
+# dates 1950 to 2030, three of Mercury, Venus, Earth and Mars, ISO sizes 48 to 66, the shape
+# modes of MODES, every one by default, cycles 0 to 12, parameters 0 to 3) made by one
+# `trivolute --batch` into one empty folder, timed with the load beside it; then SAMPLE rows
+# picked at random (50 by default) each written by its own `--export` and compared with cmp, and
+# the whole batch made again into a second folder and every file compared with cmp. The folders
+# go under TMPDIR and are removed at the end (10,000 rings of every mode take about 9 GB while
+# the script runs; of the normal mode alone, under 1 GB).
 #
-#   scripts/batch-figures.sh [build-dir]   ROWS=10000 SAMPLE=50 SEED=20260101
+#   scripts/batch-figures.sh [build-dir]   ROWS=10000 SAMPLE=50 SEED=20260101 MODES="normal twist"
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,6 +17,7 @@ program="$build/trivolute"
 rows="${ROWS:-10000}"
 sample="${SAMPLE:-50}"
 seed="${SEED:-20260101}"
+modes="${MODES:-normal wave-all twist sun scale}"
 [ -x "$program" ] || { echo "batch-figures: no program at $program (make build first)" >&2; exit 2; }
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/trivolute-batch-figures-XXXXXX")"
@@ -24,10 +26,10 @@ mkdir "$work/first" "$work/second" "$work/single" "$work/config"
 export XDG_CONFIG_HOME="$work/config"
 
 # A linear congruential generator in awk's doubles (exact below 2^53), the same in every awk.
-awk -v rows="$rows" -v seed="$seed" 'BEGIN {
+awk -v rows="$rows" -v seed="$seed" -v modes="$modes" 'BEGIN {
     x = seed % 2147483647
     split("mercury venus earth mars", body, " ")
-    split("normal wave-all twist sun scale", mode, " ")
+    modeCount = split(modes, mode, " ")
     print "date,bodies,size,mode,cycle,parameter,file"
     for (r = 0; r < rows; ++r) {
         for (k = 1; k <= 4; ++k) order[k] = k
@@ -36,7 +38,7 @@ awk -v rows="$rows" -v seed="$seed" 'BEGIN {
         x = (x * 48271) % 2147483647; month = 1 + x % 12
         x = (x * 48271) % 2147483647; day = 1 + x % 28
         x = (x * 48271) % 2147483647; size = 48 + x % 19
-        x = (x * 48271) % 2147483647; m = 1 + x % 5
+        x = (x * 48271) % 2147483647; m = 1 + x % modeCount
         x = (x * 48271) % 2147483647; cycle = x % 13
         x = (x * 48271) % 2147483647; parameter = x % 4
         printf "%04d-%02d-%02d,\"%s,%s,%s\",%d,%s,%d,%d,ring%05d.stl\n", year, month, day,
