@@ -7,6 +7,7 @@
 
 #include "ephemeris/Planet.h"
 #include "ring/BoredSweep.h"
+#include "ring/RingLaying.h"
 #include "ring/MakingProcess.h"
 #include "ring/Metals.h"
 #include "ring/RingReadout.h"
@@ -133,6 +134,9 @@ void RingPipeline::judge(RingBuild& b, const std::atomic<bool>* abandon) {
     f.inscribed = b.inscription.cut;
     f.stroke = b.inscription.thinnestStroke;
     f.depth = b.inscription.depth;
+    // How the file will lie on a printer's bed: its first layer's widest run across the band.
+    f.laid = true;
+    f.firstLayerWidth = RingLaying::choose(b.solid).bedWidth;
     b.problems = RingVerdict::problems(f);
     b.verdict = RingVerdict::line(f);
     if (b.refusal.empty()) b.refusal = RingVerdict::refusal(f);

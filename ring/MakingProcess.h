@@ -14,6 +14,9 @@ struct MakingProcess {
     double shallowestCut;  // mm: letters shallower than this are lost to finishing
     bool printed;          // laid on a printer's bed
     int defaultMaterial;   // a row of Metals
+    // mm: the least width of the first layer a printer lays straight on its bed, across the band
+    // where the first layer is widest; 0 for a process that builds the ring on supports or casts it.
+    double narrowestFirstLayer;
 };
 
 class MakingProcesses {

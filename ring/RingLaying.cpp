@@ -143,9 +143,11 @@ RingSolid RingLaying::laid(const RingSolid& solid, const Laying& laying) {
 RingSolid RingLaying::laid(const RingSolid& solid) { return laid(solid, choose(solid)); }
 
 std::string RingLaying::line(const Laying& laying) {
-    char text[160];
-    std::snprintf(text, sizeof text, "laid: axis along z, on its %s face: %.1f mm^2 in the first layer, %.1f mm^2 on the %s",
-                  laying.upsideDown ? "upper" : "lower", laying.bedArea, laying.otherBedArea,
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "laid: axis along z, on its %s face: %.1f mm^2 in the first layer, up to %.2f mm wide; %.1f mm^2 on "
+                  "the %s",
+                  laying.upsideDown ? "upper" : "lower", laying.bedArea, laying.bedWidth, laying.otherBedArea,
                   laying.upsideDown ? "lower" : "upper");
     return text;
 }

@@ -48,7 +48,7 @@ public:
     // The longest run inside that section along rays from the axis, at 720 angles round it: how
     // wide the first layer is across the band where it is widest, mm.
     static double widestRun(const RingSolid& solid, double height);
-    // The line --info gives: "laid: axis along z, on its lower face: 41.2 mm^2 in
-    // the first layer, 12.3 mm^2 on the upper".
+    // The line --info gives: "laid: axis along z, on its lower face: 41.2 mm^2 in the first
+    // layer, up to 0.65 mm wide; 12.3 mm^2 on the upper".
     static std::string line(const Laying& laying);
 };

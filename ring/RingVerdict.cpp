@@ -67,9 +67,9 @@ std::vector<std::string> RingVerdict::problems(const VerdictFacts& f, Wording wo
             add(mm(weight, 1) + " g of " + f.metal->name + ": a ring of it rarely weighs over " + most,
                 "heavy: " + mm(weight, weight < 1000 ? 1 : 0) + " g > " + most);
     }
-    if (p.printed && f.laid && f.firstLayerWidth < narrowestFirstLayer)
-        add("rests on " + mm(f.firstLayerWidth, 2) + " mm in its first layer, needs " + bound(narrowestFirstLayer),
-            "first layer " + mm(f.firstLayerWidth, 2) + " < " + bound(narrowestFirstLayer));
+    if (p.narrowestFirstLayer > 0 && f.laid && f.firstLayerWidth < p.narrowestFirstLayer)
+        add("rests on " + mm(f.firstLayerWidth, 2) + " mm in its first layer, needs " + bound(p.narrowestFirstLayer),
+            "first layer " + mm(f.firstLayerWidth, 2) + " < " + bound(p.narrowestFirstLayer));
     return out;
 }
 

@@ -24,8 +24,8 @@ struct VerdictFacts {
     double volume = 0;               // mm^3
     bool inscribed = false;
     double stroke = 0, depth = 0;  // mm: the inscription's thinnest stroke and its depth
-    bool laid = false;             // for a printed process, laid on a bed:
-    double firstLayerWidth = 0;    // mm: the narrowest the band is in its first layer
+    bool laid = false;             // the file's laying was measured:
+    double firstLayerWidth = 0;    // mm: the widest its first layer is across the band (RingLaying)
 };
 
 class RingVerdict {
@@ -37,10 +37,6 @@ public:
     static constexpr double thickestBand = 3;                  // mm
     // 20 g of sterling silver: the volume of the heaviest usual band, in any material.
     static constexpr double heaviestSilverBand = 20;  // g
-    // A first layer needs two lines of a 0.4 mm nozzle (about 0.45 mm each) to hold to the bed.
-    static constexpr double narrowestFirstLayer = 0.9;  // mm
-    // The first layer's height the slicers default to.
-    static constexpr double firstLayerHeight = 0.2;  // mm
 
     // How a problem is worded: in full, as --info and the sheet give it ("wall 0.62 mm at 212°,
     // needs 0.8"), or brief, for the one line of the window's readout ("wall 0.62 at 212° < 0.8":

@@ -632,6 +632,59 @@ TEST_F(CommandLine, InfoPrintsTheSheetOfSizesVolumeAndWeights) {
     EXPECT_TRUE(listDirectory(work).empty());
 }
 
+// The file lies on the face with the larger first layer, and a ring for printing in plastic
+// whose first layer is an edge is told so: PrusaSlicer's default profile, which decides, slices
+// the one and finds "no extrusions in the first layer" in the other. Resin is printed on
+// supports, so its verdict has no rule of the bed.
+TEST_F(CommandLine, TheFileLiesOnItsFlatterFaceAndAnEdgeIsNoFirstLayer) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        const char* face;
+        bool onAnEdge;  // for the verdict of its process
+        bool slices;
+    };
+    const std::vector<std::string> ring = {"--date", "1969-07-20", "--bodies", "earth,mars,venus", "--size", "54"};
+    const Case cases[] = {
+        {"as drawn, for plastic", {"--process", "plastic-print"}, "lower", true, false},
+        {"as drawn, for resin", {"--process", "resin-print"}, "lower", false, false},
+        {"a comfort bore, for plastic", {"--process", "plastic-print", "--bore", "comfort"}, "lower", false, true},
+        {"the default ring, for plastic", {"--process", "plastic-print"}, "upper", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> info = {"--info"};
+        if (std::string(c.what).find("default") == std::string::npos) info.insert(info.end(), ring.begin(), ring.end());
+        info.insert(info.end(), c.options.begin(), c.options.end());
+        const Outcome o = run(info);
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.out.find(std::string("\nlaid: axis along z, on its ") + c.face + " face: "), std::string::npos)
+            << o.out;
+        EXPECT_EQ(o.out.find("in its first layer, needs 0.45") != std::string::npos, c.onAnEdge) << o.out;
+        std::vector<std::string> exporting = info;
+        exporting[0] = "--export";
+        exporting.insert(exporting.begin() + 1, {"ring.stl", "--force"});
+        ASSERT_EQ(run(exporting).status, 0);
+        StlFile stl;
+        ASSERT_TRUE(readStl(work + "/ring.stl", stl));
+        float lowest = 1e9f;
+        for (const StlTriangle& t : stl.triangles)
+            for (const auto& v : t.corners) lowest = std::min(lowest, v[2]);
+        EXPECT_EQ(lowest, 0.0f);
+        const std::string log = work + "/slicer.txt";
+        const int sliced = std::system(("prusa-slicer --export-gcode -o '" + work + "/ring.gcode' '" + work +
+                                        "/ring.stl' > '" + log + "' 2>&1")
+                                           .c_str());
+        std::ifstream in(log);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(sliced == 0, c.slices) << said;
+        if (!c.slices) {
+            EXPECT_NE(said.find("no extrusions in the first layer"), std::string::npos) << said;
+        }
+        std::system(("rm -f '" + log + "' '" + work + "/ring.gcode'").c_str());
+    }
+}
+
 TEST_F(CommandLine, InfoWarnsOfAThinWallAndARingThatIsNoSolid) {
     Outcome o = run({"--info", "--scale", "0.2", "--radius", "10"});
     ASSERT_EQ(o.status, 0) << o.err;

@@ -106,5 +106,8 @@ TEST(RingLaying, TheLineSaysTheFaceAndBothAreas) {
     laying.upsideDown = true;
     laying.bedArea = 41.24;
     laying.otherBedArea = 12.3;
-    EXPECT_EQ(RingLaying::line(laying), "laid: axis along z, on its upper face: 41.2 mm^2 in the first layer, 12.3 mm^2 on the lower");
+    laying.bedWidth = 0.654;
+    EXPECT_EQ(RingLaying::line(laying),
+              "laid: axis along z, on its upper face: 41.2 mm^2 in the first layer, up to 0.65 mm wide; 12.3 mm^2 on "
+              "the lower");
 }

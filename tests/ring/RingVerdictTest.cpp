@@ -107,9 +107,13 @@ TEST(RingVerdict, TheFirstRuleThatFailsAndWhere) {
          "cast in metal: letters 0.10 mm deep, need 0.2"},
         {"on an edge on the bed", MakingProcesses::byOption("plastic-print"),
          [](VerdictFacts& f) { f.firstLayerWidth = 0.12; },
-         "printed in plastic: rests on 0.12 mm in its first layer, needs 0.9"},
+         "printed in plastic: rests on 0.12 mm in its first layer, needs 0.45"},
+        {"one line of the nozzle on the bed", MakingProcesses::byOption("plastic-print"),
+         [](VerdictFacts& f) { f.firstLayerWidth = 0.45; }, "printed in plastic: ready"},
         {"a cast ring lies on no bed", MakingProcesses::cast(),
          [](VerdictFacts& f) { f.firstLayerWidth = 0.12; }, "cast in metal: ready"},
+        {"a resin ring is printed on supports", MakingProcesses::byOption("resin-print"),
+         [](VerdictFacts& f) { f.firstLayerWidth = 0.12; }, "printed in resin: ready"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
