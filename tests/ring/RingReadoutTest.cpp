@@ -196,7 +196,7 @@ TEST(RingReadout, TheVerdictsLineInTheFirstFormThatFits) {
          },
          "band 1234.5 mm high > 12"},
         {"on an edge on the bed", plastic, [](VerdictFacts& f) { f.firstLayerWidth = 0.12; },
-         "first layer 0.12 < 0.9, ~0.7 g"},
+         "first layer 0.12 < 0.45, ~0.7 g"},
     };
     RingReadout readout;
     for (const Case& c : cases) {
