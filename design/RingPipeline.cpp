@@ -12,6 +12,7 @@
 #include "ring/Metals.h"
 #include "ring/RingReadout.h"
 #include "ring/RingSize.h"
+#include "ring/ShapeModes.h"
 
 RingTriangle RingPipeline::triangle(const RingDesign& design, const BodyPositions& positions) {
     RingTriangle t;
@@ -106,7 +107,20 @@ const Metal& RingPipeline::materialOf(const RingDesign& design) {
     return chosen.metal ? chosen : Metals::table()[process.defaultMaterial];
 }
 
+bool RingPipeline::revolvesUncut(const RingBuild& b) {
+    return isShapeMode(b.design.shapeMode) && shapeModes()[b.design.shapeMode].revolves && !b.inscription.cut;
+}
+
 void RingPipeline::judgeCrossing(RingBuild& b) {
+    // A solid of revolution, its bore included, cannot pass through itself; letters cut into it
+    // could, where they reach the outside.
+    if (revolvesUncut(b)) {
+        b.crosses = false;
+        b.crossing = SelfCrossing::Crossing();
+        b.facts.crosses = false;
+        b.facts.crossingAngle = 0;
+        return;
+    }
     const std::optional<SelfCrossing::Crossing> crossing = SelfCrossing::find(b.solid.vertices, b.solid.triangles);
     b.crosses = crossing.has_value();
     if (b.crosses) b.crossing = *crossing;

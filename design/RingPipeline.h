@@ -220,6 +220,9 @@ private:
     static RingBuild buildWith(const RingDesign& design, Stages stages, SweptRing& swept,
                                const std::atomic<bool>* abandon = nullptr,
                                const std::function<void(const RingBuild&)>& measured = nullptr);
+    // Whether the build's solid is one of revolution with nothing cut into it, which cannot cross
+    // itself (ShapeMode::revolves).
+    static bool revolvesUncut(const RingBuild& build);
     // The part of judge that refuses: whether the solid crosses itself, and where.
     static void judgeCrossing(RingBuild& build);
     // moment() without the other sky and the offset: the instant, or the date at 00:00 UTC and why.

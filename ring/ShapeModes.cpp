@@ -93,7 +93,7 @@ void placeScale(const ShapeSamples& s, const float* term, float x, float y, floa
 }
 
 const ShapeMode table[] = {
-    {"normal", "normal", nullptr, placeNormal},
+    {"normal", "normal", nullptr, placeNormal, true},
     {"wave all", "wave-all", waveTerms, placeWaveAll},
     {"twist", "twist", twistTerms, placeTwist},
     {"sun", "sun", waveTerms, placeSun},

@@ -27,6 +27,11 @@ struct ShapeMode {
     // centre circle) at every position, into X, Y, Z.
     void (*placeCorner)(const ShapeSamples& samples, const float* term, float x, float y, float* X, float* Y,
                         float* Z);
+    // Whether every section is the same polygon in its own meridian plane, the ring a solid of
+    // revolution sampled: such a band cannot pass through itself (each piece between two
+    // samples lies in its own wedge round the axis and is the section swept once), so the file's
+    // search for facets that cross is not needed. False unless a mode is written so.
+    bool revolves = false;
 };
 
 // The rows in the order of the "shape mode:" list: a mode's number is its row.
