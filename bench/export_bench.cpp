@@ -16,6 +16,7 @@
 #include "bench/support/QuietProcess.h"
 #include "files/AtomicFileWriter.h"
 #include "files/FileOps.h"
+#include "ring/RingLaying.h"
 #include "ring/RingMeasure.h"
 #include "ring/RingStl.h"
 #include "ring/SweptSolid.h"
@@ -68,6 +69,22 @@ void BM_StlBytes(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(RingStl::bytes(ring.mesh));
 }
 BENCHMARK(BM_StlBytes)->Unit(benchmark::kMicrosecond);
+
+// Laying the file as it is printed (RingLaying: both ways up measured, the chosen one turned and
+// lowered), which every export does before its bytes: the default ring / a wave of 12 cycles of
+// 2 mm (mode 1).
+void BM_LayTheFile(benchmark::State& state) {
+    SweepInput in = defaultInput();
+    if (state.range(0) == 1) {
+        in.shapeMode = 1;
+        in.waveCycle = 12;
+        in.waveWidth = 2;
+    }
+    const RingSolid mesh = SweptSolid::sweepWithin(in, SweptSolid::defaultTolerance);
+    for (auto _ : state) benchmark::DoNotOptimize(RingLaying::laid(mesh).vertices.data());
+    state.SetLabel(std::to_string(mesh.triangles.size()) + " triangles");
+}
+BENCHMARK(BM_LayTheFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ThreeMfBytes(benchmark::State& state) {
     DefaultRing ring;

@@ -1,6 +1,7 @@
 #include "ring/RingLaying.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -72,6 +73,12 @@ double areaOf(const std::vector<Segment>& segments) {
 double widestRun(const std::vector<Segment>& segments) {
     constexpr int rayCount = 720;
     const double step = 2 * 3.14159265358979323846 / rayCount;
+    // The rays' directions, worked out once.
+    static const std::vector<std::array<double, 2>> rays = [step] {
+        std::vector<std::array<double, 2>> out(rayCount);
+        for (int k = 0; k < rayCount; ++k) out[k] = {std::cos(k * step), std::sin(k * step)};
+        return out;
+    }();
     std::vector<std::vector<double>> crossings(rayCount);
     for (const Segment& s : segments) {
         double a0 = std::atan2(s.from[1], s.from[0]) / step, a1 = std::atan2(s.to[1], s.to[0]) / step;
@@ -81,7 +88,7 @@ double widestRun(const std::vector<Segment>& segments) {
         if (a1 - a0 > rayCount / 2) first = static_cast<int>(std::ceil(a1)), last = static_cast<int>(std::floor(a0)) + rayCount;
         for (int k = first; k <= last; ++k) {
             const int ray = ((k % rayCount) + rayCount) % rayCount;
-            const double ux = std::cos(ray * step), uy = std::sin(ray * step);
+            const double ux = rays[ray][0], uy = rays[ray][1];
             const double dx = s.to[0] - s.from[0], dy = s.to[1] - s.from[1];
             const double across = ux * dy - uy * dx;
             if (across == 0) continue;
