@@ -597,8 +597,19 @@ testApp::RingInputs testApp::currentRingInputs() const {
 }
 
 void testApp::updateReadout() {
-    readoutWorker.submit(shownDesign());
     readoutStale = false;
+    // Every drag event recomputes the ring, an orbit's and a slider's that ends where it began
+    // too: a design the readout already shows, or the worker already has, is not built and
+    // judged again (a judgement started over at every frame would never end).
+    const RingDesign design = shownDesign();
+    if (!readoutPending && readoutBuild != nullptr && design == readoutBuild->design) {
+        showJudged();
+        return;
+    }
+    if (!readoutPending || design != submittedDesign) {
+        readoutWorker.submit(design);
+        submittedDesign = design;
+    }
     readoutPending = true;
     // The lines above stay until the new measure comes; the verdict is never an older ring's.
     labelTexts[2] = readoutNotice.empty() ? std::string(RingReadout::measuringText) : readoutNotice;
@@ -625,6 +636,11 @@ bool testApp::takeReadout() {
     readoutPending = false;
     measuredShown = latest.number;
     showInscription(*readoutBuild);
+    showJudged();
+    return true;
+}
+
+void testApp::showJudged() {
     readout.measured(readoutBuild->measure);
     if (!readoutBuild->verdict.empty()) {
         readout.judged(readoutBuild->facts);
@@ -633,7 +649,6 @@ bool testApp::takeReadout() {
     }
     for (int k = 0; k < 3; ++k) labelTexts[k] = (k == 2 && !readoutNotice.empty()) ? readoutNotice : readout.line(k);
     showReadout();
-    return true;
 }
 
 void testApp::showReadout() {

@@ -88,6 +88,8 @@ public:
     // it is of the ring on screen; until then, another frame is asked for to look again. Never
     // waits. True when the readout is of the ring on screen.
     bool takeReadout();
+    // The readout's lines of readoutBuild, the judged build of the ring on screen.
+    void showJudged();
     // The build of the ring on screen, waited for: what an export and the sheet write.
     const RingBuild& shownBuild();
     // The readout's labels from labelTexts, in the bitmap font's characters.
@@ -186,6 +188,7 @@ public:
     static constexpr float inscriptionLabelWidth = 260.0f;  // pixels, within the panel's box
     bool readoutStale = true;
     bool readoutPending = false;  // handed to the worker, not yet shown
+    RingDesign submittedDesign;   // what was last handed to the worker
     std::uint64_t measuredShown = 0;  // the worker's number of the design whose sizes are shown
     bool stateInViewStale = true;  // the date label and title wait for the next frame too
     guiTypeLabel* readoutLabels[3] = {nullptr, nullptr, nullptr};

@@ -546,6 +546,39 @@ TEST_F(SizeReadout, TheVerdictIsNeverAnEarlierRingsAfterAQuickChange) {
     EXPECT_EQ(shown(2), now);
 }
 
+// Every drag event recomputes the ring, an orbit of the centre view's too, though the design
+// stays as it is: the worker is not handed the same design again, so its verdict, once
+// given, stays and a judgement under way is not started over at every frame.
+TEST_F(SizeReadout, ADragThatChangesNoValueIsNotJudgedAgain) {
+    testApp& a = startOnTrianglePanel();
+    a.shownBuild();
+    const std::string verdict = a.labelTexts[2];
+    const std::uint64_t judged = a.readoutWorker.latest().number;
+    const int x = ofGetWidth() / 2, y = 300;
+    a.mousePressed(x, y, 0);
+    for (int step = 1; step <= 5; ++step) {
+        a.mouseDragged(x + 10 * step, y, 0);
+        a.update();
+        EXPECT_EQ(a.labelTexts[2], verdict) << "step " << step;
+    }
+    a.mouseReleased(x + 50, y, 0);
+    a.update();
+    EXPECT_EQ(a.readoutWorker.latest().number, judged);
+    // A change while the worker is busy is handed over once, however many events follow it.
+    set("C_X", 20);
+    a.updateObject();
+    a.update();
+    const std::uint64_t changed = a.readoutWorker.latest().number;
+    EXPECT_EQ(changed, judged + 1);
+    for (int k = 0; k < 3; ++k) {
+        a.updateObject();
+        a.update();
+    }
+    a.shownBuild();
+    EXPECT_EQ(a.readoutWorker.latest().number, changed);
+    EXPECT_NE(a.labelTexts[2], verdict);
+}
+
 TEST_F(SizeReadout, ReadoutFollowsADragOfTheRadius) {
     testApp& a = startOnTrianglePanel();
     const ofRectangle track = radiusSlider().getHitArea();
