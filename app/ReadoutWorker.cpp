@@ -46,6 +46,8 @@ ReadoutWorker::Latest ReadoutWorker::latest() const {
 std::shared_ptr<const RingBuild> ReadoutWorker::waitForLatest() const {
     std::unique_lock<std::mutex> lock(mutex_);
     if (submitted_ == 0) return nullptr;
+    wanted_ = true;
+    changed_.notify_all();
     changed_.wait(lock, [this] { return doneNumber_ == submitted_; });
     return done_;
 }
@@ -66,10 +68,14 @@ void ReadoutWorker::run() {
             sizes->design = b.design;
             sizes->measure = b.measure;
             sizes->inscription = b.inscription;
-            std::lock_guard<std::mutex> hold(mutex_);
+            std::unique_lock<std::mutex> hold(mutex_);
             if (number != submitted_) return;
             measured_ = std::move(sizes);
             measuredNumber_ = number;
+            // A drag hands over a new design every frame, each soon replaced: the judgement,
+            // most of a build's cost, waits until the design has rested a moment, or an export
+            // or a sheet wants it now. A newer design abandons this build before it is judged.
+            changed_.wait_for(hold, settleTime, [this, number] { return number != submitted_ || stopping_ || wanted_; });
         };
         auto build = std::make_shared<const RingBuild>(RingPipeline::buildJudged(design, &abandon_, measured));
         lock.lock();
@@ -79,6 +85,7 @@ void ReadoutWorker::run() {
         if (number == submitted_) {
             done_ = std::move(build);
             doneNumber_ = number;
+            wanted_ = false;
             measured_.reset();
             changed_.notify_all();
         }

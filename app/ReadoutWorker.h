@@ -4,10 +4,12 @@
 // design and goes on drawing the screen's strips; the worker builds the latest design only (a
 // design handed over while another is being built replaces any that waits and abandons the
 // judgement under way), and hands back what it has of the latest design only: first its
-// measures, soon after the solid is made, then the whole judged build. Never an older design's
+// measures, soon after the solid is made, then the whole judged build, judged once the design
+// has rested for settleTime (a drag's designs are measured, not judged). Never an older design's
 // as the current one. Plain data in and out (RingPipeline::buildJudged); no GL, no panel.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -50,6 +52,9 @@ private:
     RingDesign waiting_;
     bool hasWaiting_ = false;
     bool stopping_ = false;
+    mutable bool wanted_ = false;  // waitForLatest waits: the judgement starts at once
+    // How long a design's measures wait for a newer design before it is judged.
+    static constexpr std::chrono::milliseconds settleTime{150};
     std::uint64_t submitted_ = 0;  // the latest design's number
     std::uint64_t measuredNumber_ = 0, doneNumber_ = 0;
     std::shared_ptr<const RingBuild> measured_, done_;

@@ -207,6 +207,8 @@ RingBuild RingPipeline::buildWith(const RingDesign& design, Stages stages, Swept
         if (!b.refusal.empty()) return b;
     }
     if (measured) measured(b);
+    // Abandoned while `measured` waited: the verdict is not wanted.
+    if (abandon != nullptr && abandon->load()) return b;
     // A judged file's letters go to `measured` before their thinnest stroke, the slowest of the
     // stage, is measured for the verdict.
     if (stages == Stages::judgedFile && b.inscription.cut)

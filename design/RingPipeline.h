@@ -171,8 +171,9 @@ public:
     // What the window shows and writes: buildForFile's chain (no other sky, no model's offset),
     // judged as build judges it (the wall through the metal, every rule, the verdict's line), its
     // deviation measured. Its solid, measures, crossing and refusal are buildForFile's, to the bit.
-    // An abandon flag that turns true stops the wall's search soon after: the build is then
-    // unfinished and only for dropping. `measured`, when given, is called with the build once its
+    // An abandon flag that turns true stops the wall's search soon after, and the judgement
+    // before it starts when it turns true while `measured` runs: the build is then unfinished
+    // and only for dropping. `measured`, when given, is called with the build once its
     // solid is made and measured and before it is judged (not for a solid refused before then):
     // what the readout's sizes need, well before the verdict.
     static RingBuild buildJudged(const RingDesign& design, const std::atomic<bool>* abandon = nullptr,
