@@ -2,8 +2,11 @@
 # Takes docs/screenshot.png: runs the built program on a private Xvfb server with a fresh
 # configuration directory (so the default settings are shown), waits until its window is up and
 # its frames have settled, and crops the window out of the root window image.
+# SCREENSHOT_SETTINGS names a folder whose files (controlPanelxml, designxml) the program starts
+# with instead; SCREENSHOT_ACTIONS a bash file sourced once the window is up, with the window's
+# corner on the root window in wx and wy, for the clicks and drags that show what is wanted.
 #
-#   scripts/screenshot.sh [binary] [output.png]
+#   scripts/screenshot.sh [binary] [output.png]   SCREENSHOT_SETTINGS=DIR SCREENSHOT_ACTIONS=FILE
 set -euo pipefail
 
 root_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -27,6 +30,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
+mkdir -p "$work/config/trivolute"
+if [ -n "${SCREENSHOT_SETTINGS:-}" ]; then cp "$SCREENSHOT_SETTINGS"/* "$work/config/trivolute/"; fi
 XDG_CONFIG_HOME="$work/config" "$binary" >"$work/app.log" 2>&1 &
 app_pid=$!
 
@@ -56,6 +61,13 @@ capture() {
   read -r wx wy < <(geometry)
   import -window root -crop "${width}x${height}+${wx}+${wy}" +repage "$1"
 }
+
+if [ -n "${SCREENSHOT_ACTIONS:-}" ]; then
+  read -r wx wy < <(geometry)
+  sleep 1
+  # shellcheck source=/dev/null
+  source "$SCREENSHOT_ACTIONS"
+fi
 
 # The first frames: wait until the window shows more than the clear colour and two captures
 # a few frames apart agree.
