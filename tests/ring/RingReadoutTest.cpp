@@ -9,6 +9,7 @@
 #include "ring/MakingProcess.h"
 #include "ring/RingReadout.h"
 #include "tests/ring/ScreenSolid.h"
+#include "tests/ring/WellMadeFacts.h"
 
 namespace {
 
@@ -139,20 +140,7 @@ TEST(RingReadout, TheSizeLineInTheChosenSystem) {
     }
 }
 
-VerdictFacts factsFor(int process) {
-    VerdictFacts f;
-    f.process = &MakingProcesses::table()[process];
-    f.metal = &Metals::table()[f.process->defaultMaterial];
-    f.wallFound = true;
-    f.wall = 1.6;
-    f.wallAngle = 10;
-    f.bandHeight = 5;
-    f.bandThickness = 2;
-    f.volume = 600;  // 6.24 g of sterling silver, 0.74 g of PLA
-    f.laid = true;
-    f.firstLayerWidth = 2;
-    return f;
-}
+VerdictFacts factsFor(int process) { return wellMadeFacts(process, 600); }  // 6.24 g of sterling silver, 0.74 g of PLA
 
 // The verdict's line: the process, the first problem and the weight in the material, in the
 // first form that fits the panel's 32 characters.

@@ -10,6 +10,7 @@
 #include "kit/ofConstants.h"
 #include "ring/RingVerdict.h"
 #include "ring/SizeSystems.h"
+#include "tests/ring/WellMadeFacts.h"
 
 namespace {
 
@@ -36,20 +37,7 @@ TEST(MaterialsAndProcesses, NamedOnceAndFoundByTheirOptions) {
     EXPECT_DOUBLE_EQ(MakingProcesses::table()[MakingProcesses::cast()].thinnestWall, 0.8);
 }
 
-VerdictFacts wellMade(int process) {
-    VerdictFacts f;
-    f.process = &MakingProcesses::table()[process];
-    f.metal = &Metals::table()[f.process->defaultMaterial];
-    f.wallFound = true;
-    f.wall = 1.6;
-    f.wallAngle = 10;
-    f.bandHeight = 5;
-    f.bandThickness = 2;
-    f.volume = 500;
-    f.laid = true;
-    f.firstLayerWidth = 2;
-    return f;
-}
+VerdictFacts wellMade(int process) { return wellMadeFacts(process, 500); }
 
 TEST(RingVerdict, TheFirstRuleThatFailsAndWhere) {
     struct Case {
