@@ -1,7 +1,10 @@
 // The pipeline's inscription stage, apart from the rest of the chain: it needs FreeType, Clipper
 // and CGAL, which the web page's build has none of (RingInscribeNone.cpp stands in there).
 
+#include <algorithm>
+
 #include "design/RingPipeline.h"
+#include "ring/BoreProfile.h"
 #include "ring/InscriptionFont.h"
 #include "ring/InscriptionLayout.h"
 #include "ring/InscriptionText.h"
@@ -30,8 +33,9 @@ std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore* bo
                    "the bore "
                    "flat, or comfort where the band keeps its height round the ring";
         }
+        const auto kind = static_cast<BoreProfile::Kind>(std::min(design.bore, BoreProfile::kindCount - 1));
         return std::string("an inscription is cut into a bore of revolution, and this ring's ") +
-               (design.bore == 1 ? "flat" : "comfort") + " bore moves with its shape mode round the ring";
+               BoreProfile::panelName(kind) + " bore moves with its shape mode round the ring";
     }
     InscriptionPlacement placement;
     placement.angle = design.inscriptionAngle;
