@@ -537,11 +537,11 @@ std::string CommandLine::sheet(const RingBuild& build) {
     }
     out << "band: " << measure.bandHeight() << " mm high x " << measure.radialThickness() << " mm thick\n";
     {
-        const int kind = std::min(std::max(build.design.bore, 0), BoreProfile::kindCount - 1);
-        out << "bore: " << BoreProfile::panelName(static_cast<BoreProfile::Kind>(kind));
-        if (kind == static_cast<int>(BoreProfile::Kind::comfort))
+        const BoreProfile::Kind kind = BoreProfile::kindOf(build.design.bore);
+        out << "bore: " << BoreProfile::panelName(kind);
+        if (kind == BoreProfile::Kind::comfort)
             out << ", domed " << build.design.dome << " mm toward the finger";
-        if (kind == static_cast<int>(BoreProfile::Kind::asDrawn)) out << " (the triangle's own side)";
+        if (kind == BoreProfile::Kind::asDrawn) out << " (the triangle's own side)";
         out << "\n";
     }
     // Through the metal, in three dimensions, when the solid was judged; the section through the

@@ -33,9 +33,9 @@ std::string RingPipeline::inscribe(const RingDesign& design, const SweptBore* bo
                    "the bore "
                    "flat, or comfort where the band keeps its height round the ring";
         }
-        const auto kind = static_cast<BoreProfile::Kind>(std::min(design.bore, BoreProfile::kindCount - 1));
         return std::string("an inscription is cut into a bore of revolution, and this ring's ") +
-               BoreProfile::panelName(kind) + " bore moves with its shape mode round the ring";
+               BoreProfile::panelName(BoreProfile::kindOf(design.bore)) +
+               " bore moves with its shape mode round the ring";
     }
     InscriptionPlacement placement;
     placement.angle = design.inscriptionAngle;

@@ -81,7 +81,7 @@ std::string RingPipeline::refusalOf(const RingMeasure& measure, const RingSolid&
 std::string RingPipeline::bored(const RingDesign& design, const RingTriangle& triangle, RingSolid& solid,
                                 RingMeasure& measure, SweptBore& bore) {
     bore = SweptBore();
-    const auto kind = static_cast<BoreProfile::Kind>(std::min(std::max(design.bore, 0), BoreProfile::kindCount - 1));
+    const BoreProfile::Kind kind = BoreProfile::kindOf(design.bore);
     if (kind == BoreProfile::Kind::asDrawn) return std::string();
     if (!BoredSweep::takesBore(design.shapeMode)) {
         return std::string("bore: ") + BoreProfile::panelName(kind) +

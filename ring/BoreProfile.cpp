@@ -59,28 +59,26 @@ void across(const std::vector<P>& outline, double h, double& left, double& right
 // (the dome), both mm.
 double arcRadius(double chord, double dome) { return (chord * chord / 4 + dome * dome) / (2 * dome); }
 
+// A row a kind, in the kinds' order.
+struct KindNames {
+    const char* panel;
+    const char* option;
+};
+constexpr KindNames kindNames[BoreProfile::kindCount] = {
+    {"as drawn", "as-drawn"}, {"flat", "flat"}, {"comfort", "comfort"}};
+
 }  // namespace
 
+BoreProfile::Kind BoreProfile::kindOf(int number) {
+    return static_cast<Kind>(std::min(std::max(number, 0), kindCount - 1));
+}
+
 const char* BoreProfile::panelName(Kind kind) {
-    switch (kind) {
-        case Kind::flat:
-            return "flat";
-        case Kind::comfort:
-            return "comfort";
-        default:
-            return "as drawn";
-    }
+    return kindNames[static_cast<int>(kindOf(static_cast<int>(kind)))].panel;
 }
 
 const char* BoreProfile::optionName(Kind kind) {
-    switch (kind) {
-        case Kind::flat:
-            return "flat";
-        case Kind::comfort:
-            return "comfort";
-        default:
-            return "as-drawn";
-    }
+    return kindNames[static_cast<int>(kindOf(static_cast<int>(kind)))].option;
 }
 
 int BoreProfile::profileCorners(const Shape& shape, double lowest, double highest, double tolerance) {

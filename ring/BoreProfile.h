@@ -15,6 +15,8 @@ public:
     // The names the panel lists and the command line takes, by kind.
     static const char* panelName(Kind kind);
     static const char* optionName(Kind kind);
+    // The kind a design's stored number stands for: a number outside the kinds is the nearest one.
+    static Kind kindOf(int number);
 
     static constexpr double smallestDome = 0.2, largestDome = 0.6, defaultDome = 0.3;  // mm
 
