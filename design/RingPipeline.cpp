@@ -245,7 +245,14 @@ double RingPipeline::radiusForInnerDiameter(const RingDesign& design, const Ring
     // The solve is exact for a solid of the same samples; the sample count follows the size of
     // the ring, so a few rounds settle it.
     for (int round = 0; round < 4; ++round) {
+        const float solvedAt = trial.radius;
         trial.radius = static_cast<float>(radius);
+        // The solid is a function of the design alone: at the radius it was solved on (where a
+        // twist's solve often lands), it is the one in hand.
+        if (sameBits(trial.radius, solvedAt)) {
+            if (atRadius != nullptr) *atRadius = sweptOf(trial, triangle, std::move(at));
+            break;
+        }
         RingSolid next = solid(trial, triangle, false);
         if (next.samples == at.samples) {
             if (atRadius != nullptr) *atRadius = sweptOf(trial, triangle, std::move(next));
