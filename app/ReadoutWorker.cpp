@@ -2,7 +2,7 @@
 
 #include <utility>
 
-ReadoutWorker::ReadoutWorker() : thread_([this] { run(); }) {}
+ReadoutWorker::ReadoutWorker(std::function<void()> ready) : ready_(std::move(ready)), thread_([this] { run(); }) {}
 
 ReadoutWorker::~ReadoutWorker() {
     {
@@ -72,6 +72,7 @@ void ReadoutWorker::run() {
             if (number != submitted_) return;
             measured_ = std::move(sizes);
             measuredNumber_ = number;
+            if (ready_) ready_();
             // A drag hands over a new design every frame, each soon replaced: the judgement,
             // most of a build's cost, waits until the design has rested a moment, or an export
             // or a sheet wants it now. A newer design abandons this build before it is judged.
@@ -88,6 +89,7 @@ void ReadoutWorker::run() {
             wanted_ = false;
             measured_.reset();
             changed_.notify_all();
+            if (ready_) ready_();
         }
     }
 }

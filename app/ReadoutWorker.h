@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -30,7 +31,10 @@ public:
         bool judged = false;
     };
 
-    ReadoutWorker();
+    // ready, if any, is called on the worker's thread each time latest() has something new of the
+    // latest design (its measures, then its judged build), to wake whoever shows it; it must do
+    // no more than that (the worker's lock is held).
+    explicit ReadoutWorker(std::function<void()> ready = nullptr);
     // Abandons the build under way, if any, and ends the thread.
     ~ReadoutWorker();
     ReadoutWorker(const ReadoutWorker&) = delete;
@@ -58,6 +62,7 @@ private:
     std::uint64_t submitted_ = 0;  // the latest design's number
     std::uint64_t measuredNumber_ = 0, doneNumber_ = 0;
     std::shared_ptr<const RingBuild> measured_, done_;
+    const std::function<void()> ready_;
     // Set when the build under way is no longer wanted; cleared (under the lock) as one starts.
     std::atomic<bool> abandon_{false};
     std::thread thread_;  // last: started once the members above are

@@ -43,7 +43,7 @@ std::string bodyName(ofxControlPanel& panel, const char* key) {
 
 }  // namespace
 
-testApp::testApp() {}
+testApp::testApp() : readoutWorker(ofRequestRedrawFromAnyThread) {}
 
 testApp::~testApp() {
     delete[] triangleX;
@@ -628,8 +628,7 @@ bool testApp::takeReadout() {
             // The letters as cut come with the measures.
             showInscription(*latest.build);
         }
-        // The worker wakes no one: the next frame looks again.
-        ofRequestRedrawIn(1.0 / 30);
+        // The worker wakes the loop when it has more (readoutWorker's ready).
         return false;
     }
     readoutBuild = latest.build;

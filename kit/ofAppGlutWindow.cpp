@@ -18,6 +18,7 @@
 #include <ctime>
 
 #include "kit/ofKeys.h"
+#include "kit/ofKitState.h"
 #include "kit/ofLog.h"
 #include "kit/ofWindowListener.h"
 
@@ -268,8 +269,9 @@ void ofAppGlutWindow::waitForEvents(double seconds) const {
     timeout.tv_sec = static_cast<time_t>(seconds);
     timeout.tv_nsec = static_cast<long>((seconds - std::floor(seconds)) * 1e9);
     if (display) {
-        pollfd fd = {ConnectionNumber(display), POLLIN, 0};
-        ppoll(&fd, 1, &timeout, nullptr);
+        // The X connection, and the wake of a frame asked for from another thread.
+        pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {ofKit::wakeDescriptor(), POLLIN, 0}};
+        ppoll(fds, fds[1].fd >= 0 ? 2 : 1, &timeout, nullptr);
     } else {
         nanosleep(&timeout, nullptr);
     }

@@ -72,6 +72,7 @@ struct KitEvents : ofWindowListener {
         window.processEvents();
         if (window.closeRequested()) ofExit(0);
         if (window.takeExposure()) ofRequestRedraw();
+        ofKit::takeWake();
         const Clock::time_point now = Clock::now();
         ofKit::takeTimedRedrawDue(now);
         if (ofGetRedrawOnDemand() && !ofKit::redrawWanted()) {

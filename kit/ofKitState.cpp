@@ -1,6 +1,11 @@
 #include "kit/ofKitState.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
 
 #include "kit/ofBaseApp.h"
@@ -18,6 +23,14 @@ int windowWidth = 0, windowHeight = 0;
 bool redrawOnDemand = false;
 bool wanted = true;
 Clock::time_point timedAt = Clock::time_point::max();
+
+// Asked from another thread: the flag is the request, the eventfd only what wakes the wait.
+std::atomic<bool> wokenFromAnyThread{false};
+
+int wakeFd() {
+    static const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return fd;
+}
 
 // exit() and deletion happen exactly once, whether the end comes through ofExit (Escape, the
 // window's close box) or through some other call of exit() that the atexit hook catches.
@@ -65,6 +78,15 @@ void ofRequestRedrawIn(double seconds) {
     if (at < timedAt) timedAt = at;
 }
 
+void ofRequestRedrawFromAnyThread() {
+    wokenFromAnyThread.store(true);
+    const std::uint64_t one = 1;
+    if (wakeFd() >= 0) {
+        // Nothing to do when it fails: the counter is already past zero, and the wait wakes.
+        [[maybe_unused]] const ssize_t written = write(wakeFd(), &one, sizeof one);
+    }
+}
+
 int ofGetWidth() { return windowWidth; }
 
 int ofGetHeight() { return windowHeight; }
@@ -94,5 +116,15 @@ void takeTimedRedrawDue(Clock::time_point now) {
 }
 
 void redrawTaken() { wanted = false; }
+
+int wakeDescriptor() { return wakeFd(); }
+
+void takeWake() {
+    if (wakeFd() >= 0) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read_ = read(wakeFd(), &count, sizeof count);
+    }
+    if (wokenFromAnyThread.exchange(false)) wanted = true;
+}
 
 }  // namespace ofKit

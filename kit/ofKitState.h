@@ -25,6 +25,9 @@ bool ofGetRedrawOnDemand();
 void ofRequestRedraw();
 // A frame once `seconds` have passed (a message that runs out); the earliest such time counts.
 void ofRequestRedrawIn(double seconds);
+// A frame asked for from any thread (a worker whose result is ready): the loop wakes from its
+// wait and draws one, as for ofRequestRedraw.
+void ofRequestRedrawFromAnyThread();
 
 int ofGetWidth();  // window size in pixels
 int ofGetHeight();
@@ -48,5 +51,11 @@ bool redrawWanted();
 Clock::time_point timedRedraw();
 void takeTimedRedrawDue(Clock::time_point now);
 void redrawTaken();
+
+// The wake of ofRequestRedrawFromAnyThread: a descriptor that polls readable while one waits
+// (-1 where none could be made, and the loop then sees the request at its next turn), and the
+// request taken into a wanted frame, on the loop's thread.
+int wakeDescriptor();
+void takeWake();
 
 }  // namespace ofKit

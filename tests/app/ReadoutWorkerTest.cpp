@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -73,6 +74,28 @@ TEST(ReadoutWorker, GivesBackTheLatestDesignOnly) {
         EXPECT_TRUE(pending.build->design == next);
     }
     EXPECT_TRUE(worker.waitForLatest()->design == next);
+}
+
+// The window sleeps until woken: each wake comes with something new in latest(), the measures
+// and then the judged build, and nothing is new without one.
+TEST(ReadoutWorker, WakesWhoeverShowsItEachTimeItHasMore) {
+    std::atomic<int> wakes{0};
+    ReadoutWorker worker([&wakes] { ++wakes; });
+    auto wokenAtLeast = [&wakes](int n) {
+        for (int waited = 0; wakes < n && waited < 20000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return wakes >= n;
+    };
+    const RingDesign plain = withRadius(18.3f);
+    worker.submit(plain);
+    ASSERT_TRUE(wokenAtLeast(1)) << "no wake for the measures";
+    const ReadoutWorker::Latest first = worker.latest();
+    ASSERT_NE(first.build, nullptr);
+    EXPECT_TRUE(first.build->design == plain);
+    ASSERT_TRUE(wokenAtLeast(2)) << "no wake for the judged build";
+    EXPECT_TRUE(worker.latest().judged);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(wakes, 2) << "woken with nothing new";
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 //
 //   kit_probe <log file> [frame rate]   (no rate: the kit's default is left in force)
 //
+// The key w has another thread ask for a frame 100 ms later (ofRequestRedrawFromAnyThread),
+// logging "wake asked t <elapsed seconds>" just before.
+//
 // In set-up it sets the background to (10, 20, 30); each draw first reads back the pixel at
 // (0, 0) (what the kit cleared to) and then fills the window pixels [10, 30) x [10, 20) red.
 
@@ -10,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <chrono>
 
 #include "kit/ofAppGlutWindow.h"
 #include "kit/ofAppRunner.h"
@@ -83,7 +88,16 @@ public:
     }
     void exit() override { line("exit"); }
     void windowResized(int w, int h) override { line("windowResized %d %d", w, h); }
-    void keyPressed(int key) override { line("keyPressed %d", key); }
+    void keyPressed(int key) override {
+        line("keyPressed %d", key);
+        if (key == 'w') {
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                line("wake asked t %.4f", ofGetElapsedTimef());
+                ofRequestRedrawFromAnyThread();
+            }).detach();
+        }
+    }
     void keyReleased(int key) override { line("keyReleased %d", key); }
     void mouseMoved(int x, int y) override { line("mouseMoved %d %d", x, y); }
     void mouseDragged(int x, int y, int button) override { line("mouseDragged %d %d %d", x, y, button); }

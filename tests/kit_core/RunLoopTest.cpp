@@ -425,10 +425,37 @@ TEST_F(RunLoop, OnDemandDrawsOnlyWhenAskedAndNoFasterThanTheRate) {
         xdotool("mousemove " + std::to_string(geometry.x + 300 + i % 100) + " " +
                 std::to_string(geometry.y + 300));
     }
-    const double dragSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     xdotool("mouseup 1");
+    // Frames counted up to now, over the time up to now (the release's own xdotool included).
     const int dragFrames = probe->count("draw ") - beforeDrag;
+    const double dragSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_GE(dragFrames, 5) << "a drag must keep getting frames";
     // At 30 frames a second, one more for the press that starts the drag.
     EXPECT_LE(dragFrames, static_cast<int>(30 * dragSeconds) + 2);
+}
+
+TEST_F(RunLoop, AFrameAskedFromAnotherThreadWakesTheWaitingLoopOnce) {
+    startProbe(30, true);
+    xdotool("key w");
+    ASSERT_TRUE(waitUntil([&] { return probe->count("wake asked ") > 0; }, 5)) << "the probe's thread never asked";
+    // The frames drawn after the ask, without any input since, and the first one's delay.
+    double askedAt = 0, delay = -1;
+    auto framesAfterAsk = [&] {
+        int frames = -1;
+        for (const std::string& l : probe->lines()) {
+            if (startsWith(l, "wake asked t ")) {
+                askedAt = std::stod(l.substr(13));
+                frames = 0;
+            } else if (frames >= 0 && startsWith(l, "draw ")) {
+                if (++frames == 1) delay = std::stod(l.substr(l.find(" t ") + 3)) - askedAt;
+            }
+        }
+        return frames;
+    };
+    EXPECT_TRUE(waitUntil([&] { return framesAfterAsk() > 0; }, 2)) << "no frame after the other thread asked";
+    // Woken, not found at the end of the idle wait (up to half a second; about 0.4 s after this
+    // ask, which comes 0.1 s into it).
+    EXPECT_LT(delay, 0.25) << "the loop slept through the ask";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(framesAfterAsk(), 1) << "one ask, one frame";
 }
