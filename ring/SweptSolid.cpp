@@ -96,6 +96,73 @@ double squaredDistanceToTriangle(const Point& p, const Point& a, const Point& b,
     return squared(q);
 }
 
+Point cross(const Point& a, const Point& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+constexpr double farAway = std::numeric_limits<double>::infinity();
+
+// A segment set up for the points near it.
+struct Segment {
+    Point from, along;
+    double inverseLength2;
+    Segment(const Point& a, const Point& b) : from(a), along(sub(b, a)) {
+        const double ll = dot(along, along);
+        inverseLength2 = ll > 0.0 ? 1.0 / ll : 0.0;
+    }
+    // The squared distance from p to the segment.
+    double squared(const Point& p) const {
+        const Point ap = sub(p, from);
+        const double t = std::min(1.0, std::max(0.0, dot(ap, along) * inverseLength2));
+        const Point off = {ap.x - t * along.x, ap.y - t * along.y, ap.z - t * along.z};
+        return dot(off, off);
+    }
+    bool near(const Point& p, double limit2) const { return squared(p) < limit2; }
+};
+
+// One of a quad's triangles set up for the points near it: the dual vectors of its edges from
+// its first corner (a point's coordinates along them are those of its foot on the plane) and its
+// normal (along which the point's height over the plane is measured). Usable false for a sliver whose corners are
+// all but in a line, whose coordinates are too blurred to trust.
+struct TriangleFrame {
+    Point origin, ev, ew, normal;
+    double normal2 = 0;  // the normal's squared length
+    bool usable = false;
+};
+
+TriangleFrame frameOf(const Point& a, const Point& b, const Point& c) {
+    TriangleFrame f;
+    f.origin = a;
+    const Point ab = sub(b, a), ac = sub(c, a);
+    const Point n = cross(ab, ac);
+    const double nn = dot(n, n);
+    f.usable = nn > 1e-12 * dot(ab, ab) * dot(ac, ac);
+    if (!f.usable) return f;
+    const double inverse = 1.0 / nn;
+    const Point v = cross(ac, n), w = cross(n, ab);
+    f.ev = {v.x * inverse, v.y * inverse, v.z * inverse};
+    f.ew = {w.x * inverse, w.y * inverse, w.z * inverse};
+    f.normal = n;
+    f.normal2 = nn;
+    return f;
+}
+
+// The squared distance from p to its foot on the triangle, or farAway when the foot falls
+// outside it (or the triangle is a sliver).
+double squaredToFoot(const TriangleFrame& f, const Point& p) {
+    if (!f.usable) return farAway;
+    const Point ap = sub(p, f.origin);
+    const double v = dot(ap, f.ev), w = dot(ap, f.ew);
+    if (!(v >= 0.0 && w >= 0.0 && v + w <= 1.0)) return farAway;
+    const double h = dot(ap, f.normal);
+    return h * h / f.normal2;
+}
+
+// The margin on an upper bound of the distance found through a foot or a segment, in squares:
+// far above what rounding does to it and to the full measure, so that a point it lets pass (or
+// skip) would pass (or not count) when measured in full.
+constexpr double upperMargin = 1.0 + 1e-4;
+
 // The corners at the samples and between them, placed once for a sample count and read by the
 // estimate, the deviation's check and the sweep alike.
 struct Placements {
@@ -140,8 +207,12 @@ double estimateOf(const SweepInput& input, const Placements& p) {
             const double chord2 = dot(chord, chord), along = chord2 > 0.0 ? dot(sag, chord) / chord2 : 0.0;
             const Point across = {sag.x - along * chord.x, sag.y - along * chord.y, sag.z - along * chord.z};
             worst2 = std::max(worst2, dot(across, across));
-            // The middle of the designed section against the quad's two triangles.
+            // The middle of the designed section against the quad's two triangles; the middle of
+            // their shared diagonal lies on both, so when it is nearer than the worst so far the
+            // triangles cannot be farther.
             const Point centre = lerp(am, bm, 0.5);
+            const Point diagonal = sub(centre, lerp(bi, aj, 0.5));
+            if (dot(diagonal, diagonal) * upperMargin < worst2) continue;
             worst2 = std::max(worst2, std::min(squaredDistanceToTriangle(centre, ai, bi, aj),
                                                squaredDistanceToTriangle(centre, bi, bj, aj)));
         }
@@ -157,11 +228,13 @@ double estimateOf(const SweepInput& input, const Placements& p) {
 // samples, on the corners' curves (the chord's sag) and halfway across (the fold of its
 // diagonal); the quarters between the samples are looked at too, and the quarters across.
 //
-// Each point is handed to judge(squaredBound, first, second): squaredBound is the squared
+// Each point is handed to judge(squaredBound, first, second, upper): squaredBound is the squared
 // distance to the quad's point at the same place between the samples and across, which lies on
 // one of its triangles, so the point's distance to the file is no more than that (a margin far
 // above rounding is kept by the callers); first() and second() give the squared distances to the
-// quad's two triangles, worked out only when called. judge returns false to stop.
+// quad's two triangles, worked out only when called; upper(below) is a tighter bound of the same
+// kind that costs a little more than squaredBound and much less than first() (callers keep
+// upperMargin on it). judge returns false to stop.
 template <typename Judge>
 void measurePoints(const SweepInput& input, const Placements& p, Judge&& judge) {
     static const double between[] = {0.25, 0.5, 0.75};
@@ -181,6 +254,9 @@ void measurePoints(const SweepInput& input, const Placements& p, Judge&& judge) 
                 const Point ai = pointOf(p.at, a, i), bi = pointOf(p.at, b, i);
                 const Point aj = pointOf(p.at, a, j), bj = pointOf(p.at, b, j);
                 const Point pa = pointOf(placed, a, i), pb = pointOf(placed, b, i);
+                // Set up for the first point of the quad that asks for them.
+                bool framed = false;
+                TriangleFrame faces[2];
                 for (int m = 0; m < acrossCount; ++m) {
                     const double s = across[m];
                     const Point designed = lerp(pa, pb, s);
@@ -195,7 +271,25 @@ void measurePoints(const SweepInput& input, const Placements& p, Judge&& judge) 
                     const Point off = sub(designed, onQuad);
                     auto first = [&] { return squaredDistanceToTriangle(designed, ai, bi, aj); };
                     auto second = [&] { return squaredDistanceToTriangle(designed, bi, bj, aj); };
-                    if (!judge(dot(off, off), first, second)) return;
+                    // A squared distance from the point to a point of the quad's triangles: its
+                    // feet on them and, on a corner's curve, the nearest point of that corner's
+                    // edge; the first found below `below`, else the least (farAway for none).
+                    auto upper = [&](double below) {
+                        if (!framed) {
+                            faces[0] = frameOf(ai, bi, aj);
+                            faces[1] = frameOf(bi, bj, aj);
+                            framed = true;
+                        }
+                        double best = farAway;
+                        if (m == 0) best = Segment(ai, aj).squared(designed);
+                        if (m == acrossCount - 1) best = Segment(bi, bj).squared(designed);
+                        if (best < below) return best;
+                        const bool firstSide = s + t <= 1.0;
+                        best = std::min(best, squaredToFoot(faces[firstSide ? 0 : 1], designed));
+                        if (best < below) return best;
+                        return std::min(best, squaredToFoot(faces[firstSide ? 1 : 0], designed));
+                    };
+                    if (!judge(dot(off, off), first, second, upper)) return;
                 }
             }
         }
@@ -207,13 +301,17 @@ void measurePoints(const SweepInput& input, const Placements& p, Judge&& judge) 
 constexpr double boundMargin = 1.0 + 1e-6;
 
 // SweptSolid::deviation on placed sections (the quarters placed).
-double deviationOf(const SweepInput& input, const Placements& p) {
+// known2: 0, or the squared distance of one of the points as measured here (the point beyond the
+// tolerance that withinOf found), which the largest cannot be under.
+double deviationOf(const SweepInput& input, const Placements& p, double known2 = 0.0) {
     // The largest of the points' distances, each the nearer of the quad's two triangles. A point
     // cannot raise it when the bound lies within it, so most points are measured by that bound
     // alone, and the second triangle only when the first is not near enough.
-    double worst2 = 0.0;
-    measurePoints(input, p, [&worst2](double bound2, auto&& first, auto&& second) {
+    double worst2 = known2;
+    measurePoints(input, p, [&worst2](double bound2, auto&& first, auto&& second, auto&& upper) {
         if (bound2 * boundMargin < worst2) return true;
+        const double below = worst2 / upperMargin;
+        if (upper(below) < below) return true;
         const double d1 = first();
         if (d1 <= worst2) return true;
         worst2 = std::max(worst2, std::min(d1, second()));
@@ -222,22 +320,90 @@ double deviationOf(const SweepInput& input, const Placements& p) {
     return std::sqrt(worst2);
 }
 
-// Whether deviationOf would be within the tolerance, stopping at the first point beyond it: a
-// point is measured only when its bound could be beyond, which at a count that passes is hardly
-// any.
-bool withinOf(const SweepInput& input, const Placements& p, double tolerance) {
+// A triangle's view of the designed section's edge from pa to pb (pa + s (pb - pa), s from 0 to
+// 1): the foot's coordinates and the height, each linear in s.
+struct EdgeOverTriangle {
+    double v0, dv, w0, dw, h0, dh;  // the height times the normal's length
+    double normal2;
+    bool usable;
+    EdgeOverTriangle(const TriangleFrame& f, const Point& pa, const Point& pb) : normal2(f.normal2), usable(f.usable) {
+        if (!usable) return;
+        const Point from = sub(pa, f.origin), along = sub(pb, pa);
+        v0 = dot(from, f.ev), dv = dot(along, f.ev);
+        w0 = dot(from, f.ew), dw = dot(along, f.ew);
+        h0 = dot(from, f.normal), dh = dot(along, f.normal);
+    }
+    // Whether the point at s has its foot inside the triangle at a squared height under limit2.
+    bool near(double s, double limit2) const {
+        if (!usable) return false;
+        const double v = v0 + s * dv, w = w0 + s * dw;
+        if (!(v >= 0.0 && w >= 0.0 && v + w <= 1.0)) return false;
+        const double h = h0 + s * dh;
+        return h * h < limit2 * normal2;
+    }
+};
+
+// Whether deviationOf would be within the tolerance, stopping at the first point beyond it (its
+// squared distance, as deviationOf measures it, into beyond2). The same points, visited quad by
+// quad: each point passes when a point of the quad's triangles lies near enough (its foot on
+// one of them, or on a corner's curve the nearest point of that corner's edge), by a margin far
+// above what rounding does to these and to the full measure; only the rest are measured as
+// deviationOf measures them. At a count that passes, that is hardly any.
+bool withinOf(const SweepInput& input, const Placements& p, double tolerance, double* beyond2 = nullptr) {
+    static const double between[] = {0.5, 0.25, 0.75};  // the halfway points first: they stray the most
+    static const double across[] = {0.0, 0.25, 0.5, 0.75, 1.0};
+    const PlacedCorners* const inBetween[] = {&p.middle, &p.quarter, &p.threeQuarters};
+    const int acrossCount = 5;
     // Squared, a little below the tolerance's square: a bound under it has its root under the
     // tolerance whatever the rounding.
     const double safe2 = tolerance * tolerance * (1.0 - 1e-9);
-    bool within = true;
-    measurePoints(input, p, [&](double bound2, auto&& first, auto&& second) {
-        if (bound2 * boundMargin < safe2) return true;
-        const double d1 = first();
-        if (std::sqrt(d1) <= tolerance) return true;
-        within = std::sqrt(std::min(d1, second())) <= tolerance;
-        return within;
-    });
-    return within;
+    const double safeUpper2 = safe2 / upperMargin;
+    const int samples = p.samples;
+    for (int a = 0; a < input.cornerCount; ++a) {
+        const int b = (a + 1) % input.cornerCount;
+        for (int i = 0; i < samples; ++i) {
+            const int j = i + 1 < samples ? i + 1 : 0;
+            const Point ai = pointOf(p.at, a, i), bi = pointOf(p.at, b, i);
+            const Point aj = pointOf(p.at, a, j), bj = pointOf(p.at, b, j);
+            const TriangleFrame first = frameOf(ai, bi, aj), second = frameOf(bi, bj, aj);
+            const Segment edgeA(ai, aj), edgeB(bi, bj);
+            for (int k = 0; k < 3; ++k) {
+                const double t = between[k];
+                const Point pa = pointOf(*inBetween[k], a, i), pb = pointOf(*inBetween[k], b, i);
+                const EdgeOverTriangle overFirst(first, pa, pb), overSecond(second, pa, pb);
+                for (int m = 0; m < acrossCount; ++m) {
+                    const double s = across[m];
+                    // A point on a corner's curve is nearest that corner's edge (its chord) when
+                    // the curve bows away from the strip; else, like a point inside the strip, it
+                    // has its foot on the triangle that holds the quad's point at (t, s) or on the
+                    // other.
+                    if (m == 0 && edgeA.near(pa, safeUpper2)) continue;
+                    if (m == acrossCount - 1 && edgeB.near(pb, safeUpper2)) continue;
+                    const bool firstSide = s + t <= 1.0;
+                    if ((firstSide ? overFirst : overSecond).near(s, safeUpper2)) continue;
+                    if ((firstSide ? overSecond : overFirst).near(s, safeUpper2)) continue;
+                    // Measured in full, as deviationOf measures it.
+                    const Point designed = lerp(pa, pb, s);
+                    const Point onQuad =
+                        firstSide ? Point{ai.x + s * (bi.x - ai.x) + t * (aj.x - ai.x),
+                                          ai.y + s * (bi.y - ai.y) + t * (aj.y - ai.y),
+                                          ai.z + s * (bi.z - ai.z) + t * (aj.z - ai.z)}
+                                  : Point{bj.x + (1.0 - t) * (bi.x - bj.x) + (1.0 - s) * (aj.x - bj.x),
+                                          bj.y + (1.0 - t) * (bi.y - bj.y) + (1.0 - s) * (aj.y - bj.y),
+                                          bj.z + (1.0 - t) * (bi.z - bj.z) + (1.0 - s) * (aj.z - bj.z)};
+                    const Point off = sub(designed, onQuad);
+                    if (dot(off, off) * boundMargin < safe2) continue;
+                    const double d1 = squaredDistanceToTriangle(designed, ai, bi, aj);
+                    if (std::sqrt(d1) <= tolerance) continue;
+                    const double d = std::min(d1, squaredDistanceToTriangle(designed, bi, bj, aj));
+                    if (std::sqrt(d) <= tolerance) continue;
+                    if (beyond2 != nullptr) *beyond2 = d;
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 // The solid of placed sections: sample i's corners are vertices corners * i to corners * i + 2.
@@ -272,11 +438,12 @@ int search(const SweepInput& input, double tolerance, double* found, Placements&
     Placements p;
     auto accept = [&](int n, double& e) {
         placeForCheck(input, p);
-        if (found == nullptr && n < most && withinOf(input, p, tolerance)) {
+        double beyond2 = 0.0;
+        if (found == nullptr && n < most && withinOf(input, p, tolerance, &beyond2)) {
             kept = std::move(p);
             return true;
         }
-        e = deviationOf(input, p);
+        e = deviationOf(input, p, beyond2);
         if (e > tolerance && n < most) return false;
         if (found != nullptr) *found = e;
         kept = std::move(p);
