@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -320,84 +321,175 @@ double deviationOf(const SweepInput& input, const Placements& p, double known2 =
     return std::sqrt(worst2);
 }
 
-// A triangle's view of the designed section's edge from pa to pb (pa + s (pb - pa), s from 0 to
-// 1): the foot's coordinates and the height, each linear in s.
-struct EdgeOverTriangle {
-    double v0, dv, w0, dw, h0, dh;  // the height times the normal's length
-    double normal2;
-    bool usable;
-    EdgeOverTriangle(const TriangleFrame& f, const Point& pa, const Point& pb) : normal2(f.normal2), usable(f.usable) {
-        if (!usable) return;
-        const Point from = sub(pa, f.origin), along = sub(pb, pa);
-        v0 = dot(from, f.ev), dv = dot(along, f.ev);
-        w0 = dot(from, f.ew), dw = dot(along, f.ew);
-        h0 = dot(from, f.normal), dh = dot(along, f.normal);
-    }
-    // Whether the point at s has its foot inside the triangle at a squared height under limit2.
-    bool near(double s, double limit2) const {
-        if (!usable) return false;
-        const double v = v0 + s * dv, w = w0 + s * dw;
-        if (!(v >= 0.0 && w >= 0.0 && v + w <= 1.0)) return false;
-        const double h = h0 + s * dh;
-        return h * h < limit2 * normal2;
-    }
+// The points the check looks at in each quad: between the samples (the halfway points first, as
+// they stray the most) and across the strip.
+constexpr double checkBetween[] = {0.5, 0.25, 0.75};
+constexpr double checkAcross[] = {0.0, 0.25, 0.5, 0.75, 1.0};
+constexpr int checkBetweenCount = 3, checkAcrossCount = 5;
+
+// Whether a point of quad (ai, bi, aj, bj) between the samples at t and across at s, on the
+// designed section's edge from pa to pb, is within the tolerance as deviationOf measures it (the
+// nearer of the quad's two triangles), its squared distance into beyond2 when it is not.
+bool pointWithin(const Point& ai, const Point& bi, const Point& aj, const Point& bj, const Point& pa, const Point& pb,
+                 double t, double s, double tolerance, double safe2, double& beyond2) {
+    const Point designed = lerp(pa, pb, s);
+    const Point onQuad = s + t <= 1.0 ? Point{ai.x + s * (bi.x - ai.x) + t * (aj.x - ai.x),
+                                              ai.y + s * (bi.y - ai.y) + t * (aj.y - ai.y),
+                                              ai.z + s * (bi.z - ai.z) + t * (aj.z - ai.z)}
+                                      : Point{bj.x + (1.0 - t) * (bi.x - bj.x) + (1.0 - s) * (aj.x - bj.x),
+                                              bj.y + (1.0 - t) * (bi.y - bj.y) + (1.0 - s) * (aj.y - bj.y),
+                                              bj.z + (1.0 - t) * (bi.z - bj.z) + (1.0 - s) * (aj.z - bj.z)};
+    const Point off = sub(designed, onQuad);
+    if (dot(off, off) * boundMargin < safe2) return true;
+    const double d1 = squaredDistanceToTriangle(designed, ai, bi, aj);
+    if (std::sqrt(d1) <= tolerance) return true;
+    const double d = std::min(d1, squaredDistanceToTriangle(designed, bi, bj, aj));
+    if (std::sqrt(d) <= tolerance) return true;
+    beyond2 = d;
+    return false;
+}
+
+// One strip's corners for the screen below: corner a and corner b at the samples, and both at
+// each of the check's places between the samples (float, as placed).
+struct StripCorners {
+    const float *ax, *ay, *az, *bx, *by, *bz;
+    const float *pax[checkBetweenCount], *pay[checkBetweenCount], *paz[checkBetweenCount];
+    const float *pbx[checkBetweenCount], *pby[checkBetweenCount], *pbz[checkBetweenCount];
 };
 
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// Wider vectors where the processor has them: the screen's arithmetic is the same either way.
+#define TRIVOLUTE_VECTOR_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define TRIVOLUTE_VECTOR_LOOP
+#endif
+
+// The check's screen of quads 0 to quads - 1 of one strip (quad i between samples i and i + 1):
+// bit checkAcrossCount * k + m of flags[i] is set when point (checkBetween[k], checkAcross[m])
+// is not let through by a point of the quad's triangles near enough, within the root of limit2:
+// its foot on either triangle (by the dual vectors of their edges, the foot's coordinates and
+// the height over the plane linear across the strip), or, on a corner's curve, the nearest
+// point of that corner's chord. What it finds are points of the triangles, so a point let
+// through is no farther from them than that. Written as one straight loop over the quads, with
+// no branch, for the compiler to vectorise.
+TRIVOLUTE_VECTOR_LOOP
+void screenStrip(const StripCorners& c, int quads, double limit2, std::uint32_t* flags) {
+    const float* __restrict ax = c.ax;
+    const float* __restrict ay = c.ay;
+    const float* __restrict az = c.az;
+    const float* __restrict bx = c.bx;
+    const float* __restrict by = c.by;
+    const float* __restrict bz = c.bz;
+    for (int i = 0; i < quads; ++i) {
+        const double aix = ax[i], aiy = ay[i], aiz = az[i], ajx = ax[i + 1], ajy = ay[i + 1], ajz = az[i + 1];
+        const double bix = bx[i], biy = by[i], biz = bz[i], bjx = bx[i + 1], bjy = by[i + 1], bjz = bz[i + 1];
+        // The first triangle (ai, bi, aj): edges u = bi - ai, w = aj - ai (corner a's chord).
+        const double u1x = bix - aix, u1y = biy - aiy, u1z = biz - aiz;
+        const double w1x = ajx - aix, w1y = ajy - aiy, w1z = ajz - aiz;
+        const double n1x = u1y * w1z - u1z * w1y, n1y = u1z * w1x - u1x * w1z, n1z = u1x * w1y - u1y * w1x;
+        const double nn1 = n1x * n1x + n1y * n1y + n1z * n1z;
+        const double uu1 = u1x * u1x + u1y * u1y + u1z * u1z, ww1 = w1x * w1x + w1y * w1y + w1z * w1z;
+        const bool usable1 = nn1 > 1e-12 * uu1 * ww1;
+        const double inverse1 = 1.0 / nn1;  // unused (masked) when not usable
+        const double e1x = (w1y * n1z - w1z * n1y) * inverse1, e1y = (w1z * n1x - w1x * n1z) * inverse1,
+                     e1z = (w1x * n1y - w1y * n1x) * inverse1;  // along u
+        const double f1x = (n1y * u1z - n1z * u1y) * inverse1, f1y = (n1z * u1x - n1x * u1z) * inverse1,
+                     f1z = (n1x * u1y - n1y * u1x) * inverse1;  // along w
+        const double chordA = 1.0 / ww1;
+        // The second triangle (bi, bj, aj): edges u = bj - bi (corner b's chord), w = aj - bi.
+        const double u2x = bjx - bix, u2y = bjy - biy, u2z = bjz - biz;
+        const double w2x = ajx - bix, w2y = ajy - biy, w2z = ajz - biz;
+        const double n2x = u2y * w2z - u2z * w2y, n2y = u2z * w2x - u2x * w2z, n2z = u2x * w2y - u2y * w2x;
+        const double nn2 = n2x * n2x + n2y * n2y + n2z * n2z;
+        const double uu2 = u2x * u2x + u2y * u2y + u2z * u2z, ww2 = w2x * w2x + w2y * w2y + w2z * w2z;
+        const bool usable2 = nn2 > 1e-12 * uu2 * ww2;
+        const double inverse2 = 1.0 / nn2;
+        const double e2x = (w2y * n2z - w2z * n2y) * inverse2, e2y = (w2z * n2x - w2x * n2z) * inverse2,
+                     e2z = (w2x * n2y - w2y * n2x) * inverse2;
+        const double f2x = (n2y * u2z - n2z * u2y) * inverse2, f2y = (n2z * u2x - n2x * u2z) * inverse2,
+                     f2z = (n2x * u2y - n2y * u2x) * inverse2;
+        const double chordB = 1.0 / uu2;
+        const double limit1 = limit2 * nn1, limit2b = limit2 * nn2;
+        std::uint32_t flag = 0;
+#pragma GCC unroll 3
+        for (int k = 0; k < checkBetweenCount; ++k) {
+            const double pax = c.pax[k][i], pay = c.pay[k][i], paz = c.paz[k][i];
+            const double pbx = c.pbx[k][i], pby = c.pby[k][i], pbz = c.pbz[k][i];
+            const double dx = pbx - pax, dy = pby - pay, dz = pbz - paz;  // across the designed strip
+            const double r1x = pax - aix, r1y = pay - aiy, r1z = paz - aiz;
+            const double r2x = pax - bix, r2y = pay - biy, r2z = paz - biz;
+            const double v1 = r1x * e1x + r1y * e1y + r1z * e1z, dv1 = dx * e1x + dy * e1y + dz * e1z;
+            const double w1 = r1x * f1x + r1y * f1y + r1z * f1z, dw1 = dx * f1x + dy * f1y + dz * f1z;
+            const double h1 = r1x * n1x + r1y * n1y + r1z * n1z, dh1 = dx * n1x + dy * n1y + dz * n1z;
+            const double v2 = r2x * e2x + r2y * e2y + r2z * e2z, dv2 = dx * e2x + dy * e2y + dz * e2z;
+            const double w2 = r2x * f2x + r2y * f2y + r2z * f2z, dw2 = dx * f2x + dy * f2y + dz * f2z;
+            const double h2 = r2x * n2x + r2y * n2y + r2z * n2z, dh2 = dx * n2x + dy * n2y + dz * n2z;
+            // Corner a's curve point against its chord, corner b's against its.
+            // (Its foot on the chord's line, when that lies on the chord: NaN for a chord of no
+            // length, which lets nothing through.)
+            const double ta = (r1x * w1x + r1y * w1y + r1z * w1z) * chordA;
+            const double oax = r1x - ta * w1x, oay = r1y - ta * w1y, oaz = r1z - ta * w1z;
+            const bool nearA = (ta >= 0.0) & (ta <= 1.0) & (oax * oax + oay * oay + oaz * oaz < limit2);
+            const double qx = pbx - bix, qy = pby - biy, qz = pbz - biz;
+            const double tb = (qx * u2x + qy * u2y + qz * u2z) * chordB;
+            const double obx = qx - tb * u2x, oby = qy - tb * u2y, obz = qz - tb * u2z;
+            const bool nearB = (tb >= 0.0) & (tb <= 1.0) & (obx * obx + oby * oby + obz * obz < limit2);
+#pragma GCC unroll 5
+            for (int m = 0; m < checkAcrossCount; ++m) {
+                const double s = checkAcross[m];
+                const double va = v1 + s * dv1, wa = w1 + s * dw1, ha = h1 + s * dh1;
+                const double vb = v2 + s * dv2, wb = w2 + s * dw2, hb = h2 + s * dh2;
+                const bool onFirst = usable1 & (va >= 0.0) & (wa >= 0.0) & (va + wa <= 1.0) & (ha * ha < limit1);
+                const bool onSecond = usable2 & (vb >= 0.0) & (wb >= 0.0) & (vb + wb <= 1.0) & (hb * hb < limit2b);
+                const bool onChord = (m == 0 ? nearA : false) | (m == checkAcrossCount - 1 ? nearB : false);
+                const bool through = onFirst | onSecond | onChord;
+                flag |= static_cast<std::uint32_t>(!through) << (checkAcrossCount * k + m);
+            }
+        }
+        flags[i] = flag;
+    }
+}
+
 // Whether deviationOf would be within the tolerance, stopping at the first point beyond it (its
-// squared distance, as deviationOf measures it, into beyond2). The same points, visited quad by
-// quad: each point passes when a point of the quad's triangles lies near enough (its foot on
-// one of them, or on a corner's curve the nearest point of that corner's edge), by a margin far
-// above what rounding does to these and to the full measure; only the rest are measured as
-// deviationOf measures them. At a count that passes, that is hardly any.
+// squared distance, as deviationOf measures it, into beyond2). The same points, strip by strip:
+// the screen lets through each point that a point of the quad's triangles lies near enough to,
+// by a margin (upperMargin) far above what rounding does to the screen and to the full measure;
+// only the rest are measured as deviationOf measures them. At a count that passes, that is
+// hardly any.
 bool withinOf(const SweepInput& input, const Placements& p, double tolerance, double* beyond2 = nullptr) {
-    static const double between[] = {0.5, 0.25, 0.75};  // the halfway points first: they stray the most
-    static const double across[] = {0.0, 0.25, 0.5, 0.75, 1.0};
     const PlacedCorners* const inBetween[] = {&p.middle, &p.quarter, &p.threeQuarters};
-    const int acrossCount = 5;
     // Squared, a little below the tolerance's square: a bound under it has its root under the
     // tolerance whatever the rounding.
     const double safe2 = tolerance * tolerance * (1.0 - 1e-9);
-    const double safeUpper2 = safe2 / upperMargin;
     const int samples = p.samples;
+    double found2 = 0.0;
+    std::vector<std::uint32_t> flags(samples);
     for (int a = 0; a < input.cornerCount; ++a) {
         const int b = (a + 1) % input.cornerCount;
+        StripCorners corners;
+        const std::size_t at = static_cast<std::size_t>(a) * samples, bt = static_cast<std::size_t>(b) * samples;
+        corners.ax = &p.at.x[at], corners.ay = &p.at.y[at], corners.az = &p.at.z[at];
+        corners.bx = &p.at.x[bt], corners.by = &p.at.y[bt], corners.bz = &p.at.z[bt];
+        for (int k = 0; k < checkBetweenCount; ++k) {
+            const PlacedCorners& c = *inBetween[k];
+            corners.pax[k] = &c.x[at], corners.pay[k] = &c.y[at], corners.paz[k] = &c.z[at];
+            corners.pbx[k] = &c.x[bt], corners.pby[k] = &c.y[bt], corners.pbz[k] = &c.z[bt];
+        }
+        // The last quad closes the ring through sample 0: measured in full.
+        screenStrip(corners, samples - 1, safe2 / upperMargin, flags.data());
+        flags[samples - 1] = (1u << (checkBetweenCount * checkAcrossCount)) - 1;
         for (int i = 0; i < samples; ++i) {
+            if (flags[i] == 0) continue;
             const int j = i + 1 < samples ? i + 1 : 0;
             const Point ai = pointOf(p.at, a, i), bi = pointOf(p.at, b, i);
             const Point aj = pointOf(p.at, a, j), bj = pointOf(p.at, b, j);
-            const TriangleFrame first = frameOf(ai, bi, aj), second = frameOf(bi, bj, aj);
-            const Segment edgeA(ai, aj), edgeB(bi, bj);
-            for (int k = 0; k < 3; ++k) {
-                const double t = between[k];
+            for (int k = 0; k < checkBetweenCount; ++k) {
                 const Point pa = pointOf(*inBetween[k], a, i), pb = pointOf(*inBetween[k], b, i);
-                const EdgeOverTriangle overFirst(first, pa, pb), overSecond(second, pa, pb);
-                for (int m = 0; m < acrossCount; ++m) {
-                    const double s = across[m];
-                    // A point on a corner's curve is nearest that corner's edge (its chord) when
-                    // the curve bows away from the strip; else, like a point inside the strip, it
-                    // has its foot on the triangle that holds the quad's point at (t, s) or on the
-                    // other.
-                    if (m == 0 && edgeA.near(pa, safeUpper2)) continue;
-                    if (m == acrossCount - 1 && edgeB.near(pb, safeUpper2)) continue;
-                    const bool firstSide = s + t <= 1.0;
-                    if ((firstSide ? overFirst : overSecond).near(s, safeUpper2)) continue;
-                    if ((firstSide ? overSecond : overFirst).near(s, safeUpper2)) continue;
-                    // Measured in full, as deviationOf measures it.
-                    const Point designed = lerp(pa, pb, s);
-                    const Point onQuad =
-                        firstSide ? Point{ai.x + s * (bi.x - ai.x) + t * (aj.x - ai.x),
-                                          ai.y + s * (bi.y - ai.y) + t * (aj.y - ai.y),
-                                          ai.z + s * (bi.z - ai.z) + t * (aj.z - ai.z)}
-                                  : Point{bj.x + (1.0 - t) * (bi.x - bj.x) + (1.0 - s) * (aj.x - bj.x),
-                                          bj.y + (1.0 - t) * (bi.y - bj.y) + (1.0 - s) * (aj.y - bj.y),
-                                          bj.z + (1.0 - t) * (bi.z - bj.z) + (1.0 - s) * (aj.z - bj.z)};
-                    const Point off = sub(designed, onQuad);
-                    if (dot(off, off) * boundMargin < safe2) continue;
-                    const double d1 = squaredDistanceToTriangle(designed, ai, bi, aj);
-                    if (std::sqrt(d1) <= tolerance) continue;
-                    const double d = std::min(d1, squaredDistanceToTriangle(designed, bi, bj, aj));
-                    if (std::sqrt(d) <= tolerance) continue;
-                    if (beyond2 != nullptr) *beyond2 = d;
+                for (int m = 0; m < checkAcrossCount; ++m) {
+                    if ((flags[i] >> (checkAcrossCount * k + m) & 1u) == 0) continue;
+                    if (pointWithin(ai, bi, aj, bj, pa, pb, checkBetween[k], checkAcross[m], tolerance, safe2, found2))
+                        continue;
+                    if (beyond2 != nullptr) *beyond2 = found2;
                     return false;
                 }
             }
