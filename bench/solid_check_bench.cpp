@@ -1,7 +1,8 @@
 // The solid's checks: the self-crossing search on a swept ring of a million facets (a band that
 // waves steeply, 166 667 samples of three corners), and the wall measure on the file's solid of
 // a wave-all design (cycle 8, parameter 5, ISO 54), and the self-crossing search on that solid
-// (a ring of a batch's size).
+// (a ring of a batch's size) and on the files of a wave-all and a twist design of cycle 12,
+// parameter 2 at ISO 54 (a batch's finest rows).
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +48,7 @@ void selfCrossingMillionFacets(benchmark::State& state) {
 }
 BENCHMARK(selfCrossingMillionFacets)->Unit(benchmark::kMillisecond);
 
-RingSolid waveAllRing() {
+RingSolid fileSolid(int mode, int cycle, float parameter) {
     RingDesign d = RingDesign::defaults();
     d.year = 1969;
     d.month = 7;
@@ -55,13 +56,15 @@ RingSolid waveAllRing() {
     d.bodies[0] = 3;
     d.bodies[1] = 4;
     d.bodies[2] = 2;
-    d.shapeMode = 1;
-    d.cycle = 8;
-    d.parameter = 5;
+    d.shapeMode = mode;
+    d.cycle = cycle;
+    d.parameter = parameter;
     const RingTriangle triangle = RingPipeline::triangle(d, RingPipeline::positions(d));
     d.radius = static_cast<float>(RingPipeline::radiusForInnerDiameter(d, triangle, 54 / ofPi));
     return RingPipeline::solid(d, triangle);
 }
+
+RingSolid waveAllRing() { return fileSolid(1, 8, 5); }
 
 void wallOfAWaveAllRing(benchmark::State& state) {
     const RingSolid solid = waveAllRing();
@@ -76,6 +79,15 @@ void selfCrossingOfAWaveAllRing(benchmark::State& state) {
     state.counters["facets"] = static_cast<double>(solid.triangles.size());
 }
 BENCHMARK(selfCrossingOfAWaveAllRing)->Unit(benchmark::kMillisecond);
+
+// Shape mode (1 wave-all, 2 twist) as the argument; cycle 12, parameter 2.
+void selfCrossingOfACycle12Ring(benchmark::State& state) {
+    const RingSolid solid = fileSolid(static_cast<int>(state.range(0)), 12, 2);
+    for (auto _ : state) benchmark::DoNotOptimize(SelfCrossing::find(solid.vertices, solid.triangles));
+    state.counters["facets"] = static_cast<double>(solid.triangles.size());
+    state.counters["crosses"] = SelfCrossing::find(solid.vertices, solid.triangles).has_value();
+}
+BENCHMARK(selfCrossingOfACycle12Ring)->ArgName("mode")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
