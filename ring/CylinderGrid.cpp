@@ -8,12 +8,7 @@ using solid::Point;
 
 namespace {
 
-// A facet's place in the ring's coordinates: angle about the axis (radians from atan2, its range
-// possibly past pi when it spans the seam), distance from the axis and height.
-struct Box {
-    double angleLo, angleHi;  // angleHi - angleLo >= 2 pi: every angle
-    double rLo, rHi, yLo, yHi;
-};
+using Box = CylinderGrid::Box;
 
 // Least distance from the origin to the triangle of the plane (x, z) with these corners.
 double distanceToOrigin2d(const double px[3], const double pz[3]) {
@@ -34,23 +29,23 @@ double distanceToOrigin2d(const double px[3], const double pz[3]) {
         const double e2 = ex * ex + ez * ez;
         const double t = std::clamp(e2 > 0 ? -(px[k] * ex + pz[k] * ez) / e2 : 0.0, 0.0, 1.0);
         const double qx = px[k] + t * ex, qz = pz[k] + t * ez;
-        best = std::min(best, std::sqrt(qx * qx + qz * qz));
+        best = std::min(best, qx * qx + qz * qz);
     }
-    return best;
+    // The root of the least square: the least root, the root being rounded monotonically.
+    return std::sqrt(best);
 }
 
-Box boxOf(const CylinderGrid::Facet& f, double tolerance) {
+// The box of a facet from its corners: x, z and y in millimetres, and each corner's angle
+// (atan2(z, x)) and distance from the axis (sqrt(x^2 + z^2)).
+Box boxOf(const double px[3], const double pz[3], const double py[3], const double angle[3],
+          const double radius[3], double tolerance) {
     Box box{};
-    double px[3], pz[3], angle[3];
-    box.yLo = box.yHi = f[0].y;
+    box.yLo = box.yHi = py[0];
     box.rHi = 0;
     for (int k = 0; k < 3; ++k) {
-        px[k] = f[k].x;
-        pz[k] = f[k].z;
-        box.yLo = std::min(box.yLo, f[k].y);
-        box.yHi = std::max(box.yHi, f[k].y);
-        box.rHi = std::max(box.rHi, std::sqrt(px[k] * px[k] + pz[k] * pz[k]));
-        angle[k] = std::atan2(pz[k], px[k]);
+        box.yLo = std::min(box.yLo, py[k]);
+        box.yHi = std::max(box.yHi, py[k]);
+        box.rHi = std::max(box.rHi, radius[k]);
     }
     box.rLo = distanceToOrigin2d(px, pz);
     if (box.rLo <= tolerance) {
@@ -78,7 +73,8 @@ Box boxOf(const CylinderGrid::Facet& f, double tolerance) {
     return box;
 }
 
-double median(std::vector<double> v) {
+// Reorders v.
+double median(std::vector<double>& v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
     return v[v.size() / 2];
@@ -86,18 +82,61 @@ double median(std::vector<double> v) {
 
 }  // namespace
 
-CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, bool padded,
-                           double angleSpans, bool lookups) {
-    const std::size_t n = facets.size();
-    std::vector<Box> boxes(n);
-    std::vector<double> angleSpan, rSpan, ySpan;
+CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, bool padded, double angleSpans,
+                           bool lookups) {
+    std::vector<Box> boxes(facets.size());
+    for (std::size_t t = 0; t < facets.size(); ++t) {
+        const Facet& f = facets[t];
+        double px[3], pz[3], py[3], angle[3], radius[3];
+        for (int k = 0; k < 3; ++k) {
+            px[k] = f[k].x;
+            pz[k] = f[k].z;
+            py[k] = f[k].y;
+            radius[k] = std::sqrt(px[k] * px[k] + pz[k] * pz[k]);
+            angle[k] = std::atan2(pz[k], px[k]);
+        }
+        boxes[t] = boxOf(px, pz, py, angle, radius, tolerance);
+    }
+    build(boxes, padded, angleSpans, lookups, true);
+}
+
+CylinderGrid::CylinderGrid(const std::vector<ofVec3f>& vertices,
+                           const std::vector<solid::Triangle>& triangles, double tolerance, bool padded,
+                           double angleSpans, bool lookups, bool fileFacets) {
+    std::vector<double> angles(vertices.size()), radii(vertices.size());
+    for (std::size_t v = 0; v < vertices.size(); ++v) {
+        const double x = vertices[v].x, z = vertices[v].z;
+        radii[v] = std::sqrt(x * x + z * z);
+        angles[v] = std::atan2(z, x);
+    }
+    std::vector<Box> boxes(triangles.size());
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        double px[3], pz[3], py[3], angle[3], radius[3];
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t v = triangles[t][k];
+            px[k] = vertices[v].x;
+            pz[k] = vertices[v].z;
+            py[k] = vertices[v].y;
+            radius[k] = radii[v];
+            angle[k] = angles[v];
+        }
+        boxes[t] = boxOf(px, pz, py, angle, radius, tolerance);
+    }
+    build(boxes, padded, angleSpans, lookups, fileFacets);
+}
+
+void CylinderGrid::build(const std::vector<Box>& boxes, bool padded, double angleSpans, bool lookups,
+                         bool fileFacets) {
+    const std::size_t n = boxes.size();
+    // A facet flat in one of distance and height (the top of a band, its inner cylinder) is still
+    // as large in the other: span holds the larger.
+    std::vector<double> angleSpan, span(n);
+    angleSpan.reserve(n);
     double yLo = std::numeric_limits<double>::infinity(), yHi = -yLo, rHi = 0;
     for (std::size_t t = 0; t < n; ++t) {
-        boxes[t] = boxOf(facets[t], tolerance);
         const Box& b = boxes[t];
         if (b.angleHi - b.angleLo < 2 * ofPi) angleSpan.push_back(b.angleHi - b.angleLo);
-        rSpan.push_back(b.rHi - b.rLo);
-        ySpan.push_back(b.yHi - b.yLo);
+        span[t] = std::max(b.rHi - b.rLo, b.yHi - b.yLo);
         yLo = std::min(yLo, b.yLo);
         yHi = std::max(yHi, b.yHi);
         rHi = std::max(rHi, b.rHi);
@@ -107,10 +146,7 @@ CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, b
     nearAxis_ = size * 1e-2;
 
     cellAngle_ = std::clamp(angleSpans * median(angleSpan), 2 * ofPi / (1 << 20), 2 * ofPi);
-    // One size out from the axis and along it: a facet flat in one of them (the top of a band,
-    // its inner cylinder) is still as large in the other.
-    std::vector<double> span(n);
-    for (std::size_t t = 0; t < n; ++t) span[t] = std::max(rSpan[t], ySpan[t]);
+    // One size out from the axis and along it.
     cellR_ = cellY_ = std::max(2 * median(span), size * 1e-5);
     ranges_.resize(n);
     std::int64_t cells = 0;
@@ -139,25 +175,29 @@ CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, b
                 b.yLo -= cellY_ / 2;
                 b.yHi += cellY_ / 2;
             }
-            Range& c = ranges_[t];
-            if (b.angleHi - b.angleLo >= 2 * ofPi - cellAngle_) {
-                c.angleLo = 0;
-                c.angleHi = angleBins_ - 1;
-            } else {
-                c.angleLo = std::clamp<std::int64_t>(
+            std::int64_t angleLo = 0, angleHi = angleBins_ - 1;
+            if (b.angleHi - b.angleLo < 2 * ofPi - cellAngle_) {
+                angleLo = std::clamp<std::int64_t>(
                     static_cast<std::int64_t>(std::floor((b.angleLo + ofPi) / cellAngle_)), 0,
                     angleBins_ - 1);
-                c.angleHi = static_cast<std::int64_t>(std::floor((b.angleHi + ofPi) / cellAngle_));
-                c.angleHi = std::max(c.angleLo, std::min(c.angleHi, c.angleLo + angleBins_ - 1));
+                angleHi = static_cast<std::int64_t>(std::floor((b.angleHi + ofPi) / cellAngle_));
+                angleHi = std::max(angleLo, std::min(angleHi, angleLo + angleBins_ - 1));
             }
-            c.wraps = c.angleHi >= angleBins_ || (c.angleLo == 0 && c.angleHi == angleBins_ - 1);
-            c.rLo = static_cast<std::int64_t>(std::floor(b.rLo / cellR_));
-            c.rHi = static_cast<std::int64_t>(std::floor(b.rHi / cellR_));
-            c.yLo = static_cast<std::int64_t>(std::floor((b.yLo - yBase_) / cellY_));
-            c.yHi = static_cast<std::int64_t>(std::floor((b.yHi - yBase_) / cellY_));
-            rBins_ = std::max(rBins_, c.rHi + 1);
-            yBins_ = std::max(yBins_, c.yHi + 1);
-            cells += (c.angleHi - c.angleLo + 1) * (c.rHi - c.rLo + 1) * (c.yHi - c.yLo + 1);
+            const auto rLo = static_cast<std::int64_t>(std::floor(b.rLo / cellR_));
+            const auto rHi = static_cast<std::int64_t>(std::floor(b.rHi / cellR_));
+            const auto yLo = static_cast<std::int64_t>(std::floor((b.yLo - yBase_) / cellY_));
+            const auto yHi = static_cast<std::int64_t>(std::floor((b.yHi - yBase_) / cellY_));
+            Range& c = ranges_[t];
+            c.angleLo = static_cast<std::int32_t>(angleLo);
+            c.angleHi = static_cast<std::int32_t>(angleHi);
+            c.rLo = static_cast<std::int32_t>(rLo);
+            c.rHi = static_cast<std::int32_t>(rHi);
+            c.yLo = static_cast<std::int32_t>(yLo);
+            c.yHi = static_cast<std::int32_t>(yHi);
+            c.wraps = angleHi >= angleBins_ || (angleLo == 0 && angleHi == angleBins_ - 1);
+            rBins_ = std::max(rBins_, rHi + 1);
+            yBins_ = std::max(yBins_, yHi + 1);
+            cells += (angleHi - angleLo + 1) * (rHi - rLo + 1) * (yHi - yLo + 1);
         }
         // Padding files a facet in at least two cells of each coordinate.
         const std::int64_t cellsPerFacet = padded ? 27 : 8;
@@ -169,6 +209,7 @@ CylinderGrid::CylinderGrid(const std::vector<Facet>& facets, double tolerance, b
     // Room above for the points a ray walks past the facets.
     rBins_ += 2;
     yBins_ += static_cast<std::int64_t>(std::ceil(size / cellY_)) + 2;
+    if (!fileFacets) return;
 
     // Filed facet by facet, so that a stable sort by cell alone keeps each cell's facets in order:
     // by cell, then facet, as sorting the pairs would give.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/ofVec3f.h"
 #include "ring/SolidGeometry.h"
 
 class CylinderGrid {
@@ -19,9 +20,9 @@ public:
     using Facet = std::array<solid::Point, 3>;
 
     // The cells a facet covers: angle bins angleLo to angleHi (modulo angleBins when it spans the
-    // seam), distance and height bins.
+    // seam), distance and height bins (at most a few hundred thousand of each).
     struct Range {
-        std::int64_t angleLo, angleHi, rLo, rHi, yLo, yHi;
+        std::int32_t angleLo, angleHi, rLo, rHi, yLo, yHi;
         bool wraps;  // spans the seam, or every angle
     };
 
@@ -38,6 +39,13 @@ public:
     // needs no index of the cells).
     CylinderGrid(const std::vector<Facet>& facets, double tolerance, bool padded, double angleSpans = 2,
                  bool lookups = true);
+    // The same grid, to the bit, of the facets of an indexed mesh: each vertex's angle and
+    // distance from the axis are worked out once for all the facets that share it. fileFacets: whether
+    // to file the facets in their cells (entries(), and lookups if asked); without, the grid
+    // holds only each facet's range and the cells' sizes, for a search that files them itself.
+    CylinderGrid(const std::vector<ofVec3f>& vertices, const std::vector<solid::Triangle>& triangles,
+                 double tolerance, bool padded, double angleSpans = 2, bool lookups = true,
+                 bool fileFacets = true);
 
     const Range& range(std::size_t facet) const { return ranges_[facet]; }
     std::uint64_t key(std::int64_t angleBin, std::int64_t rBin, std::int64_t yBin) const;
@@ -57,11 +65,21 @@ public:
 
     // Cell sizes: radians round the axis, millimetres out from it and along it.
     double cellAngle() const { return cellAngle_; }
+    std::int64_t angleBins() const { return angleBins_; }
     double cellR() const { return cellR_; }
     double cellY() const { return cellY_; }
     double nearAxis() const { return nearAxis_; }  // millimetres: a hundredth of the mesh's size
 
+    // A facet's place in the ring's coordinates: angle about the axis (radians from atan2, its
+    // range possibly past pi when it spans the seam), distance from the axis and height.
+    struct Box {
+        double angleLo, angleHi;  // angleHi - angleLo >= 2 pi: every angle
+        double rLo, rHi, yLo, yHi;
+    };
+
 private:
+    void build(const std::vector<Box>& boxes, bool padded, double angleSpans, bool lookups, bool fileFacets);
+
     double cellAngle_ = 0, cellR_ = 0, cellY_ = 0, yBase_ = 0, nearAxis_ = 0;
     std::int64_t angleBins_ = 1, rBins_ = 1, yBins_ = 1;
     std::vector<Range> ranges_;

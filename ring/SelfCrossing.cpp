@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <unordered_set>
@@ -26,15 +27,51 @@ Point unitNormal(const Facet& f) {
     return l > 0 ? n * (1 / l) : Point{};
 }
 
-// Signed distances of b's corners from the plane of a (unit normal n through a[0]); corners of
-// b that are corners of a get exactly 0.
-void distances(const Facet& a, const Point& n, const Facet& b, double d[3]) {
-    for (int k = 0; k < 3; ++k) {
-        const bool shared = std::any_of(a.begin(), a.end(), [&](const Point& p) {
-            return p.x == b[k].x && p.y == b[k].y && p.z == b[k].z;
-        });
-        d[k] = shared ? 0 : solid::dot(n, b[k] - a[0]);
+// Which corners of two facets are the same point, asked as the test needs them: by their
+// coordinates, or by the points' numbers (pointNumbers), which say the same faster.
+//
+// A corner of b that is a corner of a counts as at distance 0 from a's plane. Where a's own
+// corners come out within the tolerance of its plane, as distances() works them out, a shared
+// corner's worked distance is within the tolerance too, and within the tolerance is all that
+// any use of the distances tells from 0: then which of b's corners are shared need not be
+// asked (aKeepsCorners), and likewise for b (bKeepsCorners).
+template <typename Corners>
+struct SameCorners {
+    const Corners &a, &b;
+    bool aKeepsCorners = false, bKeepsCorners = false;
+    // Bit j: corner j of b is a corner of a (or 0 where that changes nothing).
+    unsigned ofSecond() const {
+        if (aKeepsCorners) return 0;
+        unsigned shared = 0;
+        for (int j = 0; j < 3; ++j)
+            shared |= (same(a[0], b[j]) | same(a[1], b[j]) | same(a[2], b[j])) << j;
+        return shared;
     }
+    // Bit i: corner i of a is a corner of b (or 0 where that changes nothing).
+    unsigned ofFirst() const {
+        if (bKeepsCorners) return 0;
+        unsigned shared = 0;
+        for (int i = 0; i < 3; ++i)
+            shared |= (same(a[i], b[0]) | same(a[i], b[1]) | same(a[i], b[2])) << i;
+        return shared;
+    }
+    // The pairs of corners that are the same point.
+    int pairs() const {
+        unsigned count = 0;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) count += same(a[i], b[j]);
+        return static_cast<int>(count);
+    }
+    // 1 for the same point, else 0.
+    static unsigned same(const Point& p, const Point& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
+    static unsigned same(std::uint32_t p, std::uint32_t q) { return p == q; }
+};
+using Numbers = std::array<std::uint32_t, 3>;
+
+// Signed distances of b's corners from the plane of a (unit normal n through a[0]); corners of
+// b that are corners of a (the bits of shared) get exactly 0.
+void distances(const Facet& a, const Point& n, const Facet& b, unsigned shared, double d[3]) {
+    for (int k = 0; k < 3; ++k) d[k] = (shared >> k & 1) != 0 ? 0 : solid::dot(n, b[k] - a[0]);
 }
 
 // Where a facet lies against a plane, from its corners' distances: corners within the tolerance
@@ -98,26 +135,20 @@ bool overlapInPlane(const Facet& a, const Facet& b, const Point& n, double toler
     return true;
 }
 
-int sharedCorners(const Facet& a, const Facet& b) {
-    int shared = 0;
-    for (const Point& p : a)
-        for (const Point& q : b)
-            if (p.x == q.x && p.y == q.y && p.z == q.z) ++shared;
-    return shared;
-}
-
 }  // namespace
 
 namespace {
 
-// Whether two facets with these unit normals cross (SelfCrossing::cross).
-bool crossWithNormals(const Facet& a, const Point& na, const Facet& b, const Point& nb, double tolerance) {
-    if (solid::dot(na, na) == 0 || solid::dot(nb, nb) == 0) return false;
+// Whether two facets with these unit normals cross (SelfCrossing::cross), neither of no area;
+// same: which of their corners are the same point.
+template <typename Same>
+inline bool crossWithNormals(const Facet& a, const Point& na, const Facet& b, const Point& nb,
+                             const Same& same, double tolerance) {
     double db[3], da[3];
-    distances(a, na, b, db);
+    distances(a, na, b, same.ofSecond(), db);
     const Side bSide = sideOf(db, tolerance);
     if (bSide == Side::apart) return false;
-    distances(b, nb, a, da);
+    distances(b, nb, a, same.ofFirst(), da);
     const Side aSide = sideOf(da, tolerance);
     if (aSide == Side::apart) return false;
 
@@ -127,23 +158,80 @@ bool crossWithNormals(const Facet& a, const Point& na, const Facet& b, const Poi
         return overlapInPlane(a, b, na, tolerance);
 
     // Across each other: they meet only on the line where the planes do.
-    const int shared = sharedCorners(a, b);
-    if (shared >= 2) return false;  // along their shared edge, and nowhere else
+    if (same.pairs() >= 2) return false;  // along their shared edge, and nowhere else
     const Point direction = line * (1 / sine);
     const auto ia = interval(a, da, direction, tolerance);
     const auto ib = interval(b, db, direction, tolerance);
     return std::min(ia.second, ib.second) - std::max(ia.first, ib.first) > tolerance;
 }
 
-// A facet's box in x, y and z.
-struct Bounds {
-    double lo[3], hi[3];
+// Each vertex's number among the mesh's distinct points: two vertices get the same number
+// exactly when their coordinates compare equal (-0 and 0 do), the lowest index among them. False,
+// and no numbers, when a coordinate is not a number (a point then equals no point, itself included).
+bool pointNumbers(const std::vector<ofVec3f>& vertices, std::vector<std::uint32_t>& number) {
+    for (const ofVec3f& v : vertices)
+        if (std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z)) return false;
+    std::size_t size = 16;
+    while (size < 2 * vertices.size()) size *= 2;
+    constexpr std::uint32_t empty = ~std::uint32_t{0};
+    std::vector<std::uint32_t> table(size, empty);
+    number.resize(vertices.size());
+    auto bits = [](float f) {
+        std::uint32_t b;
+        const float plus = f + 0.0f;  // -0 becomes 0
+        std::memcpy(&b, &plus, sizeof b);
+        return b;
+    };
+    for (std::size_t v = 0; v < vertices.size(); ++v) {
+        const ofVec3f& p = vertices[v];
+        std::uint64_t h = bits(p.x) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ bits(p.y)) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ bits(p.z)) * 0x9E3779B97F4A7C15ull;
+        for (std::size_t slot = (h >> 32) & (size - 1);; slot = (slot + 1) & (size - 1)) {
+            if (table[slot] == empty) {
+                table[slot] = static_cast<std::uint32_t>(v);
+                number[v] = static_cast<std::uint32_t>(v);
+                break;
+            }
+            const ofVec3f& q = vertices[table[slot]];
+            if (p.x == q.x && p.y == q.y && p.z == q.z) {
+                number[v] = table[slot];
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// What the pair loop reads of a facet filed in one cell, gathered once for the cell so that
+// its pairs are tried on data side by side.
+struct Filed {
+    Facet corners;
+    Point normal;
+    // The facet's box in x, y, z, and its low corner less the tolerance.
+    double lo[3], hi[3], loLess[3];
+    std::array<std::uint32_t, 3> points;  // the corners' point numbers
+    std::uint32_t facet;                  // its number in the mesh
+    // Whether the cell is the facet's first in angle (bit 0), distance (bit 1) and height
+    // (bit 2): two facets of one cell first share it where one of them starts in each
+    // coordinate; bit 3, the facet wraps round the seam.
+    std::uint8_t flags;
+    bool keepsCorners;  // its corners are within the tolerance of its plane (SameCorners)
+};
+
+// A facet's cells in distance and height, and its first angle, as the grid gave them.
+struct Span {
+    std::uint32_t facet;
+    std::int32_t angleLo, angleHi, rLo, rHi, yLo, yHi;
+    bool wraps;
 };
 
 }  // namespace
 
 bool SelfCrossing::cross(const Facet& a, const Facet& b, double tolerance) {
-    return crossWithNormals(a, unitNormal(a), b, unitNormal(b), tolerance);
+    const Point na = unitNormal(a), nb = unitNormal(b);
+    if (solid::dot(na, na) == 0 || solid::dot(nb, nb) == 0) return false;
+    return crossWithNormals(a, na, b, nb, SameCorners<Facet>{a, b}, tolerance);
 }
 
 std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec3f>& vertices,
@@ -164,66 +252,162 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
     const double size = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2], 1e-3});
     const double tolerance = size * 1e-7;
 
-    // Each facet's corners, unit normal and box, worked out once: a facet meets a dozen others
-    // or more in its cells.
-    std::vector<Facet> facets(n);
-    std::vector<Point> normals(n);
-    std::vector<Bounds> bounds(n);
-    for (std::size_t t = 0; t < n; ++t) {
-        Facet& f = facets[t];
-        for (int k = 0; k < 3; ++k) f[k] = solid::point(vertices[triangles[t][k]]);
-        normals[t] = unitNormal(f);
-        Bounds& b = bounds[t];
-        b.lo[0] = std::min({f[0].x, f[1].x, f[2].x});
-        b.hi[0] = std::max({f[0].x, f[1].x, f[2].x});
-        b.lo[1] = std::min({f[0].y, f[1].y, f[2].y});
-        b.hi[1] = std::max({f[0].y, f[1].y, f[2].y});
-        b.lo[2] = std::min({f[0].z, f[1].z, f[2].z});
-        b.hi[2] = std::max({f[0].z, f[1].z, f[2].z});
-    }
-    const CylinderGrid grid(facets, tolerance, false, 2, false);
-    const auto& entries = grid.entries();
+    const CylinderGrid grid(vertices, triangles, tolerance, false, 2, false, false);
+    const std::int64_t angleBins = grid.angleBins();
 
-    // Two facets meet in several cells; a pair is tested once: in the first cell both cover,
-    // or, where one of them wraps round the seam, the first time it comes up.
-    std::unordered_set<std::uint64_t> testedAcrossSeam;
-    auto firstSharedCell = [&](std::uint32_t s, std::uint32_t t, std::uint64_t key) {
-        const CylinderGrid::Range &a = grid.range(s), &b = grid.range(t);
-        return grid.key(std::max(a.angleLo, b.angleLo), std::max(a.rLo, b.rLo), std::max(a.yLo, b.yLo)) ==
-               key;
-    };
-    auto boxesMeet = [&](std::uint32_t s, std::uint32_t t) {
-        const Bounds &a = bounds[s], &b = bounds[t];
+    // The search's own order of the facets: by their first angle bin, each bin's in the mesh's
+    // order, so that the facets of one slab of the grid round the axis lie side by side.
+    std::vector<std::uint32_t> order(n);
+    {
+        std::vector<std::uint32_t> at(static_cast<std::size_t>(angleBins) + 1, 0);
+        for (std::size_t t = 0; t < n; ++t) ++at[static_cast<std::size_t>(grid.range(t).angleLo) + 1];
+        for (std::size_t a = 0; a < static_cast<std::size_t>(angleBins); ++a) at[a + 1] += at[a];
+        for (std::size_t t = 0; t < n; ++t)
+            order[at[static_cast<std::size_t>(grid.range(t).angleLo)]++] = static_cast<std::uint32_t>(t);
+    }
+
+    // Each facet's cells, unit normal, box and corners, in that order, worked out once: a facet
+    // meets a dozen others or more in its cells. Which corners of two facets are the same point
+    // is read from the points' numbers where every coordinate is a number.
+    std::vector<std::uint32_t> number;
+    const bool numbered = pointNumbers(vertices, number);
+    std::vector<Span> spans(n);
+    std::vector<Point> normals(n);
+    std::vector<std::array<std::uint32_t, 3>> corners(n), points(numbered ? n : 0);
+    std::int64_t yBins = 1;
+    for (std::size_t p = 0; p < n; ++p) {
+        const std::uint32_t t = order[p];
+        const CylinderGrid::Range& c = grid.range(t);
+        spans[p] = {t, c.angleLo, c.angleHi, c.rLo, c.rHi, c.yLo, c.yHi, c.wraps};
+        yBins = std::max<std::int64_t>(yBins, c.yHi + 1);
+        corners[p] = triangles[t];
+        if (numbered)
+            for (int k = 0; k < 3; ++k) points[p][k] = number[triangles[t][k]];
+        normals[p] =
+            unitNormal({solid::point(vertices[triangles[t][0]]), solid::point(vertices[triangles[t][1]]),
+                        solid::point(vertices[triangles[t][2]])});
+    }
+    auto boxesMeet = [](const Filed& a, const Filed& b) {
         for (int k = 0; k < 3; ++k)
-            if (a.hi[k] < b.lo[k] - tolerance || b.hi[k] < a.lo[k] - tolerance) return false;
+            if (a.hi[k] < b.loLess[k] || b.hi[k] < a.loLess[k]) return false;
         return true;
     };
 
-    for (std::size_t begin = 0; begin < entries.size();) {
-        std::size_t end = begin;
-        while (end < entries.size() && entries[end].first == entries[begin].first) ++end;
-        for (std::size_t i = begin; i < end; ++i) {
-            for (std::size_t j = i + 1; j < end; ++j) {
-                const std::uint32_t s = std::min(entries[i].second, entries[j].second);
-                const std::uint32_t t = std::max(entries[i].second, entries[j].second);
-                if (grid.range(s).wraps || grid.range(t).wraps) {
-                    if (!testedAcrossSeam.insert(static_cast<std::uint64_t>(s) << 32 | t).second) continue;
-                } else if (!firstSharedCell(s, t, entries[begin].first)) {
-                    continue;
+    // The facets of each slab, by their places in that order.
+    std::vector<std::uint32_t> slabStart(static_cast<std::size_t>(angleBins) + 1, 0);
+    for (std::size_t p = 0; p < n; ++p) {
+        const Span& c = spans[p];
+        for (std::int64_t a = c.angleLo; a <= c.angleHi; ++a)
+            ++slabStart[static_cast<std::size_t>(a < angleBins ? a : a - angleBins) + 1];
+    }
+    for (std::size_t a = 0; a < static_cast<std::size_t>(angleBins); ++a) slabStart[a + 1] += slabStart[a];
+    std::vector<std::uint32_t> slabFacets(slabStart.back());
+    {
+        std::vector<std::uint32_t> at(slabStart.begin(), slabStart.end() - 1);
+        for (std::uint32_t p = 0; p < n; ++p) {
+            const Span& c = spans[p];
+            for (std::int64_t a = c.angleLo; a <= c.angleHi; ++a)
+                slabFacets[at[static_cast<std::size_t>(a < angleBins ? a : a - angleBins)]++] = p;
+        }
+    }
+
+    // Two facets meet in several cells; a pair is tested once: in the first cell both cover,
+    // or, where one of them wraps round the seam, the first time it comes up. The cells come in
+    // order (angle, then distance, then height) and a cell's facets in the mesh's order, so the
+    // crossing found first is always the same one.
+    struct InCell {
+        std::uint64_t cell;  // distance bin * yBins + height bin
+        std::uint32_t facet, at;
+        std::uint8_t firsts;
+    };
+    auto before = [](const InCell& p, const InCell& q) {
+        return p.cell < q.cell || (p.cell == q.cell && p.facet < q.facet);
+    };
+    std::unordered_set<std::uint64_t> testedAcrossSeam;
+    std::vector<InCell> slab;
+    std::vector<Filed> cell;
+    for (std::int64_t a = 0; a < angleBins; ++a) {
+        const std::uint32_t first = slabStart[static_cast<std::size_t>(a)];
+        const std::uint32_t last = slabStart[static_cast<std::size_t>(a) + 1];
+        if (last - first < 2) continue;
+        slab.clear();
+        for (std::uint32_t e = first; e < last; ++e) {
+            const std::uint32_t p = slabFacets[e];
+            const Span& c = spans[p];
+            const unsigned angleFirst = c.angleLo == a ? 1 : 0;
+            for (std::int64_t r = c.rLo; r <= c.rHi; ++r)
+                for (std::int64_t y = c.yLo; y <= c.yHi; ++y)
+                    slab.push_back({static_cast<std::uint64_t>(r * yBins + y), c.facet, p,
+                                    static_cast<std::uint8_t>(angleFirst | (r == c.rLo ? 2 : 0) |
+                                                              (y == c.yLo ? 4 : 0))});
+        }
+        if (slab.size() <= 32) {
+            for (std::size_t i = 1; i < slab.size(); ++i)
+                for (std::size_t j = i; j > 0 && before(slab[j], slab[j - 1]); --j)
+                    std::swap(slab[j], slab[j - 1]);
+        } else {
+            std::sort(slab.begin(), slab.end(), before);
+        }
+        for (std::size_t begin = 0; begin < slab.size();) {
+            std::size_t end = begin;
+            while (end < slab.size() && slab[end].cell == slab[begin].cell) ++end;
+            cell.clear();
+            for (std::size_t e = begin; e < end && end - begin > 1; ++e) {
+                Filed f;
+                const std::uint32_t at = slab[e].at;
+                for (int k = 0; k < 3; ++k) f.corners[k] = solid::point(vertices[corners[at][k]]);
+                const Facet& c = f.corners;
+                f.lo[0] = std::min({c[0].x, c[1].x, c[2].x});
+                f.hi[0] = std::max({c[0].x, c[1].x, c[2].x});
+                f.lo[1] = std::min({c[0].y, c[1].y, c[2].y});
+                f.hi[1] = std::max({c[0].y, c[1].y, c[2].y});
+                f.lo[2] = std::min({c[0].z, c[1].z, c[2].z});
+                f.hi[2] = std::max({c[0].z, c[1].z, c[2].z});
+                for (int k = 0; k < 3; ++k) f.loLess[k] = f.lo[k] - tolerance;
+                f.normal = normals[at];
+                if (numbered) f.points = points[at];
+                f.facet = slab[e].facet;
+                f.flags = static_cast<std::uint8_t>(slab[e].firsts | (spans[at].wraps ? 8 : 0));
+                // A facet of no area crosses nothing.
+                if (solid::dot(f.normal, f.normal) == 0) continue;
+                double own[3];
+                distances(f.corners, f.normal, f.corners, 0, own);
+                f.keepsCorners = std::fabs(own[1]) <= tolerance && std::fabs(own[2]) <= tolerance;
+                cell.push_back(f);
+            }
+            begin = end;
+            for (std::size_t i = 0; i < cell.size(); ++i) {
+                for (std::size_t j = i + 1; j < cell.size(); ++j) {
+                    const Filed &p = cell[i], &q = cell[j];
+                    const unsigned flags = p.flags | q.flags;
+                    if (flags & 8) {
+                        if (!testedAcrossSeam.insert(static_cast<std::uint64_t>(p.facet) << 32 | q.facet)
+                                 .second)
+                            continue;
+                    } else if (flags != 7) {
+                        continue;
+                    }
+                    if (!boxesMeet(p, q)) continue;
+                    const Facet &fp = p.corners, &fq = q.corners;
+                    if (numbered ? !crossWithNormals(fp, p.normal, fq, q.normal,
+                                                     SameCorners<Numbers>{p.points, q.points, p.keepsCorners,
+                                                                          q.keepsCorners},
+                                                     tolerance)
+                                 : !crossWithNormals(
+                                       fp, p.normal, fq, q.normal,
+                                       SameCorners<Facet>{fp, fq, p.keepsCorners, q.keepsCorners}, tolerance))
+                        continue;
+                    Crossing crossing;
+                    crossing.first = p.facet;
+                    crossing.second = q.facet;
+                    Point sum{};
+                    for (int k = 0; k < 3; ++k) sum = sum + fp[k] + fq[k];
+                    crossing.point = sum * (1.0 / 6);
+                    crossing.angle = solid::angleRoundRing(crossing.point);
+                    return crossing;
                 }
-                if (!boxesMeet(s, t) || !crossWithNormals(facets[s], normals[s], facets[t], normals[t], tolerance))
-                    continue;
-                Crossing crossing;
-                crossing.first = s;
-                crossing.second = t;
-                Point sum{};
-                for (int k = 0; k < 3; ++k) sum = sum + facets[s][k] + facets[t][k];
-                crossing.point = sum * (1.0 / 6);
-                crossing.angle = solid::angleRoundRing(crossing.point);
-                return crossing;
             }
         }
-        begin = end;
     }
     return std::nullopt;
 }
