@@ -1,8 +1,14 @@
 // The self-crossing search on facet pairs and solids worked out by hand: boxes and tori that
 // cross or only link or touch, fine rings that do not cross, a ring folded back on itself at a
-// known angle.
+// known angle, a band wound twice round whose turns pass through each other, and the same
+// verdicts whatever order the facets come in.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+#include <random>
 
 #include "ring/SelfCrossing.h"
 #include "tests/ring/TestSolids.h"
@@ -144,6 +150,65 @@ TEST(SelfCrossingSolids, ARingFoldedBackIsFoundAtItsFold) {
         double sampleAngle = 360 - crossing->angle;
         if (atSeam && sampleAngle < 90) sampleAngle += 360;
         EXPECT_NEAR(sampleAngle, fold, 6);
+    }
+}
+
+TEST(SelfCrossingSolids, ABandWoundTwiceIsFoundWhereItsTurnsMeet) {
+    // 720 samples a degree apart round two turns, rising 1 mm over both: the band (4 mm high)
+    // meets its other turn half a mesh away, sample i with sample i + 360, all the way round.
+    constexpr int samples = 720, corners = 3;
+    const TestSolid coil = sweptPolygon(
+        {{8, -2}, {8, 2}, {11, 0.5}}, samples, [](int i) { return 2 * ofPi * i / 360; },
+        [](int i) { return 1.0 * i / samples; });
+    const auto crossing = SelfCrossing::find(coil.vertices, coil.triangles);
+    ASSERT_TRUE(crossing.has_value());
+    Facet a, b;
+    for (int k = 0; k < 3; ++k) {
+        a[k] = solid::point(coil.vertices[coil.triangles[crossing->first][k]]);
+        b[k] = solid::point(coil.vertices[coil.triangles[crossing->second][k]]);
+    }
+    EXPECT_TRUE(SelfCrossing::cross(a, b, 1e-6));
+    // Facet t joins sample t / (2 corners) to the next.
+    const int apart = std::abs(static_cast<int>(crossing->second / (2 * corners)) -
+                               static_cast<int>(crossing->first / (2 * corners)));
+    EXPECT_NEAR(apart, samples / 2, 2);
+}
+
+TEST(SelfCrossingSolids, TheVerdictDoesNotHangOnTheFacetsOrder) {
+    // The search visits the facets in an order of its own (round the axis): the mesh's own
+    // order, shuffled, must give the same verdict and a pair that crosses.
+    TestSolid tori = torus(10, 2, 0, 96, 24);
+    tori.add(moved(torus(10, 2, 0, 96, 24), 0, 0, 21));
+    TestSolid linked = torus(10, 2, 0, 96, 24);
+    linked.add(moved(torus(10, 2, 0, 96, 24), 10, 0, 0, true));
+    const TestSolid foldedAtSeam = sweptPolygon({{8, -2}, {8, 2}, {11, 0.5}}, 360, [](int i) {
+        int degrees = i;
+        if (i >= 358) degrees = 358 - (i - 358);
+        return degrees * ofDegToRad;
+    });
+    struct Case {
+        const char* what;
+        const TestSolid& solid;
+        bool crosses;
+    } cases[] = {
+        {"two tori that cross", tori, true},
+        {"two linked tori", linked, false},
+        {"a ring folded through itself at the seam", foldedAtSeam, true},
+    };
+    std::mt19937 random(20261231);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSolid shuffled = c.solid;
+        std::shuffle(shuffled.triangles.begin(), shuffled.triangles.end(), random);
+        const auto crossing = SelfCrossing::find(shuffled.vertices, shuffled.triangles);
+        ASSERT_EQ(crossing.has_value(), c.crosses);
+        if (!crossing) continue;
+        Facet a, b;
+        for (int k = 0; k < 3; ++k) {
+            a[k] = solid::point(shuffled.vertices[shuffled.triangles[crossing->first][k]]);
+            b[k] = solid::point(shuffled.vertices[shuffled.triangles[crossing->second][k]]);
+        }
+        EXPECT_TRUE(SelfCrossing::cross(a, b, 1e-6));
     }
 }
 
