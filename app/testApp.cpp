@@ -132,6 +132,17 @@ void testApp::setup() {
 }
 
 void testApp::update() {
+    // Whatever follows may change the panel, the letters in the ring views or the plan views'
+    // marks, anywhere in the window: then the whole window is drawn. So is it when the panel's
+    // messages are not the ones the last frame showed, or one runs out before this frame is drawn.
+    const double now = ofGetElapsedTimef();
+    const double messageEnd = panel.nextMessageEnd();
+    const std::string status = panel.getStatusText(), notice = panel.getNoticeText();
+    const bool messagesChange = status != drawnStatus || notice != drawnNotice ||
+                                (messageEnd >= 0 && messageEnd - now < messageMarginSeconds);
+    if (readoutStale || readoutPending || stateInViewStale || skyStale || messagesChange) ofRequestRedraw();
+    drawnStatus = status;
+    drawnNotice = notice;
     // The readout, the date label and the title are worked out once per frame that follows a
     // recomputation, not once per event: drags come faster than frames, and only a drawn frame
     // shows them.
@@ -276,9 +287,15 @@ void testApp::setCameraGate(int x) {
 
 void testApp::mouseDragged(int x, int y, int button) {
     setCameraGate(x);
-    panel.mouseDragged(static_cast<float>(x), static_cast<float>(y), button);
+    const bool panelUsed = panel.mouseDragged(static_cast<float>(x), static_cast<float>(y), button);
     if (panel.isMovingBox())
         panel.keepInside(static_cast<float>(ofGetWidth()), static_cast<float>(ofGetHeight()));
+    // A drag the orbiting camera takes, and the panel does not, changes no value: it moves the
+    // centre view and nothing else, so nothing is recomputed and only that view is redrawn.
+    if (!panelUsed && easyCam.getMouseInputEnabled()) {
+        ofLimitDragRedrawTo(perspectiveRect);
+        return;
+    }
     valueChangedByUser();
 }
 

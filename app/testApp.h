@@ -220,5 +220,9 @@ public:
     std::string shownSkyProblem;  // the reason last shown as a notice
     static constexpr double skyNoticeSeconds = 8.0;
     std::string shownTitle;
+    // The panel's messages as the last frame's update saw them; a message that runs out within
+    // this margin of an update makes that frame whole, as it may be gone when the panel is drawn.
+    std::string drawnStatus, drawnNotice;
+    static constexpr double messageMarginSeconds = 0.25;
     double quitAskedAt = -1.0;  // elapsed seconds of the Escape that asked, or negative
 };

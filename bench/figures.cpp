@@ -247,7 +247,7 @@ void memoryFigures(const E2eOptions& options, double dragSeconds) {
     while (seconds() - t0 < dragSeconds) {
         sample();
         switch (round++ % 4) {
-            case 0:  // orbit the perspective view (positions are recomputed on every drag too)
+            case 0:  // orbit the perspective view (the centre view alone is redrawn)
                 s.drag(380, 330, 480, 250, 1, 30, 10);
                 break;
             case 1:  // the year slider back and forth: new positions, triangle and ring per event

@@ -208,6 +208,7 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode, const char* titl
     openWindow = this;
     deliverShiftTab();
     detectKeyRepeats();
+    findCopySubBuffer();
     width = w;
     height = h;
 
@@ -230,6 +231,27 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode, const char* titl
     }
     width = glutGet(GLUT_WINDOW_WIDTH);
     height = glutGet(GLUT_WINDOW_HEIGHT);
+}
+
+void ofAppGlutWindow::findCopySubBuffer() {
+    copySubBuffer = nullptr;
+    Display* display = glXGetCurrentDisplay();
+    if (!display) return;
+    // The dispatch library answers glXGetProcAddress for any name: the extension string says
+    // whether the driver behind this display has it.
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    const char* name = "GLX_MESA_copy_sub_buffer";
+    const std::size_t length = std::strlen(name);
+    for (const char* at = extensions; at != nullptr && (at = std::strstr(at, name)) != nullptr;
+         at += length) {
+        const bool starts = at == extensions || at[-1] == ' ';
+        const bool ends = at[length] == ' ' || at[length] == '\0';
+        if (starts && ends) {
+            copySubBuffer = reinterpret_cast<void*>(
+                glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+            return;
+        }
+    }
 }
 
 bool ofAppGlutWindow::waitForSize(int w, int h, bool anySize) {
@@ -285,6 +307,19 @@ void ofAppGlutWindow::makeCurrent() const {
 void ofAppGlutWindow::swapBuffers() const {
     makeCurrent();
     glutSwapBuffers();
+}
+
+void ofAppGlutWindow::present(int x, int y, int w, int h) const {
+    makeCurrent();
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (copySubBuffer == nullptr || display == nullptr || drawable == 0) {
+        glutSwapBuffers();
+        return;
+    }
+    // The copy counts rows from the window's bottom, and flushes the drawing first.
+    reinterpret_cast<PFNGLXCOPYSUBBUFFERMESAPROC>(copySubBuffer)(display, drawable, x, height - (y + h), w,
+                                                                 h);
 }
 
 void ofAppGlutWindow::resize(int w, int h) {

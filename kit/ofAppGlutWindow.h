@@ -33,6 +33,15 @@ public:
 
     void makeCurrent() const;
     void swapBuffers() const;
+    // Whether present() can show a part of a frame alone: the driver copies from the back
+    // buffer to the window without changing the back buffer (GLX_MESA_copy_sub_buffer, which
+    // Mesa's software rasteriser offers). Known once the window is open.
+    bool presentsParts() const { return copySubBuffer != nullptr; }
+    // Shows the frame drawn in the back buffer. With presentsParts(), the window pixels of
+    // columns x to x + w - 1 and rows y to y + h - 1 (y down) are copied to the screen and the
+    // back buffer keeps the whole frame, so the next frame may redraw a part of it; a whole-window
+    // area shows it all. Without it the buffers are swapped and the area is not looked at.
+    void present(int x, int y, int w, int h) const;
     // Asks for a new size and waits until the window has it (or a few seconds have gone by).
     void resize(int w, int h);
 
@@ -50,6 +59,8 @@ private:
     // Pumps events until the window is exposed and shows w by h (any size when `anySize`), or
     // a few seconds have gone by; returns whether it got there.
     bool waitForSize(int w, int h, bool anySize);
+    // Looks up glXCopySubBufferMESA for the window's display (copySubBuffer).
+    void findCopySubBuffer();
 
     // freeglut's callbacks carry no window pointer; they reach the one open window through this.
     friend struct ofAppGlutCallbacks;
@@ -60,5 +71,7 @@ private:
     bool exposedSinceAsked = false;
     bool closed = false;
     ofWindowListener* listener = nullptr;  // set by startEvents
-    int heldButton = -1;  // the button whose press began the current drag
+    int heldButton = -1;                   // the button whose press began the current drag
+    // glXCopySubBufferMESA when the display offers it (a PFNGLXCOPYSUBBUFFERMESAPROC), else null.
+    void* copySubBuffer = nullptr;
 };

@@ -87,12 +87,16 @@ struct KitEvents : ofWindowListener {
             window.waitForEvents(std::chrono::duration<double>(nextFrame - now).count());
             continue;
         }
-        ofKit::redrawTaken();
         window.makeCurrent();
         ofNotifyUpdate();
-        ofNotifyDraw();
+        // What update asked for is this frame's too.
+        ofKit::redrawTaken();
+        ofKit::FrameArea frame = ofKit::takeFrameArea(ofGetWidth(), ofGetHeight());
+        // Without a way to show a part alone every frame is drawn and swapped whole.
+        if (!window.presentsParts()) frame.area = ofKit::PixelArea{0, 0, ofGetWidth(), ofGetHeight()};
+        ofNotifyDraw(frame.area);
         frameDrawn();
-        window.swapBuffers();
+        window.present(frame.area.x, frame.area.y, frame.area.width, frame.area.height);
         if (targetFrameRate > 0) {
             // Keep the beat of the frames; after a stall start a new beat rather than
             // drawing a burst of frames to catch up.

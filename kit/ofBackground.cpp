@@ -19,11 +19,17 @@ void ofBackground(int r, int g, int b, int a) {
 
 ofColor ofGetBackground() { return background; }
 
-void ofBeginFrame(int w, int h) {
+void ofBeginFrame(int w, int h) { ofBeginFrame(w, h, ofKit::PixelArea{0, 0, w, h}); }
+
+void ofBeginFrame(int w, int h, const ofKit::PixelArea& redrawn) {
     glViewport(0, 0, w, h);
+    // The whole window is cleared either way: the renderer clears a whole buffer at a fraction
+    // of what a scissored clear costs it, and only the redrawn area is shown.
+    glDisable(GL_SCISSOR_TEST);
     glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, background.a / 255.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ofKit::beginFrameClip(w, h, redrawn);
 
     // A perspective of 60 degrees whose eye stands back just far enough that the plane z = 0
     // fills the window one unit per pixel, then flipped so y runs down from the top-left

@@ -60,8 +60,10 @@ void ofNotifyUpdate() {
     if (ofBaseApp* app = ofGetAppPtr()) app->update();
 }
 
-void ofNotifyDraw() {
-    ofBeginFrame(ofGetWidth(), ofGetHeight());
+void ofNotifyDraw() { ofNotifyDraw(ofKit::PixelArea{0, 0, ofGetWidth(), ofGetHeight()}); }
+
+void ofNotifyDraw(const ofKit::PixelArea& redrawn) {
+    ofBeginFrame(ofGetWidth(), ofGetHeight(), redrawn);
     if (ofBaseApp* app = ofGetAppPtr()) app->draw();
 }
 
@@ -89,9 +91,11 @@ void ofNotifyMousePressed(int x, int y, int button) {
 }
 
 void ofNotifyMouseDragged(int x, int y, int button) {
-    ofRequestRedraw();
+    // The whole window unless the handlers limit what the drag changes (ofLimitDragRedrawTo).
+    ofKit::beginDrag();
     if (ofBaseApp* app = appAt(x, y)) app->mouseDragged(x, y, button);
     forEachListener([&](ofMouseListener* l) { l->onMouseDragged(x, y, button); });
+    ofKit::endDrag();
 }
 
 void ofNotifyMouseReleased(int x, int y, int button) {

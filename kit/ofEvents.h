@@ -4,7 +4,10 @@
 // ofWindowListener); tests may call them directly without a window.
 // For every input event the application's handler runs first, then the kit's listeners in
 // the order they were added. Every one but a bare pointer move, and a resize, asks the run loop
-// for a frame (ofRequestRedraw).
+// for a frame (ofRequestRedraw); a drag asks for the area its handlers limit it to
+// (ofLimitDragRedrawTo), the whole window when they do not.
+
+#include "kit/ofKitState.h"
 
 class ofMouseListener;
 
@@ -14,6 +17,8 @@ void ofRemoveMouseListener(ofMouseListener* listener);
 void ofNotifySetup();
 void ofNotifyUpdate();
 void ofNotifyDraw();  // the frame: viewport, clear, screen projection, app draw (no swap)
+// The same, redrawing `redrawn` alone: cleared and drawn with the scissor on it (ofBeginFrame).
+void ofNotifyDraw(const ofKit::PixelArea& redrawn);
 void ofNotifyWindowResized(int w, int h);
 // Key 27 (Escape) ends the program after the handlers have run (ofExit(0)), unless the
 // application has taken Escape for itself with ofSetEscapeQuitsApp(false).

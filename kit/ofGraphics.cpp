@@ -231,6 +231,62 @@ void ofPopStyle() {
     applyBlending();
 }
 
+namespace {
+
+// The frame's window height and redrawn area, and the limits pushed on it (each the
+// intersection of its own area with the one before); the scissor holds the last.
+int clipWindowHeight = 0;
+bool clipWholeFrame = true;
+ofKit::PixelArea clipFrameArea;
+std::vector<ofKit::PixelArea>& clipStack() {
+    static std::vector<ofKit::PixelArea> stack;
+    return stack;
+}
+
+void applyClip() {
+    const std::vector<ofKit::PixelArea>& stack = clipStack();
+    if (stack.empty() && clipWholeFrame) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const ofKit::PixelArea& a = stack.empty() ? clipFrameArea : stack.back();
+    glEnable(GL_SCISSOR_TEST);
+    // The scissor box counts rows from the window's bottom.
+    glScissor(a.x, clipWindowHeight - (a.y + a.height), a.width, a.height);
+}
+
+}  // namespace
+
+void ofKit::beginFrameClip(int w, int h, const PixelArea& redrawn) {
+    clipWindowHeight = h;
+    clipWholeFrame = redrawn == PixelArea{0, 0, w, h};
+    clipFrameArea = redrawn;
+    clipStack().clear();
+    applyClip();
+}
+
+void ofPushClip(int x, int y, int w, int h) {
+    std::vector<ofKit::PixelArea>& stack = clipStack();
+    ofKit::PixelArea a{x, y, std::max(0, w), std::max(0, h)};
+    if (!stack.empty() || !clipWholeFrame) {
+        const ofKit::PixelArea& outer = stack.empty() ? clipFrameArea : stack.back();
+        const int left = std::max(a.x, outer.x), top = std::max(a.y, outer.y);
+        const int right = std::min(a.x + a.width, outer.x + outer.width);
+        const int bottom = std::min(a.y + a.height, outer.y + outer.height);
+        a = ofKit::PixelArea{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    }
+    stack.push_back(a);
+    applyClip();
+}
+
+void ofPopClip() {
+    std::vector<ofKit::PixelArea>& stack = clipStack();
+    assert(!stack.empty() && "ofPopClip without a matching ofPushClip");
+    if (stack.empty()) return;
+    stack.pop_back();
+    applyClip();
+}
+
 void ofPushMatrix() { glPushMatrix(); }
 void ofPopMatrix() { glPopMatrix(); }
 void ofTranslate(float x, float y, float z) { glTranslatef(x, y, z); }

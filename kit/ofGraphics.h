@@ -21,6 +21,7 @@
 #include <string>
 
 #include "kit/ofColor.h"
+#include "kit/ofKitState.h"
 #include "kit/ofRectangle.h"
 
 // The colour the kit clears the window to before every frame.
@@ -31,6 +32,24 @@ ofColor ofGetBackground();
 // colour, the screen projection (one unit one pixel at z = 0, origin at the top-left corner,
 // y down) and an identity modelview.
 void ofBeginFrame(int w, int h);
+// The same for a frame that redraws `redrawn` alone (window pixels, y down): after the clear the
+// scissor goes on that area for the whole frame, so that nothing outside it is drawn; a
+// `redrawn` of the whole window is the frame above. The back buffer outside the area holds the
+// clear alone, so such a frame must be shown by that area alone (ofAppGlutWindow::present).
+void ofBeginFrame(int w, int h, const ofKit::PixelArea& redrawn);
+
+// Limits drawing to the window pixels of columns x to x + w - 1 and rows y to y + h - 1 (y down)
+// within the limit already in force (the frame's redrawn area and any pushed before), through the
+// scissor; ofPopClip puts back the limit before. Code that clips its drawing goes through these
+// and never sets the scissor itself, so a frame that redraws a part stays inside it.
+void ofPushClip(int x, int y, int w, int h);
+void ofPopClip();
+
+namespace ofKit {
+// What ofBeginFrame does for the clip: the frame's redrawn area becomes the outermost limit (the
+// scissor off when it is the whole w by h window), and the limits pushed before are dropped.
+void beginFrameClip(int w, int h, const PixelArea& redrawn);
+}  // namespace ofKit
 
 void ofSetColor(int r, int g, int b);  // alpha 255
 void ofSetColor(int r, int g, int b, int a);

@@ -3,8 +3,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -30,6 +32,41 @@ std::atomic<bool> wokenFromAnyThread{false};
 int wakeFd() {
     static const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     return fd;
+}
+
+// The requests' area since the last frame: whether any named the whole window, and the box of
+// those that named an area (empty while none did).
+bool damageWhole = false;
+bool damageAny = false;
+float damageLeft = 0, damageTop = 0, damageRight = 0, damageBottom = 0;
+
+// The drag being handled, and the area its handlers limited it to.
+bool inDrag = false;
+bool dragLimited = false;
+ofRectangle dragArea;
+
+void addDamage(const ofRectangle& area) {
+    const float left = std::min(area.x, area.x + area.width), right = std::max(area.x, area.x + area.width);
+    const float top = std::min(area.y, area.y + area.height), bottom = std::max(area.y, area.y + area.height);
+    if (!damageAny) {
+        damageLeft = left;
+        damageTop = top;
+        damageRight = right;
+        damageBottom = bottom;
+        damageAny = true;
+        return;
+    }
+    damageLeft = std::min(damageLeft, left);
+    damageTop = std::min(damageTop, top);
+    damageRight = std::max(damageRight, right);
+    damageBottom = std::max(damageBottom, bottom);
+}
+
+ofRectangle unionOf(const ofRectangle& a, const ofRectangle& b) {
+    const float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const float right = std::max(a.x + a.width, b.x + b.width),
+                bottom = std::max(a.y + a.height, b.y + b.height);
+    return ofRectangle(left, top, right - left, bottom - top);
 }
 
 // exit() and deletion happen exactly once, whether the end comes through ofExit (Escape, the
@@ -70,7 +107,21 @@ void ofSetRedrawOnDemand(bool onDemand) {
 
 bool ofGetRedrawOnDemand() { return redrawOnDemand; }
 
-void ofRequestRedraw() { wanted = true; }
+void ofRequestRedraw() {
+    wanted = true;
+    damageWhole = true;
+}
+
+void ofRequestRedrawOf(const ofRectangle& area) {
+    wanted = true;
+    addDamage(area);
+}
+
+void ofLimitDragRedrawTo(const ofRectangle& area) {
+    if (!inDrag) return;
+    dragArea = dragLimited ? unionOf(dragArea, area) : area;
+    dragLimited = true;
+}
 
 void ofRequestRedrawIn(double seconds) {
     const Clock::time_point at =
@@ -110,7 +161,7 @@ Clock::time_point timedRedraw() { return timedAt; }
 
 void takeTimedRedrawDue(Clock::time_point now) {
     if (now >= timedAt) {
-        wanted = true;
+        ofRequestRedraw();
         timedAt = Clock::time_point::max();
     }
 }
@@ -124,7 +175,42 @@ void takeWake() {
         std::uint64_t count = 0;
         [[maybe_unused]] const ssize_t read_ = read(wakeFd(), &count, sizeof count);
     }
-    if (wokenFromAnyThread.exchange(false)) wanted = true;
+    // What woke the loop may change anything: the whole window, as for ofRequestRedraw.
+    if (wokenFromAnyThread.exchange(false)) ofRequestRedraw();
+}
+
+FrameArea takeFrameArea(int windowWidth, int windowHeight) {
+    FrameArea frame;
+    frame.area = PixelArea{0, 0, windowWidth, windowHeight};
+    if (damageAny && !damageWhole) {
+        // The whole pixels the area touches, inside the window.
+        const int left = std::max(0, static_cast<int>(std::floor(damageLeft)));
+        const int top = std::max(0, static_cast<int>(std::floor(damageTop)));
+        const int right = std::min(windowWidth, static_cast<int>(std::ceil(damageRight)));
+        const int bottom = std::min(windowHeight, static_cast<int>(std::ceil(damageBottom)));
+        const PixelArea area{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+        if (!(area == frame.area)) {
+            frame.whole = false;
+            frame.area = area;
+        }
+    }
+    damageWhole = false;
+    damageAny = false;
+    return frame;
+}
+
+void beginDrag() {
+    inDrag = true;
+    dragLimited = false;
+}
+
+void endDrag() {
+    inDrag = false;
+    if (dragLimited) {
+        ofRequestRedrawOf(dragArea);
+    } else {
+        ofRequestRedraw();
+    }
 }
 
 }  // namespace ofKit

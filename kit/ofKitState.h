@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+#include "kit/ofRectangle.h"
+
 class ofBaseApp;
 
 ofBaseApp* ofGetAppPtr();
@@ -28,6 +30,21 @@ void ofRequestRedrawIn(double seconds);
 // A frame asked for from any thread (a worker whose result is ready): the loop wakes from its
 // wait and draws one, as for ofRequestRedraw.
 void ofRequestRedrawFromAnyThread();
+
+// What a frame redraws. A request names the whole window (ofRequestRedraw and the one from any
+// thread, every input event
+// but a drag that says otherwise, a resize, an expose, a timed frame) or an area outside which
+// nothing drawn has changed (ofRequestRedrawOf). The requests made since the last frame, those
+// made during the application's update included, add up: the frame redraws the area that holds
+// them all, or the whole window when any of them named it or when none named anything. A frame
+// that redraws an area is drawn with the scissor on that area and only that area is shown
+// (ofAppGlutWindow::present); the pixels around it stay as the frames before left them.
+void ofRequestRedrawOf(const ofRectangle& area);
+// Called by a mouseDragged handler (or a listener's onMouseDragged): this drag changes nothing
+// drawn outside `area` (window pixels, y down), so the frame it asks for may redraw that area
+// alone. A drag whose handlers do not call it asks for the whole window, as any other input
+// does; called several times, the area holds every one.
+void ofLimitDragRedrawTo(const ofRectangle& area);
 
 int ofGetWidth();  // window size in pixels
 int ofGetHeight();
@@ -57,5 +74,25 @@ void redrawTaken();
 // request taken into a wanted frame, on the loop's thread.
 int wakeDescriptor();
 void takeWake();
+
+// Whole-pixel areas of the window, x and y of the top-left corner (y down).
+struct PixelArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelArea& o) const {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+};
+// What the frame about to be drawn redraws, from the requests since the last one (see
+// ofRequestRedrawOf): the whole window, or the whole pixels covering the requested area inside
+// the window (an area that covers the window is the whole window). Taking it clears the requests.
+struct FrameArea {
+    bool whole = true;
+    PixelArea area;  // the whole window when `whole`
+};
+FrameArea takeFrameArea(int windowWidth, int windowHeight);
+// The drag being handled: begun before its handlers run, ended after them with a request for
+// the area they limited it to, or for the whole window.
+void beginDrag();
+void endDrag();
 
 }  // namespace ofKit

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "kit/ofColor.h"
-#include "kit/ofGL.h"
 #include "kit/ofGraphics.h"
 #include "kit/ofKeys.h"
 #include "kit/ofLog.h"
@@ -787,17 +786,10 @@ void ofxControlPanel::drawButton(const ofRectangle& r, const char* text, bool pr
 void ofxControlPanel::drawTabsAndPanel() const {
     const ofRectangle& b = boundingBox;
 
-    // Clip to the box. Scissor boxes are in window pixels from the bottom-left corner of the
-    // viewport, which the kit's screen projection maps onto the window.
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLint oldScissor[4];
-    glGetIntegerv(GL_SCISSOR_BOX, oldScissor);
-    const GLboolean scissorWasOn = glIsEnabled(GL_SCISSOR_TEST);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport[0] + static_cast<GLint>(b.x),
-              viewport[1] + viewport[3] - static_cast<GLint>(b.y + b.height) - 1,
-              static_cast<GLsizei>(b.width) + 1, static_cast<GLsizei>(b.height) + 1);
+    // Clip to the box, its outline's last column and row included.
+    const int clipHeight = static_cast<int>(b.height) + 1;
+    ofPushClip(static_cast<int>(b.x), static_cast<int>(b.y + b.height) + 1 - clipHeight,
+               static_cast<int>(b.width) + 1, clipHeight);
 
     for (int i = 0; i < static_cast<int>(panels.size()); i++) {
         const ofRectangle t = getTabRect(i);
@@ -823,8 +815,7 @@ void ofxControlPanel::drawTabsAndPanel() const {
         ofPopMatrix();
     }
 
-    glScissor(oldScissor[0], oldScissor[1], oldScissor[2], oldScissor[3]);
-    if (!scissorWasOn) glDisable(GL_SCISSOR_TEST);
+    ofPopClip();
 }
 
 void ofxControlPanel::drawTextField() const {

@@ -198,16 +198,12 @@ void testApp::drawPanel() {
 
 void testApp::drawBodyNames() {
     // Each name is clipped to its own view, so a body near an edge does not write into the
-    // view beside it; the scissor box counts from the window's bottom.
-    const GLboolean scissorWasOn = glIsEnabled(GL_SCISSOR_TEST);
-    GLint oldScissor[4];
-    glGetIntegerv(GL_SCISSOR_BOX, oldScissor);
-    glEnable(GL_SCISSOR_TEST);
+    // view beside it.
     ofSetColor(170, 170, 170);
     for (int view = 1; view <= 2; view++) {
         const ofRectangle& r = viewRects[view];
-        glScissor(static_cast<GLint>(r.x), static_cast<GLint>(ofGetHeight() - (r.y + r.height)),
-                  static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
+        ofPushClip(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                   static_cast<int>(r.height));
         ofRectangle placed[3];
         int placedCount = 0;
         for (int k = 0; k < 3; k++) {
@@ -234,7 +230,6 @@ void testApp::drawBodyNames() {
             placed[placedCount++] = box;
             ofDrawBitmapString(name, box.x, box.y + nameAscent);
         }
+        ofPopClip();
     }
-    glScissor(oldScissor[0], oldScissor[1], oldScissor[2], oldScissor[3]);
-    if (!scissorWasOn) glDisable(GL_SCISSOR_TEST);
 }

@@ -546,9 +546,9 @@ TEST_F(SizeReadout, TheVerdictIsNeverAnEarlierRingsAfterAQuickChange) {
     EXPECT_EQ(shown(2), now);
 }
 
-// Every drag event recomputes the ring, an orbit of the centre view's too, though the design
-// stays as it is: the worker is not handed the same design again, so its verdict, once
-// given, stays and a judgement under way is not started over at every frame.
+// A drag that changes no value does not start the readout over: an orbit of the centre view
+// recomputes nothing, and a design the worker already has is not handed to it again, so its
+// verdict, once given, stays and a judgement under way is not started over at every frame.
 TEST_F(SizeReadout, ADragThatChangesNoValueIsNotJudgedAgain) {
     testApp& a = startOnTrianglePanel();
     a.shownBuild();

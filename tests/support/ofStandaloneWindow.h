@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/ofAppGlutWindow.h"
+#include "kit/ofKitState.h"
 
 class ofStandaloneWindow {
 public:
@@ -25,6 +26,13 @@ public:
     void resize(int w, int h);
     // What the run loop does before the application draws (ofBeginFrame at this window's size).
     void beginFrame();
+    // The same for a frame that redraws `redrawn` alone, and its showing as the run loop shows
+    // it (ofAppGlutWindow::present: that area alone where the window can show a part).
+    void beginFrame(const ofKit::PixelArea& redrawn);
+    void present(const ofKit::PixelArea& shown);
+    bool presentsParts() const { return window.presentsParts(); }
+    // The window as the X server shows it, as RGB bytes in rows from the top (readPixels' layout).
+    std::vector<unsigned char> screenPixels() const;
 
     int getWidth() const { return window.getWidth(); }
     int getHeight() const { return window.getHeight(); }

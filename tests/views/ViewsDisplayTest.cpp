@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -668,4 +669,95 @@ TEST_F(ViewsDisplay, AnInscriptionsLettersShowInTheRingViewsAndNothingWithoutOne
     app->showInscription(RingBuild());
     const Frame cleared = frame();
     EXPECT_TRUE(cleared.sameRegion(plain, 0, 0, plain.width, plain.height));
+}
+
+// Orbiting the centre view redraws that view alone: the frame the run loop draws after a drag
+// the camera takes is cleared, drawn inside the centre view's rectangle only and shown there
+// alone. Every other event, and a frame whose update may change the panel (a readout on its way,
+// a message that comes or goes), redraws the whole window.
+class PartialFrames : public OrbitingCamera {
+protected:
+    void SetUp() override {
+        OrbitingCamera::SetUp();
+        if (IsSkipped()) return;
+        // The readout's worker done and taken, the labels and title shown: nothing left to come.
+        app->shownBuild();
+        wholeFrame();
+    }
+
+    // The area the run loop would redraw now: what was asked for, update's requests included.
+    ofKit::FrameArea nextArea() {
+        app->update();
+        return ofKit::takeFrameArea(window().getWidth(), window().getHeight());
+    }
+
+    // One turn of the run loop: the area it redraws, drawn (the screen is another test's).
+    ofKit::FrameArea loopFrame() {
+        const ofKit::FrameArea area = nextArea();
+        window().beginFrame(area.area);
+        app->draw();
+        return area;
+    }
+
+    void wholeFrame() {
+        nextArea();
+        window().beginFrame();
+        app->draw();
+    }
+};
+
+TEST_F(PartialFrames, OnlyADragTheCameraTakesRedrawsTheCentreViewAlone) {
+    const ofKit::PixelArea centre{256, 0, 512, 650};
+    const int yearTrackY = 20 + 40 + 13 + 12 + 13 + 5;
+    const struct {
+        const char* name;
+        int button, x0, y0, x1, y1;
+        std::function<void(testApp&)> before;  // after the press, before the drag
+        bool centreAlone;
+    } cases[] = {
+        {"an orbit", 0, 400, 200, 480, 260, nullptr, true},
+        {"a zoom", 2, 400, 500, 400, 420, nullptr, true},
+        {"from the near plan view into the centre half", 0, 200, 300, 600, 340, nullptr, true},
+        {"in the near plan view only", 0, 100, 200, 200, 260, nullptr, false},
+        {"a slider of the panel over the centre view", 0, 650, yearTrackY, 700, yearTrackY, nullptr, false},
+        {"the panel's box moved by its top bar", 0, 600, 25, 560, 45, nullptr, false},
+        {"an orbit while the ring's readout is on its way", 0, 400, 200, 480, 260,
+         [](testApp& a) {
+             a.panel.getControl("C_X")->setValue(25, 0);
+             a.updateObject();
+         },
+         false},
+        {"an orbit as a message runs out", 0, 400, 200, 480, 260,
+         [](testApp& a) { a.panel.showNotice("going", 0.05); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ofNotifyMousePressed(c.x0, c.y0, c.button);
+        EXPECT_TRUE(loopFrame().whole) << "the press";
+        if (c.before) c.before(*app);
+        const int steps = 4;
+        for (int i = 1; i <= steps; ++i) {
+            ofNotifyMouseDragged(c.x0 + (c.x1 - c.x0) * i / steps, c.y0 + (c.y1 - c.y0) * i / steps,
+                                 c.button);
+        }
+        const ofKit::FrameArea area = loopFrame();
+        EXPECT_EQ(area.whole, !c.centreAlone);
+        if (c.centreAlone) {
+            EXPECT_EQ(area.area.x, centre.x);
+            EXPECT_EQ(area.area.y, centre.y);
+            EXPECT_EQ(area.area.width, centre.width);
+            EXPECT_EQ(area.area.height, centre.height);
+        }
+        ofNotifyMouseReleased(c.x1, c.y1, c.button);
+        EXPECT_TRUE(loopFrame().whole) << "the release";
+        app->shownBuild();
+        wholeFrame();
+    }
+    // A message shown for a while: its first frame is whole, the orbit's after it are not.
+    app->panel.showNotice("staying", 30);
+    ofNotifyMousePressed(400, 200, 0);
+    EXPECT_TRUE(loopFrame().whole);
+    ofNotifyMouseDragged(420, 220, 0);
+    EXPECT_FALSE(loopFrame().whole);
+    ofNotifyMouseReleased(420, 220, 0);
 }
