@@ -13,7 +13,9 @@
 
 #include "app/testApp.h"
 #include "design/RingPipeline.h"
+#include "kit/ofEvents.h"
 #include "kit/ofGL.h"
+#include "kit/ofKitState.h"
 #include "kit/ofUtils.h"
 #include "tests/support/ofStandaloneWindow.h"
 
@@ -94,6 +96,51 @@ void BM_FrameAfterAChange(benchmark::State& state) {
     app.shownBuild();
 }
 BENCHMARK(BM_FrameAfterAChange)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A frame of an orbit, as the run loop draws it while the centre view is dragged: the drag turns
+// the camera, update, the frame redraws the centre view's rectangle alone (its area from the
+// kit, the whole window cleared, everything drawn under the scissor, the other views' scenes left
+// out). Beside it the same frame without the panel, and without the panel and the overlay.
+void orbitFrames(benchmark::State& state, const std::function<void(testApp&)>& draw) {
+    if (!displayOrSkip(state)) return;
+    Scene scene;
+    testApp& app = scene.app;
+    app.shownBuild();
+    scene.frame();
+    ofNotifyMousePressed(400, 300, 0);
+    ofKit::takeFrameArea(ofGetWidth(), ofGetHeight());
+    int step = 0;
+    ofKit::FrameArea area;
+    for (auto _ : state) {
+        step = (step + 1) % 40;
+        ofNotifyMouseDragged(400 + 4 * (step < 20 ? step : 40 - step), 300, 0);
+        app.update();
+        area = ofKit::takeFrameArea(ofGetWidth(), ofGetHeight());
+        scene.window.beginFrame(area.area);
+        draw(app);
+        glFinish();
+    }
+    ofNotifyMouseReleased(400, 300, 0);
+    state.SetLabel(area.whole ? "whole window" : "centre view alone");
+}
+
+void BM_OrbitFrame(benchmark::State& state) {
+    orbitFrames(state, [](testApp& app) { app.draw(); });
+}
+BENCHMARK(BM_OrbitFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_OrbitFrameWithoutPanel(benchmark::State& state) {
+    orbitFrames(state, [](testApp& app) {
+        app.drawViews();
+        app.drawOverlay();
+    });
+}
+BENCHMARK(BM_OrbitFrameWithoutPanel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_OrbitFrameCentreSceneOnly(benchmark::State& state) {
+    orbitFrames(state, [](testApp& app) { app.drawViews(); });
+}
+BENCHMARK(BM_OrbitFrameCentreSceneOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // What the readout's worker does for one ring, beside the frames: RingPipeline::buildJudged (the
 // file's solid, its measures, whether it crosses itself, the wall through the metal, the

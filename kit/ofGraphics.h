@@ -44,6 +44,9 @@ void ofBeginFrame(int w, int h, const ofKit::PixelArea& redrawn);
 // and never sets the scissor itself, so a frame that redraws a part stays inside it.
 void ofPushClip(int x, int y, int w, int h);
 void ofPopClip();
+// Whether the frame being drawn redraws any pixel of `area` (window pixels, y down): drawing that
+// lies wholly outside the frame's redrawn area shows nothing and may be left out.
+bool ofFrameRedraws(const ofRectangle& area);
 
 namespace ofKit {
 // What ofBeginFrame does for the clip: the frame's redrawn area becomes the outermost limit (the

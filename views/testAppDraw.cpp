@@ -153,6 +153,8 @@ void testApp::drawViews() {
     cameras[mainView]->end();
 
     for (int v = 1; v <= 4; v++) {
+        // An orbit's frame redraws the centre view alone: the others' scenes would show nothing.
+        if (!ofFrameRedraws(viewRects[v])) continue;
         cameras[v]->begin(viewRects[v]);
         drawScene(v);
         cameras[v]->end();
