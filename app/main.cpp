@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -14,6 +16,12 @@ namespace {
 // and none costs the same (README, "Whole-program figures"). A user's own choice stands.
 void chooseRendererThreads() { setenv("LP_NUM_THREADS", "1", /*overwrite=*/0); }
 
+// The rasteriser frees the memory of a frame's work when the frame is done and takes as much
+// again for the next; by default the C library gives the freed top of the heap back to the
+// system each time and every frame faults it in anew (page faults, brk and unmapping were a
+// sixth of the main thread's time while orbiting). Kept up to 64 MB, it is used again.
+void keepFreedHeap() { mallopt(M_TRIM_THRESHOLD, 64 << 20); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,6 +35,7 @@ int main(int argc, char** argv) {
 
     // Before the GL context exists: the driver reads the variable when it starts.
     chooseRendererThreads();
+    keepFreedHeap();
     std::string why;
     const auto runWindow =
         reinterpret_cast<RunWindowEntry>(LoadableModule::entry(WindowModule::libraryFile, WindowModule::runSymbol, why));
