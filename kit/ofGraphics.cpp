@@ -292,7 +292,8 @@ bool ofFrameRedraws(const ofRectangle& area) {
     const float left = std::min(area.x, area.x + area.width), right = std::max(area.x, area.x + area.width);
     const float top = std::min(area.y, area.y + area.height), bottom = std::max(area.y, area.y + area.height);
     const ofKit::PixelArea& a = clipFrameArea;
-    return left < float(a.x + a.width) && right > float(a.x) && top < float(a.y + a.height) && bottom > float(a.y);
+    return left < float(a.x + a.width) && right > float(a.x) && top < float(a.y + a.height) &&
+           bottom > float(a.y);
 }
 
 void ofPushMatrix() { glPushMatrix(); }
