@@ -132,25 +132,30 @@ void testApp::setup() {
 }
 
 void testApp::update() {
-    // Whatever follows may change the panel, the letters in the ring views or the plan views'
-    // marks, anywhere in the window: then the whole window is drawn. So is it when the panel's
-    // messages are not the ones the last frame showed, or one runs out before this frame is drawn.
+    // What follows may change the panel, the letters in the ring views or the plan views' marks,
+    // anywhere in the window: then the whole window is drawn. So is it when the panel's messages
+    // are not the ones the last frame showed, or one runs out before this frame is drawn. A
+    // readout still on its way changes nothing until the worker has more of it.
     const double now = ofGetElapsedTimef();
     const double messageEnd = panel.nextMessageEnd();
     const std::string status = panel.getStatusText(), notice = panel.getNoticeText();
-    const bool messagesChange = status != drawnStatus || notice != drawnNotice ||
-                                (messageEnd >= 0 && messageEnd - now < messageMarginSeconds);
-    if (readoutStale || readoutPending || stateInViewStale || skyStale || messagesChange) ofRequestRedraw();
+    bool changes = readoutStale || stateInViewStale || skyStale || status != drawnStatus || notice != drawnNotice ||
+                   (messageEnd >= 0 && messageEnd - now < messageMarginSeconds);
     drawnStatus = status;
     drawnNotice = notice;
     // The readout, the date label and the title are worked out once per frame that follows a
     // recomputation, not once per event: drags come faster than frames, and only a drawn frame
     // shows them.
     if (readoutStale) updateReadout();
-    if (readoutPending) takeReadout();
+    if (readoutPending) {
+        const std::uint64_t shownBefore = measuredShown;
+        takeReadout();
+        if (!readoutPending || measuredShown != shownBefore) changes = true;
+    }
     if (stateInViewStale) showStateInView();
     if (skyStale) showSky();
     panel.update();
+    if (changes) ofRequestRedraw();
 }
 
 void testApp::showSky() {

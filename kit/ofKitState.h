@@ -31,14 +31,14 @@ void ofRequestRedrawIn(double seconds);
 // wait and draws one, as for ofRequestRedraw.
 void ofRequestRedrawFromAnyThread();
 
-// What a frame redraws. A request names the whole window (ofRequestRedraw and the one from any
-// thread, every input event
-// but a drag that says otherwise, a resize, an expose, a timed frame) or an area outside which
-// nothing drawn has changed (ofRequestRedrawOf). The requests made since the last frame, those
-// made during the application's update included, add up: the frame redraws the area that holds
-// them all, or the whole window when any of them named it or when none named anything. A frame
-// that redraws an area is drawn with the scissor on that area and only that area is shown
-// (ofAppGlutWindow::present); the pixels around it stay as the frames before left them.
+// What a frame redraws. A request names the whole window (ofRequestRedraw and the request from
+// any thread, every input event but a drag that says otherwise, a resize, an expose, a timed
+// frame) or an area outside which nothing drawn has changed (ofRequestRedrawOf). The requests
+// made since the last frame, those made during the application's update included, add up: the
+// frame redraws the area that holds them all, or the whole window when any of them named it or
+// when none named anything. A frame that redraws an area is drawn with the scissor on that area
+// and only that area is shown (ofAppGlutWindow::present); the pixels around it stay as the
+// frames before left them.
 void ofRequestRedrawOf(const ofRectangle& area);
 // Called by a mouseDragged handler (or a listener's onMouseDragged): this drag changes nothing
 // drawn outside `area` (window pixels, y down), so the frame it asks for may redraw that area

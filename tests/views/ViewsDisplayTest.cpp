@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/testApp.h"
@@ -673,8 +675,8 @@ TEST_F(ViewsDisplay, AnInscriptionsLettersShowInTheRingViewsAndNothingWithoutOne
 
 // Orbiting the centre view redraws that view alone: the frame the run loop draws after a drag
 // the camera takes is cleared, drawn inside the centre view's rectangle only and shown there
-// alone. Every other event, and a frame whose update may change the panel (a readout on its way,
-// a message that comes or goes), redraws the whole window.
+// alone. Every other event, and a frame whose update changes the panel (a new readout, a message
+// that comes or goes), redraws the whole window.
 class PartialFrames : public OrbitingCamera {
 protected:
     void SetUp() override {
@@ -721,7 +723,7 @@ TEST_F(PartialFrames, OnlyADragTheCameraTakesRedrawsTheCentreViewAlone) {
         {"in the near plan view only", 0, 100, 200, 200, 260, nullptr, false},
         {"a slider of the panel over the centre view", 0, 650, yearTrackY, 700, yearTrackY, nullptr, false},
         {"the panel's box moved by its top bar", 0, 600, 25, 560, 45, nullptr, false},
-        {"an orbit while the ring's readout is on its way", 0, 400, 200, 480, 260,
+        {"an orbit after a change of the ring, its readout to come", 0, 400, 200, 480, 260,
          [](testApp& a) {
              a.panel.getControl("C_X")->setValue(25, 0);
              a.updateObject();
@@ -753,6 +755,34 @@ TEST_F(PartialFrames, OnlyADragTheCameraTakesRedrawsTheCentreViewAlone) {
         app->shownBuild();
         wholeFrame();
     }
+    // A ring whose readout is still being worked out: its frames are whole as more of it comes
+    // (the sizes, then the verdict once the design has rested), the orbit's frames in between,
+    // which take nothing new, are not.
+    app->panel.showNotice("", 0);  // the message of a case above, run out
+    loopFrame();
+    app->panel.getControl("C_X")->setValue(27, 0);
+    app->updateObject();
+    EXPECT_TRUE(loopFrame().whole) << "the change";
+    ofNotifyMousePressed(400, 200, 0);
+    loopFrame();
+    int between = 0;
+    for (int i = 1; i <= 40 && app->readoutPending; ++i) {
+        ofNotifyMouseDragged(400 + i, 200, 0);
+        const std::uint64_t shownBefore = app->measuredShown;
+        const ofKit::FrameArea during = loopFrame();
+        if (app->readoutPending && app->measuredShown == shownBefore) {
+            EXPECT_FALSE(during.whole) << "drag " << i;
+            ++between;
+        } else {
+            EXPECT_TRUE(during.whole) << "drag " << i << ": more of the readout";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GT(between, 0);
+    ofNotifyMouseReleased(440, 200, 0);
+    app->shownBuild();
+    loopFrame();
+
     // A message shown for a while: its first frame is whole, the orbit's after it are not.
     app->panel.showNotice("staying", 30);
     ofNotifyMousePressed(400, 200, 0);
