@@ -208,8 +208,8 @@ bool pointNumbers(const std::vector<ofVec3f>& vertices, std::vector<std::uint32_
 struct Filed {
     Facet corners;
     Point normal;
-    // The facet's box in x, y, z, and its low corner less the tolerance.
-    double lo[3], hi[3], loLess[3];
+    // The facet's box in x, y, z: its high corner, and its low corner less the tolerance.
+    double hi[3], loLess[3];
     std::array<std::uint32_t, 3> points;  // the corners' point numbers
     std::uint32_t facet;                  // its number in the mesh
     // Whether the cell is the facet's first in angle (bit 0), distance (bit 1) and height
@@ -219,11 +219,13 @@ struct Filed {
     bool keepsCorners;  // its corners are within the tolerance of its plane (SameCorners)
 };
 
-// A facet's cells in distance and height, and its first angle, as the grid gave them.
+// What the search keeps of a facet: its cells as the grid gave them, its box in x, y, z (its
+// corners' floats, exactly), whether it keeps its corners (SameCorners) and has an area.
 struct Span {
     std::uint32_t facet;
     std::int32_t angleLo, angleHi, rLo, rHi, yLo, yHi;
-    bool wraps;
+    float lo[3], hi[3];
+    bool wraps, keepsCorners, flat;
 };
 
 }  // namespace
@@ -257,13 +259,15 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
 
     // The search's own order of the facets: by their first angle bin, each bin's in the mesh's
     // order, so that the facets of one slab of the grid round the axis lie side by side.
-    std::vector<std::uint32_t> order(n);
+    std::vector<std::uint32_t> order(n), place(n);
     {
         std::vector<std::uint32_t> at(static_cast<std::size_t>(angleBins) + 1, 0);
         for (std::size_t t = 0; t < n; ++t) ++at[static_cast<std::size_t>(grid.range(t).angleLo) + 1];
         for (std::size_t a = 0; a < static_cast<std::size_t>(angleBins); ++a) at[a + 1] += at[a];
-        for (std::size_t t = 0; t < n; ++t)
-            order[at[static_cast<std::size_t>(grid.range(t).angleLo)]++] = static_cast<std::uint32_t>(t);
+        for (std::size_t t = 0; t < n; ++t) {
+            place[t] = at[static_cast<std::size_t>(grid.range(t).angleLo)]++;
+            order[place[t]] = static_cast<std::uint32_t>(t);
+        }
     }
 
     // Each facet's cells, unit normal, box and corners, in that order, worked out once: a facet
@@ -278,14 +282,27 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
     for (std::size_t p = 0; p < n; ++p) {
         const std::uint32_t t = order[p];
         const CylinderGrid::Range& c = grid.range(t);
-        spans[p] = {t, c.angleLo, c.angleHi, c.rLo, c.rHi, c.yLo, c.yHi, c.wraps};
         yBins = std::max<std::int64_t>(yBins, c.yHi + 1);
         corners[p] = triangles[t];
         if (numbered)
             for (int k = 0; k < 3; ++k) points[p][k] = number[triangles[t][k]];
-        normals[p] =
-            unitNormal({solid::point(vertices[triangles[t][0]]), solid::point(vertices[triangles[t][1]]),
-                        solid::point(vertices[triangles[t][2]])});
+        const ofVec3f &u = vertices[triangles[t][0]], &v = vertices[triangles[t][1]], &w = vertices[triangles[t][2]];
+        const Facet f = {solid::point(u), solid::point(v), solid::point(w)};
+        normals[p] = unitNormal(f);
+        double own[3];
+        distances(f, normals[p], f, 0, own);
+        spans[p] = {t,
+                    c.angleLo,
+                    c.angleHi,
+                    c.rLo,
+                    c.rHi,
+                    c.yLo,
+                    c.yHi,
+                    {std::min({u.x, v.x, w.x}), std::min({u.y, v.y, w.y}), std::min({u.z, v.z, w.z})},
+                    {std::max({u.x, v.x, w.x}), std::max({u.y, v.y, w.y}), std::max({u.z, v.z, w.z})},
+                    c.wraps,
+                    std::fabs(own[1]) <= tolerance && std::fabs(own[2]) <= tolerance,
+                    solid::dot(normals[p], normals[p]) == 0};
     }
     auto boxesMeet = [](const Filed& a, const Filed& b) {
         for (int k = 0; k < 3; ++k)
@@ -293,7 +310,7 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
         return true;
     };
 
-    // The facets of each slab, by their places in that order.
+    // The facets of each slab, by their places in that order, in the mesh's order.
     std::vector<std::uint32_t> slabStart(static_cast<std::size_t>(angleBins) + 1, 0);
     for (std::size_t p = 0; p < n; ++p) {
         const Span& c = spans[p];
@@ -304,7 +321,8 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
     std::vector<std::uint32_t> slabFacets(slabStart.back());
     {
         std::vector<std::uint32_t> at(slabStart.begin(), slabStart.end() - 1);
-        for (std::uint32_t p = 0; p < n; ++p) {
+        for (std::size_t t = 0; t < n; ++t) {
+            const std::uint32_t p = place[t];
             const Span& c = spans[p];
             for (std::int64_t a = c.angleLo; a <= c.angleHi; ++a)
                 slabFacets[at[static_cast<std::size_t>(a < angleBins ? a : a - angleBins)]++] = p;
@@ -324,7 +342,8 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
         return p.cell < q.cell || (p.cell == q.cell && p.facet < q.facet);
     };
     std::unordered_set<std::uint64_t> testedAcrossSeam;
-    std::vector<InCell> slab;
+    std::vector<InCell> slab, sorted;
+    std::vector<std::uint32_t> count;
     std::vector<Filed> cell;
     for (std::int64_t a = 0; a < angleBins; ++a) {
         const std::uint32_t first = slabStart[static_cast<std::size_t>(a)];
@@ -341,10 +360,20 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
                                     static_cast<std::uint8_t>(angleFirst | (r == c.rLo ? 2 : 0) |
                                                               (y == c.yLo ? 4 : 0))});
         }
-        if (slab.size() <= 32) {
-            for (std::size_t i = 1; i < slab.size(); ++i)
-                for (std::size_t j = i; j > 0 && before(slab[j], slab[j - 1]); --j)
-                    std::swap(slab[j], slab[j - 1]);
+        // By cell, each cell's facets staying in the mesh's order: counted into place where the
+        // slab's cells are few, as a ring's are.
+        std::uint64_t lowest = slab[0].cell, highest = slab[0].cell;
+        for (const InCell& e : slab) {
+            lowest = std::min(lowest, e.cell);
+            highest = std::max(highest, e.cell);
+        }
+        if (highest - lowest < 256) {
+            count.assign(static_cast<std::size_t>(highest - lowest) + 2, 0);
+            for (const InCell& e : slab) ++count[static_cast<std::size_t>(e.cell - lowest) + 1];
+            for (std::size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
+            sorted.resize(slab.size());
+            for (const InCell& e : slab) sorted[count[static_cast<std::size_t>(e.cell - lowest)]++] = e;
+            slab.swap(sorted);
         } else {
             std::sort(slab.begin(), slab.end(), before);
         }
@@ -353,27 +382,21 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
             while (end < slab.size() && slab[end].cell == slab[begin].cell) ++end;
             cell.clear();
             for (std::size_t e = begin; e < end && end - begin > 1; ++e) {
-                Filed f;
                 const std::uint32_t at = slab[e].at;
+                const Span& span = spans[at];
+                // A facet of no area crosses nothing.
+                if (span.flat) continue;
+                Filed& f = cell.emplace_back();
                 for (int k = 0; k < 3; ++k) f.corners[k] = solid::point(vertices[corners[at][k]]);
-                const Facet& c = f.corners;
-                f.lo[0] = std::min({c[0].x, c[1].x, c[2].x});
-                f.hi[0] = std::max({c[0].x, c[1].x, c[2].x});
-                f.lo[1] = std::min({c[0].y, c[1].y, c[2].y});
-                f.hi[1] = std::max({c[0].y, c[1].y, c[2].y});
-                f.lo[2] = std::min({c[0].z, c[1].z, c[2].z});
-                f.hi[2] = std::max({c[0].z, c[1].z, c[2].z});
-                for (int k = 0; k < 3; ++k) f.loLess[k] = f.lo[k] - tolerance;
+                for (int k = 0; k < 3; ++k) {
+                    f.hi[k] = span.hi[k];
+                    f.loLess[k] = static_cast<double>(span.lo[k]) - tolerance;
+                }
                 f.normal = normals[at];
                 if (numbered) f.points = points[at];
                 f.facet = slab[e].facet;
-                f.flags = static_cast<std::uint8_t>(slab[e].firsts | (spans[at].wraps ? 8 : 0));
-                // A facet of no area crosses nothing.
-                if (solid::dot(f.normal, f.normal) == 0) continue;
-                double own[3];
-                distances(f.corners, f.normal, f.corners, 0, own);
-                f.keepsCorners = std::fabs(own[1]) <= tolerance && std::fabs(own[2]) <= tolerance;
-                cell.push_back(f);
+                f.flags = static_cast<std::uint8_t>(slab[e].firsts | (span.wraps ? 8 : 0));
+                f.keepsCorners = span.keepsCorners;
             }
             begin = end;
             for (std::size_t i = 0; i < cell.size(); ++i) {
