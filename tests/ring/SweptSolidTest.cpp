@@ -157,4 +157,41 @@ TEST(SweptSolid, DecidingTheCountWithoutMeasuringGivesTheSameSolid) {
     }
 }
 
+// The sample counts the search chooses, and the deviation each gives, for designs of every mode
+// at the tolerance's ends and between: recorded from the program when its check measured every
+// point against the quad's triangles in full. A faster check must choose the same counts (the
+// files' bytes follow from them) and find the same deviations (--info and the sheet show them).
+TEST(SweptSolid, TheSearchChoosesTheCountsItAlwaysChose) {
+    struct Case {
+        int mode;
+        float cycle, width, radius;
+        double tolerance;
+        int samples;
+        double deviation;
+    };
+    const Case cases[] = {
+        {0, 3, 3, 17, 0.005, 149, 0.0047633767128440882},      {0, 0, 0, 9, 0.001, 263, 0.00095856407276865619},
+        {0, 0, 0, 30, 0.1, 128, 0.010368903800577638},         {1, 12, 2, 17, 0.005, 3358, 0.0049372134136046403},
+        {1, 12, 2, 17, 0.001, 16845, 0.000988208234896093},    {1, 16, 30, 17, 0.005, 7087, 0.0031999536663907353},
+        {1, 3, 0.5f, 9, 0.02, 256, 0.019603518335899107},      {2, 12, 2, 17, 0.005, 12409, 0.0047808498554264217},
+        {2, 16, 0, 30, 0.005, 17332, 0.0049002994393553389},   {2, 5, 0, 9, 0.001, 35211, 0.00094305386234249256},
+        {2, 1, 0, 17, 0.1, 217, 0.097822364152465396},         {3, 16, 5, 17, 0.005, 2948, 0.0049020247662286132},
+        {3, 7, 3, 9, 0.001, 12170, 0.00098184584580682656},    {3, 2, 30, 30, 0.01, 1525, 0.0098038953153375737},
+        // A count whose estimate passes and whose check finds it a little beyond the tolerance
+        // (a check that let through points 0.5 % too far would take 184 samples).
+        {3, 3, 0.5f, 17, 0.005, 189, 0.0048680525003211789},
+        {4, 16, 3, 17, 0.005, 4488, 0.0042609106191377278},    {4, 9, 1, 9, 0.001, 41834, 0.00045759356163674797},
+        {4, 3, 2, 30, 0.05, 128, 0.040280165549796867},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", cycle " << c.cycle << ", parameter " << c.width
+                                        << ", radius " << c.radius << ", tolerance " << c.tolerance);
+        const Shape shape = {"", c.mode, c.cycle, c.width};
+        const RingSolid measured = SweptSolid::sweepWithin(inputOf(shape, c.radius), c.tolerance);
+        EXPECT_EQ(measured.samples, c.samples);
+        EXPECT_DOUBLE_EQ(measured.deviation, c.deviation);
+        EXPECT_EQ(SweptSolid::samplesFor(inputOf(shape, c.radius), c.tolerance), c.samples);
+    }
+}
+
 }  // namespace
