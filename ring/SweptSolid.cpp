@@ -190,13 +190,18 @@ void placeForCheck(const SweepInput& in, Placements& p) {
 }
 
 // SweptSolid::estimate on placed sections.
-double estimateOf(const SweepInput& input, const Placements& p) {
+// centre2, when given, gets the largest squared distance of the strips' middles that it measured
+// (0 for none): points that deviationOf measures the same way (its halfway points across the
+// middle of each strip), so the deviation at this count is no less.
+// worstQuad, when given, gets the quad (sample i to i + 1) where the estimate found its worst.
+double estimateOf(const SweepInput& input, const Placements& p, double* centre2 = nullptr, int* worstQuad = nullptr) {
     // From the corners halfway between the samples alone: the sag of each corner's chord (its
     // middle against the curve's middle, across the chord), and how far the middle of each
     // strip's designed section lies from the quad's two triangles.
     const int samples = p.samples;
     const PlacedCorners &at = p.at, &mid = p.middle;
-    double worst2 = 0.0;
+    double worst2 = 0.0, worstCentre2 = 0.0;
+    int worstAt = 0;
     for (int a = 0; a < input.cornerCount; ++a) {
         const int b = (a + 1) % input.cornerCount;
         for (int i = 0; i < samples; ++i) {
@@ -207,119 +212,28 @@ double estimateOf(const SweepInput& input, const Placements& p) {
             const Point sag = sub(am, lerp(ai, aj, 0.5)), chord = sub(aj, ai);
             const double chord2 = dot(chord, chord), along = chord2 > 0.0 ? dot(sag, chord) / chord2 : 0.0;
             const Point across = {sag.x - along * chord.x, sag.y - along * chord.y, sag.z - along * chord.z};
-            worst2 = std::max(worst2, dot(across, across));
+            const double sag2 = dot(across, across);
+            if (sag2 > worst2) worst2 = sag2, worstAt = i;
             // The middle of the designed section against the quad's two triangles; the middle of
             // their shared diagonal lies on both, so when it is nearer than the worst so far the
             // triangles cannot be farther.
             const Point centre = lerp(am, bm, 0.5);
             const Point diagonal = sub(centre, lerp(bi, aj, 0.5));
             if (dot(diagonal, diagonal) * upperMargin < worst2) continue;
-            worst2 = std::max(worst2, std::min(squaredDistanceToTriangle(centre, ai, bi, aj),
-                                               squaredDistanceToTriangle(centre, bi, bj, aj)));
+            const double centreAt2 = std::min(squaredDistanceToTriangle(centre, ai, bi, aj),
+                                              squaredDistanceToTriangle(centre, bi, bj, aj));
+            if (centreAt2 > worst2) worst2 = centreAt2, worstAt = i;
+            worstCentre2 = std::max(worstCentre2, centreAt2);
         }
     }
+    if (centre2 != nullptr) *centre2 = worstCentre2;
+    if (worstQuad != nullptr) *worstQuad = worstAt;
     return std::sqrt(worst2);
-}
-
-// The points of the designed surface that the deviation measures: between samples i and i + 1
-// the designed surface of strip (a, b) is the section's straight edge from corner a to corner b
-// at every angle; the file has the two triangles of the quad. Points of the surface between the
-// samples, on the corners' curves and across the strip, are measured to those two triangles: the
-// nearest part of the file is no farther. A quad strays most at its middle: halfway between the
-// samples, on the corners' curves (the chord's sag) and halfway across (the fold of its
-// diagonal); the quarters between the samples are looked at too, and the quarters across.
-//
-// Each point is handed to judge(squaredBound, first, second, upper): squaredBound is the squared
-// distance to the quad's point at the same place between the samples and across, which lies on
-// one of its triangles, so the point's distance to the file is no more than that (a margin far
-// above rounding is kept by the callers); first() and second() give the squared distances to the
-// quad's two triangles, worked out only when called; upper(below) is a tighter bound of the same
-// kind that costs a little more than squaredBound and much less than first() (callers keep
-// upperMargin on it). judge returns false to stop.
-template <typename Judge>
-void measurePoints(const SweepInput& input, const Placements& p, Judge&& judge) {
-    static const double between[] = {0.25, 0.5, 0.75};
-    static const double across[] = {0.0, 0.25, 0.5, 0.75, 1.0};
-    const PlacedCorners* const inBetween[] = {&p.quarter, &p.middle, &p.threeQuarters};
-    const int acrossCount = 5;
-    const int samples = p.samples;
-    // The halfway points go first, as they stray the most.
-    static const int betweenOrder[] = {1, 0, 2};
-    for (const int k : betweenOrder) {
-        const double t = between[k];
-        const PlacedCorners& placed = *inBetween[k];
-        for (int a = 0; a < input.cornerCount; ++a) {
-            const int b = (a + 1) % input.cornerCount;
-            for (int i = 0; i < samples; ++i) {
-                const int j = (i + 1) % samples;
-                const Point ai = pointOf(p.at, a, i), bi = pointOf(p.at, b, i);
-                const Point aj = pointOf(p.at, a, j), bj = pointOf(p.at, b, j);
-                const Point pa = pointOf(placed, a, i), pb = pointOf(placed, b, i);
-                // Set up for the first point of the quad that asks for them.
-                bool framed = false;
-                TriangleFrame faces[2];
-                for (int m = 0; m < acrossCount; ++m) {
-                    const double s = across[m];
-                    const Point designed = lerp(pa, pb, s);
-                    // The quad's point at (t, s): on (ai, bi, aj) while s + t <= 1, else on (bi, bj, aj).
-                    const Point onQuad =
-                        s + t <= 1.0 ? Point{ai.x + s * (bi.x - ai.x) + t * (aj.x - ai.x),
-                                             ai.y + s * (bi.y - ai.y) + t * (aj.y - ai.y),
-                                             ai.z + s * (bi.z - ai.z) + t * (aj.z - ai.z)}
-                                     : Point{bj.x + (1.0 - t) * (bi.x - bj.x) + (1.0 - s) * (aj.x - bj.x),
-                                             bj.y + (1.0 - t) * (bi.y - bj.y) + (1.0 - s) * (aj.y - bj.y),
-                                             bj.z + (1.0 - t) * (bi.z - bj.z) + (1.0 - s) * (aj.z - bj.z)};
-                    const Point off = sub(designed, onQuad);
-                    auto first = [&] { return squaredDistanceToTriangle(designed, ai, bi, aj); };
-                    auto second = [&] { return squaredDistanceToTriangle(designed, bi, bj, aj); };
-                    // A squared distance from the point to a point of the quad's triangles: its
-                    // feet on them and, on a corner's curve, the nearest point of that corner's
-                    // edge; the first found below `below`, else the least (farAway for none).
-                    auto upper = [&](double below) {
-                        if (!framed) {
-                            faces[0] = frameOf(ai, bi, aj);
-                            faces[1] = frameOf(bi, bj, aj);
-                            framed = true;
-                        }
-                        double best = farAway;
-                        if (m == 0) best = Segment(ai, aj).squared(designed);
-                        if (m == acrossCount - 1) best = Segment(bi, bj).squared(designed);
-                        if (best < below) return best;
-                        const bool firstSide = s + t <= 1.0;
-                        best = std::min(best, squaredToFoot(faces[firstSide ? 0 : 1], designed));
-                        if (best < below) return best;
-                        return std::min(best, squaredToFoot(faces[firstSide ? 1 : 0], designed));
-                    };
-                    if (!judge(dot(off, off), first, second, upper)) return;
-                }
-            }
-        }
-    }
 }
 
 // The margin on the bound to the quad's point: far above rounding, so what it skips could not
 // count.
 constexpr double boundMargin = 1.0 + 1e-6;
-
-// SweptSolid::deviation on placed sections (the quarters placed).
-// known2: 0, or the squared distance of one of the points as measured here (the point beyond the
-// tolerance that withinOf found), which the largest cannot be under.
-double deviationOf(const SweepInput& input, const Placements& p, double known2 = 0.0) {
-    // The largest of the points' distances, each the nearer of the quad's two triangles. A point
-    // cannot raise it when the bound lies within it, so most points are measured by that bound
-    // alone, and the second triangle only when the first is not near enough.
-    double worst2 = known2;
-    measurePoints(input, p, [&worst2](double bound2, auto&& first, auto&& second, auto&& upper) {
-        if (bound2 * boundMargin < worst2) return true;
-        const double below = worst2 / upperMargin;
-        if (upper(below) < below) return true;
-        const double d1 = first();
-        if (d1 <= worst2) return true;
-        worst2 = std::max(worst2, std::min(d1, second()));
-        return true;
-    });
-    return std::sqrt(worst2);
-}
 
 // The points the check looks at in each quad: between the samples (the halfway points first, as
 // they stray the most) and across the strip.
@@ -356,6 +270,21 @@ struct StripCorners {
     const float *pax[checkBetweenCount], *pay[checkBetweenCount], *paz[checkBetweenCount];
     const float *pbx[checkBetweenCount], *pby[checkBetweenCount], *pbz[checkBetweenCount];
 };
+
+// Strip (a, b)'s corners of placed sections, the check's places between the samples placed.
+StripCorners stripCorners(const Placements& p, int a, int b) {
+    const PlacedCorners* const inBetween[] = {&p.middle, &p.quarter, &p.threeQuarters};  // checkBetween's order
+    const std::size_t at = static_cast<std::size_t>(a) * p.samples, bt = static_cast<std::size_t>(b) * p.samples;
+    StripCorners c;
+    c.ax = &p.at.x[at], c.ay = &p.at.y[at], c.az = &p.at.z[at];
+    c.bx = &p.at.x[bt], c.by = &p.at.y[bt], c.bz = &p.at.z[bt];
+    for (int k = 0; k < checkBetweenCount; ++k) {
+        const PlacedCorners& placed = *inBetween[k];
+        c.pax[k] = &placed.x[at], c.pay[k] = &placed.y[at], c.paz[k] = &placed.z[at];
+        c.pbx[k] = &placed.x[bt], c.pby[k] = &placed.y[bt], c.pbz[k] = &placed.z[bt];
+    }
+    return c;
+}
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 // Wider vectors where the processor has them: the screen's arithmetic is the same either way.
@@ -450,6 +379,154 @@ void screenStrip(const StripCorners& c, int quads, double limit2, std::uint32_t*
     }
 }
 
+// Every strip's screen into flags (strip a's quads from a * samples), the last quad of each, which
+// closes the ring through sample 0, flagged whole.
+void screenStrips(const SweepInput& input, const Placements& p, double limit2, std::vector<std::uint32_t>& flags) {
+    const int samples = p.samples;
+    flags.resize(static_cast<std::size_t>(input.cornerCount) * samples);
+    for (int a = 0; a < input.cornerCount; ++a) {
+        std::uint32_t* strip = &flags[static_cast<std::size_t>(a) * samples];
+        screenStrip(stripCorners(p, a, (a + 1) % input.cornerCount), samples - 1, limit2, strip);
+        strip[samples - 1] = (1u << (checkBetweenCount * checkAcrossCount)) - 1;
+    }
+}
+
+// The points of the designed surface that the deviation measures: between samples i and i + 1
+// the designed surface of strip (a, b) is the section's straight edge from corner a to corner b
+// at every angle; the file has the two triangles of the quad. Points of the surface between the
+// samples, on the corners' curves and across the strip, are measured to those two triangles: the
+// nearest part of the file is no farther. A quad strays most at its middle: halfway between the
+// samples, on the corners' curves (the chord's sag) and halfway across (the fold of its
+// diagonal); the quarters between the samples are looked at too, and the quarters across.
+//
+// Each point is handed to judge(squaredBound, first, second, upper): squaredBound is the squared
+// distance to the quad's point at the same place between the samples and across, which lies on
+// one of its triangles, so the point's distance to the file is no more than that (a margin far
+// above rounding is kept by the callers); first() and second() give the squared distances to the
+// quad's two triangles, worked out only when called; upper(below) is a tighter bound of the same
+// kind that costs a little more than squaredBound and much less than first() (callers keep
+// upperMargin on it). judge returns false to stop.
+// flags, when given, holds each strip's screen (screenStrip, strip a's quads from a * samples):
+// only the points it flags are handed to judge.
+template <typename Judge>
+void measurePoints(const SweepInput& input, const Placements& p, const std::uint32_t* flags, Judge&& judge) {
+    static const double between[] = {0.25, 0.5, 0.75};
+    static const double across[] = {0.0, 0.25, 0.5, 0.75, 1.0};
+    const PlacedCorners* const inBetween[] = {&p.quarter, &p.middle, &p.threeQuarters};
+    const int acrossCount = 5;
+    const int samples = p.samples;
+    // The halfway points go first, as they stray the most.
+    static const int betweenOrder[] = {1, 0, 2};
+    for (const int k : betweenOrder) {
+        const double t = between[k];
+        const int screenGroup = checkAcrossCount * (k == 1 ? 0 : k == 0 ? 1 : 2);  // checkBetween's order
+        const PlacedCorners& placed = *inBetween[k];
+        for (int a = 0; a < input.cornerCount; ++a) {
+            const int b = (a + 1) % input.cornerCount;
+            for (int i = 0; i < samples; ++i) {
+                const std::uint32_t flag =
+                    flags == nullptr ? ~0u : flags[static_cast<std::size_t>(a) * samples + i] >> screenGroup;
+                if ((flag & ((1u << acrossCount) - 1)) == 0) continue;
+                const int j = (i + 1) % samples;
+                const Point ai = pointOf(p.at, a, i), bi = pointOf(p.at, b, i);
+                const Point aj = pointOf(p.at, a, j), bj = pointOf(p.at, b, j);
+                const Point pa = pointOf(placed, a, i), pb = pointOf(placed, b, i);
+                // Set up for the first point of the quad that asks for them.
+                bool framed = false;
+                TriangleFrame faces[2];
+                for (int m = 0; m < acrossCount; ++m) {
+                    if ((flag >> m & 1u) == 0) continue;
+                    const double s = across[m];
+                    const Point designed = lerp(pa, pb, s);
+                    // The quad's point at (t, s): on (ai, bi, aj) while s + t <= 1, else on (bi, bj, aj).
+                    const Point onQuad =
+                        s + t <= 1.0 ? Point{ai.x + s * (bi.x - ai.x) + t * (aj.x - ai.x),
+                                             ai.y + s * (bi.y - ai.y) + t * (aj.y - ai.y),
+                                             ai.z + s * (bi.z - ai.z) + t * (aj.z - ai.z)}
+                                     : Point{bj.x + (1.0 - t) * (bi.x - bj.x) + (1.0 - s) * (aj.x - bj.x),
+                                             bj.y + (1.0 - t) * (bi.y - bj.y) + (1.0 - s) * (aj.y - bj.y),
+                                             bj.z + (1.0 - t) * (bi.z - bj.z) + (1.0 - s) * (aj.z - bj.z)};
+                    const Point off = sub(designed, onQuad);
+                    auto first = [&] { return squaredDistanceToTriangle(designed, ai, bi, aj); };
+                    auto second = [&] { return squaredDistanceToTriangle(designed, bi, bj, aj); };
+                    // A squared distance from the point to a point of the quad's triangles: its
+                    // feet on them and, on a corner's curve, the nearest point of that corner's
+                    // edge; the first found below `below`, else the least (farAway for none).
+                    auto upper = [&](double below) {
+                        if (!framed) {
+                            faces[0] = frameOf(ai, bi, aj);
+                            faces[1] = frameOf(bi, bj, aj);
+                            framed = true;
+                        }
+                        double best = farAway;
+                        if (m == 0) best = Segment(ai, aj).squared(designed);
+                        if (m == acrossCount - 1) best = Segment(bi, bj).squared(designed);
+                        if (best < below) return best;
+                        const bool firstSide = s + t <= 1.0;
+                        best = std::min(best, squaredToFoot(faces[firstSide ? 0 : 1], designed));
+                        if (best < below) return best;
+                        return std::min(best, squaredToFoot(faces[firstSide ? 1 : 0], designed));
+                    };
+                    if (!judge(dot(off, off), first, second, upper)) return;
+                }
+            }
+        }
+    }
+}
+
+// SweptSolid::deviation on placed sections (the quarters placed).
+// The largest squared distance, as deviationOf measures it, of every point of the quads from
+// sample i to i + 1 in every strip, for the given i and for a few spread round the ring: what
+// the largest of all the points is no less than, to start deviationOf from. Of a shape that
+// repeats round the ring (a twist, a revolved triangle) each quad strays about as far as the
+// worst; of a wave, the estimate's worst quad is near the wave's worst.
+double seedOf(const SweepInput& input, const Placements& p, int worstQuad) {
+    const PlacedCorners* const inBetween[] = {&p.middle, &p.quarter, &p.threeQuarters};  // checkBetween's order
+    const int samples = p.samples, spread = 8;
+    double worst2 = 0.0;
+    for (int q = -1; q < spread; ++q) {
+        const int i = q < 0 ? worstQuad : static_cast<int>(static_cast<long long>(samples) * q / spread);
+        const int j = (i + 1) % samples;
+        for (int a = 0; a < input.cornerCount; ++a) {
+            const int b = (a + 1) % input.cornerCount;
+            const Point ai = pointOf(p.at, a, i), bi = pointOf(p.at, b, i);
+            const Point aj = pointOf(p.at, a, j), bj = pointOf(p.at, b, j);
+            for (int k = 0; k < checkBetweenCount; ++k) {
+                const Point pa = pointOf(*inBetween[k], a, i), pb = pointOf(*inBetween[k], b, i);
+                for (int m = 0; m < checkAcrossCount; ++m) {
+                    const Point designed = lerp(pa, pb, checkAcross[m]);
+                    worst2 = std::max(worst2, std::min(squaredDistanceToTriangle(designed, ai, bi, aj),
+                                                       squaredDistanceToTriangle(designed, bi, bj, aj)));
+                }
+            }
+        }
+    }
+    return worst2;
+}
+
+// known2: 0, or the squared distance of one of the points as measured here (the point beyond the
+// tolerance that withinOf found), which the largest cannot be under.
+double deviationOf(const SweepInput& input, const Placements& p, double known2 = 0.0) {
+    // The largest of the points' distances, each the nearer of the quad's two triangles. A point
+    // cannot raise it when the bound lies within it, so most points are measured by that bound
+    // alone, and the second triangle only when the first is not near enough.
+    double worst2 = known2;
+    // A point that a point of its quad's triangles lies nearer than that to cannot raise it: the
+    // screen sets such points aside at once.
+    std::vector<std::uint32_t> flags;
+    if (known2 > 0.0) screenStrips(input, p, known2 / upperMargin, flags);
+    measurePoints(input, p, flags.empty() ? nullptr : flags.data(), [&worst2](double bound2, auto&& first, auto&& second, auto&& upper) {
+        if (bound2 * boundMargin < worst2) return true;
+        const double below = worst2 / upperMargin;
+        if (upper(below) < below) return true;
+        const double d1 = first();
+        if (d1 <= worst2) return true;
+        worst2 = std::max(worst2, std::min(d1, second()));
+        return true;
+    });
+    return std::sqrt(worst2);
+}
+
 // Whether deviationOf would be within the tolerance, stopping at the first point beyond it (its
 // squared distance, as deviationOf measures it, into beyond2). The same points, strip by strip:
 // the screen lets through each point that a point of the quad's triangles lies near enough to,
@@ -466,17 +543,8 @@ bool withinOf(const SweepInput& input, const Placements& p, double tolerance, do
     std::vector<std::uint32_t> flags(samples);
     for (int a = 0; a < input.cornerCount; ++a) {
         const int b = (a + 1) % input.cornerCount;
-        StripCorners corners;
-        const std::size_t at = static_cast<std::size_t>(a) * samples, bt = static_cast<std::size_t>(b) * samples;
-        corners.ax = &p.at.x[at], corners.ay = &p.at.y[at], corners.az = &p.at.z[at];
-        corners.bx = &p.at.x[bt], corners.by = &p.at.y[bt], corners.bz = &p.at.z[bt];
-        for (int k = 0; k < checkBetweenCount; ++k) {
-            const PlacedCorners& c = *inBetween[k];
-            corners.pax[k] = &c.x[at], corners.pay[k] = &c.y[at], corners.paz[k] = &c.z[at];
-            corners.pbx[k] = &c.x[bt], corners.pby[k] = &c.y[bt], corners.pbz[k] = &c.z[bt];
-        }
         // The last quad closes the ring through sample 0: measured in full.
-        screenStrip(corners, samples - 1, safe2 / upperMargin, flags.data());
+        screenStrip(stripCorners(p, a, b), samples - 1, safe2 / upperMargin, flags.data());
         flags[samples - 1] = (1u << (checkBetweenCount * checkAcrossCount)) - 1;
         for (int i = 0; i < samples; ++i) {
             if (flags[i] == 0) continue;
@@ -528,6 +596,13 @@ int search(const SweepInput& input, double tolerance, double* found, Placements&
     // A count that fails the full check is not taken, and its deviation stands for its estimate
     // in choosing the next count (so only a count that passes is spared the measuring).
     Placements p;
+    // What the estimate at p's count measured of the points deviationOf measures (0: none).
+    double centre2 = 0.0;
+    int worstQuad = 0;
+    auto estimateAt = [&](int n) {
+        placeForEstimate(input, n, p);
+        return estimateOf(input, p, &centre2, &worstQuad);
+    };
     auto accept = [&](int n, double& e) {
         placeForCheck(input, p);
         double beyond2 = 0.0;
@@ -535,17 +610,15 @@ int search(const SweepInput& input, double tolerance, double* found, Placements&
             kept = std::move(p);
             return true;
         }
-        e = deviationOf(input, p, beyond2);
+        e = deviationOf(input, p, std::max({beyond2, centre2, seedOf(input, p, worstQuad)}));
         if (e > tolerance && n < most) return false;
         if (found != nullptr) *found = e;
         kept = std::move(p);
         return true;
     };
-    placeForEstimate(input, fewest, p);
-    double n1 = fewest, e1 = estimateOf(input, p);
+    double n1 = fewest, e1 = estimateAt(fewest);
     if (e1 <= tolerance && accept(fewest, e1)) return fewest;
-    placeForEstimate(input, 2 * fewest, p);
-    double n2 = 2.0 * fewest, e2 = estimateOf(input, p);
+    double n2 = 2.0 * fewest, e2 = estimateAt(2 * fewest);
     for (int round = 0; round < 40; ++round) {
         double power = 2.0;
         if (e1 > 0.0 && e2 > 0.0 && e1 != e2) power = std::log(e1 / e2) / std::log(n2 / n1);
@@ -553,8 +626,7 @@ int search(const SweepInput& input, double tolerance, double* found, Placements&
         const double wanted = e2 > 0.0 ? n2 * std::pow(e2 / tolerance, 1.0 / power) * 1.02 : n2;
         int n = static_cast<int>(std::min<double>(most, std::max<double>(fewest + 1, std::ceil(wanted))));
         if (n == static_cast<int>(n2)) n = std::min(most, static_cast<int>(n2 * 1.05) + 1);
-        placeForEstimate(input, n, p);
-        double e = estimateOf(input, p);
+        double e = estimateAt(n);
         if ((e <= tolerance || n == most) && accept(n, e)) return n;
         n1 = n2;
         e1 = e2;
@@ -562,6 +634,8 @@ int search(const SweepInput& input, double tolerance, double* found, Placements&
         e2 = e;
     }
     placeForEstimate(input, most, p);
+    centre2 = 0.0;
+    worstQuad = 0;
     double e = 0;
     accept(most, e);
     return most;
@@ -596,7 +670,11 @@ double SweptSolid::deviation(const SweepInput& input, int samples) {
     Placements p;
     placeForEstimate(input, samples, p);
     placeForCheck(input, p);
-    return deviationOf(input, p);
+    // Started from the estimate's strip middles and its worst quad, as the search has them.
+    double centre2 = 0.0;
+    int worstQuad = 0;
+    estimateOf(input, p, &centre2, &worstQuad);
+    return deviationOf(input, p, std::max(centre2, seedOf(input, p, worstQuad)));
 }
 
 double SweptSolid::estimate(const SweepInput& input, int samples) {
