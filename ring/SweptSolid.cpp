@@ -189,47 +189,6 @@ void placeForCheck(const SweepInput& in, Placements& p) {
     if (p.threeQuarters.count == 0) p.threeQuarters = placedAt(in, p.samples, 0.75f);
 }
 
-// SweptSolid::estimate on placed sections.
-// centre2, when given, gets the largest squared distance of the strips' middles that it measured
-// (0 for none): points that deviationOf measures the same way (its halfway points across the
-// middle of each strip), so the deviation at this count is no less.
-// worstQuad, when given, gets the quad (sample i to i + 1) where the estimate found its worst.
-double estimateOf(const SweepInput& input, const Placements& p, double* centre2 = nullptr, int* worstQuad = nullptr) {
-    // From the corners halfway between the samples alone: the sag of each corner's chord (its
-    // middle against the curve's middle, across the chord), and how far the middle of each
-    // strip's designed section lies from the quad's two triangles.
-    const int samples = p.samples;
-    const PlacedCorners &at = p.at, &mid = p.middle;
-    double worst2 = 0.0, worstCentre2 = 0.0;
-    int worstAt = 0;
-    for (int a = 0; a < input.cornerCount; ++a) {
-        const int b = (a + 1) % input.cornerCount;
-        for (int i = 0; i < samples; ++i) {
-            const int j = (i + 1) % samples;
-            const Point ai = pointOf(at, a, i), bi = pointOf(at, b, i), aj = pointOf(at, a, j), bj = pointOf(at, b, j);
-            const Point am = pointOf(mid, a, i), bm = pointOf(mid, b, i);
-            // The sag across the chord: the part along it is a point of the curve sliding along.
-            const Point sag = sub(am, lerp(ai, aj, 0.5)), chord = sub(aj, ai);
-            const double chord2 = dot(chord, chord), along = chord2 > 0.0 ? dot(sag, chord) / chord2 : 0.0;
-            const Point across = {sag.x - along * chord.x, sag.y - along * chord.y, sag.z - along * chord.z};
-            const double sag2 = dot(across, across);
-            if (sag2 > worst2) worst2 = sag2, worstAt = i;
-            // The middle of the designed section against the quad's two triangles; the middle of
-            // their shared diagonal lies on both, so when it is nearer than the worst so far the
-            // triangles cannot be farther.
-            const Point centre = lerp(am, bm, 0.5);
-            const Point diagonal = sub(centre, lerp(bi, aj, 0.5));
-            if (dot(diagonal, diagonal) * upperMargin < worst2) continue;
-            const double centreAt2 = std::min(squaredDistanceToTriangle(centre, ai, bi, aj),
-                                              squaredDistanceToTriangle(centre, bi, bj, aj));
-            if (centreAt2 > worst2) worst2 = centreAt2, worstAt = i;
-            worstCentre2 = std::max(worstCentre2, centreAt2);
-        }
-    }
-    if (centre2 != nullptr) *centre2 = worstCentre2;
-    if (worstQuad != nullptr) *worstQuad = worstAt;
-    return std::sqrt(worst2);
-}
 
 // The margin on the bound to the quad's point: far above rounding, so what it skips could not
 // count.
@@ -271,17 +230,19 @@ struct StripCorners {
     const float *pbx[checkBetweenCount], *pby[checkBetweenCount], *pbz[checkBetweenCount];
 };
 
-// Strip (a, b)'s corners of placed sections, the check's places between the samples placed.
+// Strip (a, b)'s corners of placed sections; those of the check's places between the samples
+// that are not placed (the quarters, for the estimate) are null.
 StripCorners stripCorners(const Placements& p, int a, int b) {
     const PlacedCorners* const inBetween[] = {&p.middle, &p.quarter, &p.threeQuarters};  // checkBetween's order
     const std::size_t at = static_cast<std::size_t>(a) * p.samples, bt = static_cast<std::size_t>(b) * p.samples;
+    auto of = [](const std::vector<float>& v, std::size_t from) { return v.empty() ? nullptr : v.data() + from; };
     StripCorners c;
-    c.ax = &p.at.x[at], c.ay = &p.at.y[at], c.az = &p.at.z[at];
-    c.bx = &p.at.x[bt], c.by = &p.at.y[bt], c.bz = &p.at.z[bt];
+    c.ax = of(p.at.x, at), c.ay = of(p.at.y, at), c.az = of(p.at.z, at);
+    c.bx = of(p.at.x, bt), c.by = of(p.at.y, bt), c.bz = of(p.at.z, bt);
     for (int k = 0; k < checkBetweenCount; ++k) {
         const PlacedCorners& placed = *inBetween[k];
-        c.pax[k] = &placed.x[at], c.pay[k] = &placed.y[at], c.paz[k] = &placed.z[at];
-        c.pbx[k] = &placed.x[bt], c.pby[k] = &placed.y[bt], c.pbz[k] = &placed.z[bt];
+        c.pax[k] = of(placed.x, at), c.pay[k] = of(placed.y, at), c.paz[k] = of(placed.z, at);
+        c.pbx[k] = of(placed.x, bt), c.pby[k] = of(placed.y, bt), c.pbz[k] = of(placed.z, bt);
     }
     return c;
 }
@@ -389,6 +350,131 @@ void screenStrips(const SweepInput& input, const Placements& p, double limit2, s
         screenStrip(stripCorners(p, a, (a + 1) % input.cornerCount), samples - 1, limit2, strip);
         strip[samples - 1] = (1u << (checkBetweenCount * checkAcrossCount)) - 1;
     }
+}
+
+// The estimate's pass over quads 0 to quads - 1 of strip (a, b), written, like the screen, as one
+// straight loop for the compiler to vectorise: into sag2[i] the squared sag across corner a's
+// chord between samples i and i + 1, exactly as estimateOf works it out (the same operations in
+// the same order), and into centre2[i] a squared distance from the middle of the designed section
+// halfway between the samples to a point of the quad's triangles (the foot on either, when it
+// falls inside, else the middle of their shared diagonal): no less than the middle's own.
+TRIVOLUTE_VECTOR_LOOP
+void estimateStrip(const StripCorners& c, int quads, double* sag2, double* centre2) {
+    const float* __restrict ax = c.ax;
+    const float* __restrict ay = c.ay;
+    const float* __restrict az = c.az;
+    const float* __restrict bx = c.bx;
+    const float* __restrict by = c.by;
+    const float* __restrict bz = c.bz;
+    const float* __restrict amx = c.pax[0];
+    const float* __restrict amy = c.pay[0];
+    const float* __restrict amz = c.paz[0];
+    const float* __restrict bmx = c.pbx[0];
+    const float* __restrict bmy = c.pby[0];
+    const float* __restrict bmz = c.pbz[0];
+    for (int i = 0; i < quads; ++i) {
+        const double aix = ax[i], aiy = ay[i], aiz = az[i], ajx = ax[i + 1], ajy = ay[i + 1], ajz = az[i + 1];
+        const double bix = bx[i], biy = by[i], biz = bz[i], bjx = bx[i + 1], bjy = by[i + 1], bjz = bz[i + 1];
+        const double pax = amx[i], pay = amy[i], paz = amz[i], pbx = bmx[i], pby = bmy[i], pbz = bmz[i];
+        // The sag: sub(am, lerp(ai, aj, 0.5)) across chord = sub(aj, ai).
+        const double sx = pax - (aix + 0.5 * (ajx - aix)), sy = pay - (aiy + 0.5 * (ajy - aiy)),
+                     sz = paz - (aiz + 0.5 * (ajz - aiz));
+        const double cx = ajx - aix, cy = ajy - aiy, cz = ajz - aiz;
+        const double chord2 = cx * cx + cy * cy + cz * cz;
+        // (A chord of no length gives NaN here, which estimateOf works out again as it does the
+        // last quad.)
+        const double along = (sx * cx + sy * cy + sz * cz) / chord2;
+        const double qx = sx - along * cx, qy = sy - along * cy, qz = sz - along * cz;
+        sag2[i] = qx * qx + qy * qy + qz * qz;
+        // The middle: lerp(am, bm, 0.5).
+        const double mx = pax + 0.5 * (pbx - pax), my = pay + 0.5 * (pby - pay), mz = paz + 0.5 * (pbz - paz);
+        const double dx = mx - (bix + 0.5 * (ajx - bix)), dy = my - (biy + 0.5 * (ajy - biy)),
+                     dz = mz - (biz + 0.5 * (ajz - biz));
+        const double diagonal2 = dx * dx + dy * dy + dz * dz;
+        // Its foot on the first triangle (ai, bi, aj) and on the second (bi, bj, aj), as the
+        // screen finds feet.
+        const double u1x = bix - aix, u1y = biy - aiy, u1z = biz - aiz;
+        const double n1x = u1y * cz - u1z * cy, n1y = u1z * cx - u1x * cz, n1z = u1x * cy - u1y * cx;
+        const double nn1 = n1x * n1x + n1y * n1y + n1z * n1z;
+        const bool usable1 = nn1 > 1e-12 * (u1x * u1x + u1y * u1y + u1z * u1z) * chord2;
+        const double inverse1 = 1.0 / nn1;
+        const double r1x = mx - aix, r1y = my - aiy, r1z = mz - aiz;
+        const double v1 = (r1x * (cy * n1z - cz * n1y) + r1y * (cz * n1x - cx * n1z) + r1z * (cx * n1y - cy * n1x)) * inverse1;
+        const double w1 = (r1x * (n1y * u1z - n1z * u1y) + r1y * (n1z * u1x - n1x * u1z) + r1z * (n1x * u1y - n1y * u1x)) * inverse1;
+        const double h1 = r1x * n1x + r1y * n1y + r1z * n1z;
+        const bool on1 = usable1 & (v1 >= 0.0) & (w1 >= 0.0) & (v1 + w1 <= 1.0);
+        const double u2x = bjx - bix, u2y = bjy - biy, u2z = bjz - biz;
+        const double w2x = ajx - bix, w2y = ajy - biy, w2z = ajz - biz;
+        const double n2x = u2y * w2z - u2z * w2y, n2y = u2z * w2x - u2x * w2z, n2z = u2x * w2y - u2y * w2x;
+        const double nn2 = n2x * n2x + n2y * n2y + n2z * n2z;
+        const bool usable2 =
+            nn2 > 1e-12 * (u2x * u2x + u2y * u2y + u2z * u2z) * (w2x * w2x + w2y * w2y + w2z * w2z);
+        const double inverse2 = 1.0 / nn2;
+        const double r2x = mx - bix, r2y = my - biy, r2z = mz - biz;
+        const double v2 =
+            (r2x * (w2y * n2z - w2z * n2y) + r2y * (w2z * n2x - w2x * n2z) + r2z * (w2x * n2y - w2y * n2x)) * inverse2;
+        const double w2 =
+            (r2x * (n2y * u2z - n2z * u2y) + r2y * (n2z * u2x - n2x * u2z) + r2z * (n2x * u2y - n2y * u2x)) * inverse2;
+        const double h2 = r2x * n2x + r2y * n2y + r2z * n2z;
+        const bool on2 = usable2 & (v2 >= 0.0) & (w2 >= 0.0) & (v2 + w2 <= 1.0);
+        const double foot1 = h1 * h1 * inverse1 + (on1 ? 0.0 : farAway);
+        const double foot2 = h2 * h2 * inverse2 + (on2 ? 0.0 : farAway);
+        const double foot = foot1 < foot2 ? foot1 : foot2;
+        centre2[i] = foot < diagonal2 ? foot : diagonal2;
+    }
+}
+
+// SweptSolid::estimate on placed sections.
+// centre2, when given, gets the largest squared distance of the strips' middles that it measured
+// (0 for none): points that deviationOf measures the same way (its halfway points across the
+// middle of each strip), so the deviation at this count is no less. worstQuad, when given, gets
+// the quad (sample i to i + 1) where the estimate found its worst.
+double estimateOf(const SweepInput& input, const Placements& p, double* centre2 = nullptr, int* worstQuad = nullptr) {
+    // From the corners halfway between the samples alone: the sag of each corner's chord (its
+    // middle against the curve's middle, across the chord), and how far the middle of each
+    // strip's designed section lies from the quad's two triangles. The sags first, all of them
+    // (cheap, and most often the worst); then a middle is measured only where a point of the
+    // triangles near it is not nearer than the worst so far, as otherwise the triangles cannot
+    // be farther.
+    const int samples = p.samples, corners = input.cornerCount;
+    std::vector<double> sag2(static_cast<std::size_t>(corners) * samples), near2(sag2.size());
+    for (int a = 0; a < corners; ++a) {
+        const int b = (a + 1) % corners;
+        const std::size_t strip = static_cast<std::size_t>(a) * samples;
+        // The last quad, through sample 0, as the loop would have it, its middle always measured.
+        estimateStrip(stripCorners(p, a, b), samples - 1, &sag2[strip], &near2[strip]);
+        near2[strip + samples - 1] = farAway;
+        for (int i = 0; i < samples; ++i) {
+            if (i < samples - 1 && !std::isnan(sag2[strip + i])) continue;
+            const int j = (i + 1) % samples;
+            const Point ai = pointOf(p.at, a, i), aj = pointOf(p.at, a, j), am = pointOf(p.middle, a, i);
+            const Point sag = sub(am, lerp(ai, aj, 0.5)), chord = sub(aj, ai);
+            const double chord2 = dot(chord, chord), along = chord2 > 0.0 ? dot(sag, chord) / chord2 : 0.0;
+            const Point across = {sag.x - along * chord.x, sag.y - along * chord.y, sag.z - along * chord.z};
+            sag2[strip + i] = dot(across, across);
+        }
+    }
+    double worst2 = 0.0, worstCentre2 = 0.0;
+    int worstAt = 0;
+    for (std::size_t q = 0; q < sag2.size(); ++q) {
+        if (sag2[q] > worst2) worst2 = sag2[q], worstAt = static_cast<int>(q % samples);
+    }
+    for (int a = 0; a < corners; ++a) {
+        const int b = (a + 1) % corners;
+        for (int i = 0; i < samples; ++i) {
+            if (near2[static_cast<std::size_t>(a) * samples + i] * upperMargin < worst2) continue;
+            const int j = (i + 1) % samples;
+            const Point ai = pointOf(p.at, a, i), bi = pointOf(p.at, b, i), aj = pointOf(p.at, a, j), bj = pointOf(p.at, b, j);
+            const Point centre = lerp(pointOf(p.middle, a, i), pointOf(p.middle, b, i), 0.5);
+            const double centreAt2 = std::min(squaredDistanceToTriangle(centre, ai, bi, aj),
+                                              squaredDistanceToTriangle(centre, bi, bj, aj));
+            if (centreAt2 > worst2) worst2 = centreAt2, worstAt = i;
+            worstCentre2 = std::max(worstCentre2, centreAt2);
+        }
+    }
+    if (centre2 != nullptr) *centre2 = worstCentre2;
+    if (worstQuad != nullptr) *worstQuad = worstAt;
+    return std::sqrt(worst2);
 }
 
 // The points of the designed surface that the deviation measures: between samples i and i + 1
