@@ -427,9 +427,11 @@ void estimateStrip(const StripCorners& c, int quads, double* sag2, double* centr
 // SweptSolid::estimate on placed sections.
 // centre2, when given, gets the largest squared distance of the strips' middles that it measured
 // (0 for none): points that deviationOf measures the same way (its halfway points across the
-// middle of each strip), so the deviation at this count is no less. worstQuad, when given, gets
-// the quad (sample i to i + 1) where the estimate found its worst.
-double estimateOf(const SweepInput& input, const Placements& p, double* centre2 = nullptr, int* worstQuad = nullptr) {
+// middle of each strip), so the deviation at this count is no less. worstQuads, when given,
+// gets for each strip a the quads (sample i to i + 1) where its sag strays most ([2a]) and where
+// its middle may stray most ([2a + 1]).
+double estimateOf(const SweepInput& input, const Placements& p, double* centre2 = nullptr,
+                  std::vector<int>* worstQuads = nullptr) {
     // From the corners halfway between the samples alone: the sag of each corner's chord (its
     // middle against the curve's middle, across the chord), and how far the middle of each
     // strip's designed section lies from the quad's two triangles. The sags first, all of them
@@ -455,9 +457,18 @@ double estimateOf(const SweepInput& input, const Placements& p, double* centre2 
         }
     }
     double worst2 = 0.0, worstCentre2 = 0.0;
-    int worstAt = 0;
-    for (std::size_t q = 0; q < sag2.size(); ++q) {
-        if (sag2[q] > worst2) worst2 = sag2[q], worstAt = static_cast<int>(q % samples);
+    for (const double sag : sag2) worst2 = std::max(worst2, sag);
+    if (worstQuads != nullptr) {
+        worstQuads->assign(2 * static_cast<std::size_t>(corners), 0);
+        for (int a = 0; a < corners; ++a) {
+            const std::size_t strip = static_cast<std::size_t>(a) * samples;
+            double sagMost = -1.0, nearMost = -1.0;
+            for (int i = 0; i < samples; ++i) {
+                if (sag2[strip + i] > sagMost) sagMost = sag2[strip + i], (*worstQuads)[2 * a] = i;
+                if (near2[strip + i] < farAway && near2[strip + i] > nearMost)
+                    nearMost = near2[strip + i], (*worstQuads)[2 * a + 1] = i;
+            }
+        }
     }
     for (int a = 0; a < corners; ++a) {
         const int b = (a + 1) % corners;
@@ -468,12 +479,11 @@ double estimateOf(const SweepInput& input, const Placements& p, double* centre2 
             const Point centre = lerp(pointOf(p.middle, a, i), pointOf(p.middle, b, i), 0.5);
             const double centreAt2 = std::min(squaredDistanceToTriangle(centre, ai, bi, aj),
                                               squaredDistanceToTriangle(centre, bi, bj, aj));
-            if (centreAt2 > worst2) worst2 = centreAt2, worstAt = i;
+            worst2 = std::max(worst2, centreAt2);
             worstCentre2 = std::max(worstCentre2, centreAt2);
         }
     }
     if (centre2 != nullptr) *centre2 = worstCentre2;
-    if (worstQuad != nullptr) *worstQuad = worstAt;
     return std::sqrt(worst2);
 }
 
@@ -561,31 +571,34 @@ void measurePoints(const SweepInput& input, const Placements& p, const std::uint
 }
 
 // SweptSolid::deviation on placed sections (the quarters placed).
-// The largest squared distance, as deviationOf measures it, of every point of the quads from
-// sample i to i + 1 in every strip, for the given i and for a few spread round the ring: what
-// the largest of all the points is no less than, to start deviationOf from. Of a shape that
-// repeats round the ring (a twist, a revolved triangle) each quad strays about as far as the
-// worst; of a wave, the estimate's worst quad is near the wave's worst.
-double seedOf(const SweepInput& input, const Placements& p, int worstQuad) {
+// The largest squared distance, as deviationOf measures it, of every point of some quads: of
+// each strip's worst quads as the estimate found them (worstQuads, see estimateOf) and their
+// neighbours, and of a few quads of every strip spread round the ring. What the largest of all
+// the points is no less than, to start deviationOf from: near it, as a strip's worst points lie
+// near where its sag or its middle strays most.
+double seedOf(const SweepInput& input, const Placements& p, const std::vector<int>& worstQuads) {
     const PlacedCorners* const inBetween[] = {&p.middle, &p.quarter, &p.threeQuarters};  // checkBetween's order
-    const int samples = p.samples, spread = 8;
+    const int samples = p.samples, corners = input.cornerCount, spread = 8;
     double worst2 = 0.0;
-    for (int q = -1; q < spread; ++q) {
-        const int i = q < 0 ? worstQuad : static_cast<int>(static_cast<long long>(samples) * q / spread);
-        const int j = (i + 1) % samples;
-        for (int a = 0; a < input.cornerCount; ++a) {
-            const int b = (a + 1) % input.cornerCount;
-            const Point ai = pointOf(p.at, a, i), bi = pointOf(p.at, b, i);
-            const Point aj = pointOf(p.at, a, j), bj = pointOf(p.at, b, j);
-            for (int k = 0; k < checkBetweenCount; ++k) {
-                const Point pa = pointOf(*inBetween[k], a, i), pb = pointOf(*inBetween[k], b, i);
-                for (int m = 0; m < checkAcrossCount; ++m) {
-                    const Point designed = lerp(pa, pb, checkAcross[m]);
-                    worst2 = std::max(worst2, std::min(squaredDistanceToTriangle(designed, ai, bi, aj),
-                                                       squaredDistanceToTriangle(designed, bi, bj, aj)));
-                }
+    auto measureQuad = [&](int a, int i) {
+        i = ((i % samples) + samples) % samples;
+        const int b = (a + 1) % corners, j = (i + 1) % samples;
+        const Point ai = pointOf(p.at, a, i), bi = pointOf(p.at, b, i);
+        const Point aj = pointOf(p.at, a, j), bj = pointOf(p.at, b, j);
+        for (int k = 0; k < checkBetweenCount; ++k) {
+            const Point pa = pointOf(*inBetween[k], a, i), pb = pointOf(*inBetween[k], b, i);
+            for (int m = 0; m < checkAcrossCount; ++m) {
+                const Point designed = lerp(pa, pb, checkAcross[m]);
+                worst2 = std::max(worst2, std::min(squaredDistanceToTriangle(designed, ai, bi, aj),
+                                                   squaredDistanceToTriangle(designed, bi, bj, aj)));
             }
         }
+    };
+    for (int a = 0; a < corners; ++a) {
+        for (int q = 0; q < spread; ++q) measureQuad(a, static_cast<int>(static_cast<long long>(samples) * q / spread));
+        if (worstQuads.size() != 2 * static_cast<std::size_t>(corners)) continue;
+        for (int w = 0; w < 2; ++w)
+            for (int d = -1; d <= 1; ++d) measureQuad(a, worstQuads[2 * a + w] + d);
     }
     return worst2;
 }
@@ -684,10 +697,10 @@ int search(const SweepInput& input, double tolerance, double* found, Placements&
     Placements p;
     // What the estimate at p's count measured of the points deviationOf measures (0: none).
     double centre2 = 0.0;
-    int worstQuad = 0;
+    std::vector<int> worstQuads;
     auto estimateAt = [&](int n) {
         placeForEstimate(input, n, p);
-        return estimateOf(input, p, &centre2, &worstQuad);
+        return estimateOf(input, p, &centre2, &worstQuads);
     };
     auto accept = [&](int n, double& e) {
         placeForCheck(input, p);
@@ -696,7 +709,7 @@ int search(const SweepInput& input, double tolerance, double* found, Placements&
             kept = std::move(p);
             return true;
         }
-        e = deviationOf(input, p, std::max({beyond2, centre2, seedOf(input, p, worstQuad)}));
+        e = deviationOf(input, p, std::max({beyond2, centre2, seedOf(input, p, worstQuads)}));
         if (e > tolerance && n < most) return false;
         if (found != nullptr) *found = e;
         kept = std::move(p);
@@ -721,7 +734,7 @@ int search(const SweepInput& input, double tolerance, double* found, Placements&
     }
     placeForEstimate(input, most, p);
     centre2 = 0.0;
-    worstQuad = 0;
+    worstQuads.clear();
     double e = 0;
     accept(most, e);
     return most;
@@ -758,9 +771,9 @@ double SweptSolid::deviation(const SweepInput& input, int samples) {
     placeForCheck(input, p);
     // Started from the estimate's strip middles and its worst quad, as the search has them.
     double centre2 = 0.0;
-    int worstQuad = 0;
-    estimateOf(input, p, &centre2, &worstQuad);
-    return deviationOf(input, p, std::max(centre2, seedOf(input, p, worstQuad)));
+    std::vector<int> worstQuads;
+    estimateOf(input, p, &centre2, &worstQuads);
+    return deviationOf(input, p, std::max(centre2, seedOf(input, p, worstQuads)));
 }
 
 double SweptSolid::estimate(const SweepInput& input, int samples) {
