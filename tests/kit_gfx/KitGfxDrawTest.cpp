@@ -847,3 +847,65 @@ TEST_F(KitDrawing, CameraDrawsIntoItsViewport) {
 }
 
 }  // namespace
+
+// Text in a batch (ofBeginTextBatch) is held back and drawn with the text after it, and must
+// give the frame it gives drawn at once, to the pixel: under the light and colour material of
+// the program's panel, blended, with a clip, with shapes drawn over and beside the text, in
+// colours that change from one draw to the next (the material each colour sets must not be
+// left behind by a glyph's), and with the blending changed inside the batch.
+TEST_F(KitDrawing, TextInABatchGivesThePixelsItGivesDrawnAtOnce) {
+    const auto scene = [](bool batched) {
+        window().beginFrame();
+        lightAlongTheLineOfSight();
+        ofEnableAlphaBlending();
+        if (batched) ofBeginTextBatch();
+        ofSetColor(255, 255, 255);
+        ofDrawBitmapString("label over a box", 20, 30);
+        ofSetColor(40, 40, 60, 160);
+        ofRect(15, 20, 200, 30);  // over the label, translucent
+        ofNoFill();
+        ofSetColor(200, 200, 200);
+        ofRect(15, 20, 200, 30);
+        ofFill();
+        ofSetColor(250, 200, 0);
+        ofDrawBitmapString("in the box", 25, 42);
+        ofSetColor(0, 120, 255);
+        ofRect(300, 20, 50, 20);  // beside the text: may go before it
+        ofSetColor(255, 0, 0);
+        ofDrawBitmapString("second\nline", 20, 80);
+        ofLine(18, 76, 120, 76);  // through the text just given
+        ofSetColor(120, 255, 120, 200);
+        ofTriangle(30, 100, 90, 100, 60, 60);
+        ofDrawBitmapString("after the triangle", 20, 120);
+        ofCircle(60, 118, 8);
+        ofPushClip(10, 130, 60, 20);
+        ofSetColor(255, 255, 255, 128);
+        ofDrawBitmapString("clipped and cut short", 12, 145);
+        ofPopClip();
+        ofDrawBitmapString("unclipped", 12, 165);
+        ofDisableAlphaBlending();
+        ofSetColor(255, 255, 255, 128);
+        ofDrawBitmapString("not blended", 12, 185);
+        ofEnableAlphaBlending();
+        ofDrawBitmapString("blended again", 12, 185);
+        ofSetColor(90, 90, 200);
+        ofRect(100, 180, 30, 8);
+        if (batched) ofEndTextBatch();
+        ofDisableAlphaBlending();
+        glDisable(GL_COLOR_MATERIAL);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_LIGHT0);
+        return window().readPixels();
+    };
+    const std::vector<unsigned char> atOnce = scene(false);
+    const std::vector<unsigned char> batched = scene(true);
+    int differing = 0, inked = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            differing += pixel(batched, x, y) != pixel(atOnce, x, y);
+            inked += pixel(atOnce, x, y) != black;
+        }
+    }
+    EXPECT_GT(inked, 2000);
+    EXPECT_EQ(differing, 0);
+}
