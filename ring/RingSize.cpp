@@ -9,6 +9,7 @@
 
 #include "kit/ofConstants.h"
 #include "ring/RingMeasure.h"
+#include "ring/SweptSolid.h"
 
 namespace {
 
@@ -110,6 +111,26 @@ double RingSize::radiusForInnerDiameter(const RingSolid& solid, float ringRadius
         const double theta1 = solid.sampleAngles[i], theta2 = solid.sampleAngles[(i + 1) % samples];
         ahead[i] = sinesOf(theta2 - theta1);
         behind[i] = sinesOf(theta1 - theta2);
+    }
+    // Each edge of a swept solid runs once each way between neighbouring samples, and the two ways
+    // give the same radius when the sines each way differ only in sign (edgeRadius reads their
+    // squares): then the edges running ahead alone are solved, a strip's diagonal and the chord
+    // of its second corner (each corner's chord is some strip's second).
+    bool eachWayAlike = SweptSolid::joinedSections(solid);
+    for (std::size_t i = 0; i < samples && eachWayAlike; ++i)
+        eachWayAlike = std::fabs(ahead[i].s) == std::fabs(behind[i].s) && std::fabs(ahead[i].half) == std::fabs(behind[i].half);
+    if (eachWayAlike) {
+        for (std::size_t a = 0; a < corners; ++a) {
+            const std::size_t b = (a + 1) % corners;
+            for (std::size_t i = 0; i < samples; ++i) {
+                const std::size_t j = i + 1 < samples ? i + 1 : 0;
+                const double fb = f[i * corners + b];
+                double r;
+                if (edgeRadius(fb, f[j * corners + a], ahead[i].s, ahead[i].half, t, r)) radius = std::max(radius, r);
+                if (edgeRadius(fb, f[j * corners + b], ahead[i].s, ahead[i].half, t, r)) radius = std::max(radius, r);
+            }
+        }
+        return radius;
     }
     for (const RingSolid::Triangle& tri : solid.triangles) {
         for (int e = 0; e < 3; ++e) {

@@ -13,12 +13,19 @@ char* putU32(char* out, std::uint32_t v) {
 }
 
 char* putVec(char* out, const ofVec3f& v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // The machine's own order is the file's: the three floats as they lie.
+    const float xyz[3] = {v.x, v.y, v.z};
+    std::memcpy(out, xyz, sizeof xyz);
+    return out + sizeof xyz;
+#else
     for (float f : {v.x, v.y, v.z}) {
         std::uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
         out = putU32(out, bits);
     }
     return out;
+#endif
 }
 
 }  // namespace

@@ -765,6 +765,26 @@ void SweptSolid::joinSections(RingSolid& solid) {
     }
 }
 
+bool SweptSolid::joinedSections(const RingSolid& solid) {
+    const int samples = solid.samples, corners = solid.corners;
+    if (samples < 1 || corners < 1 ||
+        solid.triangles.size() != static_cast<std::size_t>(2) * samples * corners)
+        return false;
+    auto vertex = [&](int sample, int corner) {
+        return static_cast<std::uint32_t>((sample % samples) * corners + corner);
+    };
+    std::size_t t = 0;
+    for (int s = 0; s < corners; ++s) {
+        const int a = s, b = (s + 1) % corners;
+        for (int i = 0; i < samples; ++i, t += 2) {
+            const RingSolid::Triangle first = {vertex(i, a), vertex(i, b), vertex(i + 1, a)};
+            const RingSolid::Triangle second = {vertex(i, b), vertex(i + 1, b), vertex(i + 1, a)};
+            if (solid.triangles[t] != first || solid.triangles[t + 1] != second) return false;
+        }
+    }
+    return true;
+}
+
 double SweptSolid::deviation(const SweepInput& input, int samples) {
     Placements p;
     placeForEstimate(input, samples, p);
