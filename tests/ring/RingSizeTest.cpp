@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "kit/ofConstants.h"
 #include "ring/RingMeasure.h"
@@ -117,6 +119,28 @@ TEST(RingSize, RadiusForASizeFromARingThroughTheAxis) {
                 d / (2 * std::cos(ofPi / 128)) + 9.70721, 2e-5);
     const float far[3] = {-60, -60, -50}, farY[3] = {0, 2, 0};
     EXPECT_GT(RingSize::radiusForInnerDiameter(screenSolid(0, 30, far, farY, 1, 1), 30, d), 50);
+}
+
+// A swept solid's edges are solved once each, the other way round left out as it gives the same
+// radius; the same triangles in another order (which that shortcut does not take, each edge then
+// solved both ways round) give the same radius to the bit, in every mode.
+TEST(RingSize, EachEdgeSolvedOnceGivesWhatBothWaysGive) {
+    for (const ShapeCase& shape : shapes) {
+        for (int samples : {128, 1000}) {
+            SCOPED_TRACE(testing::Message() << shape.name << ", " << samples << " samples");
+            const RingSolid swept = screenSolid(shape.mode, 30, triangleX, triangleY, shape.cycle, shape.width, samples);
+            ASSERT_TRUE(SweptSolid::joinedSections(swept));
+            RingSolid reordered = swept;
+            std::reverse(reordered.triangles.begin(), reordered.triangles.end());
+            ASSERT_FALSE(SweptSolid::joinedSections(reordered));
+            for (int iso : {41, 54, 76}) {
+                const double d = RingSize::innerDiameterOfIso(iso);
+                const double once = RingSize::radiusForInnerDiameter(swept, 30, d);
+                const double bothWays = RingSize::radiusForInnerDiameter(reordered, 30, d);
+                EXPECT_EQ(std::memcmp(&once, &bothWays, sizeof once), 0) << "ISO " << iso << ": " << once << " against " << bothWays;
+            }
+        }
+    }
 }
 
 }  // namespace
