@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ring/SweptSolid.h"
+
 namespace {
 
 struct Vec3d {
@@ -46,6 +48,19 @@ RingSolid::Closedness RingSolid::checkClosedness() const {
     // triangles) as one number: its higher vertex and whether it runs from the lower to the
     // higher. Sorted within each lower vertex's few, each undirected edge's uses lie together.
     Closedness result;
+    // The sections joined as the sweep joins them, three samples and three corners at least: each
+    // strip's edge within a section, each corner's chord and each strip's diagonal between two
+    // samples run once each way, so only the triangles' areas are left to look at.
+    if (samples >= 3 && corners >= 3 && vertices.size() >= static_cast<std::size_t>(samples) * corners &&
+        SweptSolid::joinedSections(*this)) {
+        result.edgeCount = 3 * samples * corners;
+        for (const Triangle& tri : triangles) {
+            const Vec3d p = toDouble(vertices[tri[0]]);
+            const Vec3d n = cross(minus(toDouble(vertices[tri[1]]), p), minus(toDouble(vertices[tri[2]]), p));
+            if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) ++result.degenerateTriangles;
+        }
+        return result;
+    }
     std::vector<std::uint32_t> firstOf(vertices.size() + 1, 0);
     for (std::size_t t = 0; t < triangles.size(); ++t) {
         const Triangle& tri = triangles[t];

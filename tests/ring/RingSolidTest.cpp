@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -50,6 +51,31 @@ TEST(RingSolid, HasSharedVerticesAndTrianglesOfOneClosedSurfaceOfGenusOne) {
     EXPECT_EQ(c.edgeCount, 1152);
     for (const RingSolid::Triangle& t : mesh.triangles) {
         for (std::uint32_t v : t) EXPECT_LT(v, 384u);
+    }
+}
+
+// The sections joined as the sweep joins them are closed by their shape, so the check counts
+// their edges without filing each one; the same triangles in another order are checked edge by
+// edge: both give the same counts, a sliver of no area included, at the fewest samples too.
+TEST(RingSolid, JoinedSectionsAreCheckedAsEveryOtherMeshIs) {
+    const Section s = {{3.9f, 1.1f, -7.2f}, {9.8f, -3.3f, 2.0f}};
+    for (int samples : {3, 4, 128, 1000}) {
+        for (bool sliver : {false, true}) {
+            SCOPED_TRACE(testing::Message() << samples << " samples" << (sliver ? ", a corner on another" : ""));
+            RingSolid joined = solidOf(2, 30, s, 3, 3, samples);
+            if (sliver) joined.vertices[1] = joined.vertices[0];
+            ASSERT_TRUE(SweptSolid::joinedSections(joined));
+            RingSolid reordered = joined;
+            std::swap(reordered.triangles.front(), reordered.triangles.back());
+            ASSERT_FALSE(SweptSolid::joinedSections(reordered));
+            const RingSolid::Closedness shortcut = joined.checkClosedness(), edgeByEdge = reordered.checkClosedness();
+            EXPECT_EQ(shortcut.edgeCount, edgeByEdge.edgeCount);
+            EXPECT_EQ(shortcut.openEdges, edgeByEdge.openEdges);
+            EXPECT_EQ(shortcut.overSharedEdges, edgeByEdge.overSharedEdges);
+            EXPECT_EQ(shortcut.sameDirectionEdges, edgeByEdge.sameDirectionEdges);
+            EXPECT_EQ(shortcut.degenerateTriangles, edgeByEdge.degenerateTriangles);
+            EXPECT_EQ(shortcut.degenerateTriangles, sliver ? 2 : 0);
+        }
     }
 }
 
