@@ -9,7 +9,6 @@
 
 #include "kit/ofConstants.h"
 #include "ring/RingMeasure.h"
-#include "ring/SweptSolid.h"
 
 namespace {
 
@@ -116,7 +115,7 @@ double RingSize::radiusForInnerDiameter(const RingSolid& solid, float ringRadius
     // give the same radius when the sines each way differ only in sign (edgeRadius reads their
     // squares): then the edges running ahead alone are solved, a strip's diagonal and the chord
     // of its second corner (each corner's chord is some strip's second).
-    bool eachWayAlike = SweptSolid::joinedSections(solid);
+    bool eachWayAlike = solid.joinedSections();
     for (std::size_t i = 0; i < samples && eachWayAlike; ++i)
         eachWayAlike = std::fabs(ahead[i].s) == std::fabs(behind[i].s) && std::fabs(ahead[i].half) == std::fabs(behind[i].half);
     if (eachWayAlike) {

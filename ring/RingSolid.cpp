@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ring/SweptSolid.h"
-
 namespace {
 
 struct Vec3d {
@@ -43,6 +41,25 @@ double RingSolid::signedVolume() const {
     return sixTimes / 6.0;
 }
 
+bool RingSolid::joinedSections() const {
+    if (samples < 1 || corners < 1 ||
+        triangles.size() != static_cast<std::size_t>(2) * samples * corners)
+        return false;
+    std::size_t t = 0;
+    for (int s = 0; s < corners; ++s) {
+        const int a = s, b = (s + 1) % corners;
+        for (int i = 0; i < samples; ++i, t += 2) {
+            const std::uint32_t at = static_cast<std::uint32_t>(i * corners);
+            const std::uint32_t next = static_cast<std::uint32_t>(i + 1 < samples ? (i + 1) * corners : 0);
+            const std::uint32_t ai = at + a, bi = at + b, aj = next + a, bj = next + b;
+            const Triangle &first = triangles[t], &second = triangles[t + 1];
+            if (first[0] != ai || first[1] != bi || first[2] != aj || second[0] != bi || second[1] != bj || second[2] != aj)
+                return false;
+        }
+    }
+    return true;
+}
+
 RingSolid::Closedness RingSolid::checkClosedness() const {
     // Every directed edge once, filed under its lower vertex (a counting sort, linear in the
     // triangles) as one number: its higher vertex and whether it runs from the lower to the
@@ -52,7 +69,7 @@ RingSolid::Closedness RingSolid::checkClosedness() const {
     // strip's edge within a section, each corner's chord and each strip's diagonal between two
     // samples run once each way, so only the triangles' areas are left to look at.
     if (samples >= 3 && corners >= 3 && vertices.size() >= static_cast<std::size_t>(samples) * corners &&
-        SweptSolid::joinedSections(*this)) {
+        joinedSections()) {
         result.edgeCount = 3 * samples * corners;
         for (const Triangle& tri : triangles) {
             const Vec3d p = toDouble(vertices[tri[0]]);

@@ -38,6 +38,10 @@ public:
     double deviation = 0;
     std::vector<float> sampleAngles;
 
+    // Whether the triangles are exactly those that join the sections sample after sample, in the
+    // order the sweep joins them (SweptSolid::joinSections): every strip between neighbouring
+    // corners, closed round the ring.
+    bool joinedSections() const;
     // Unit normal of triangle t from its corners, (0, 0, 0) for a triangle of zero area.
     ofVec3f facetNormal(std::size_t t) const;
     // By the divergence theorem over the triangles, in double; positive when they face outward.

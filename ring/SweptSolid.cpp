@@ -765,26 +765,6 @@ void SweptSolid::joinSections(RingSolid& solid) {
     }
 }
 
-bool SweptSolid::joinedSections(const RingSolid& solid) {
-    const int samples = solid.samples, corners = solid.corners;
-    if (samples < 1 || corners < 1 ||
-        solid.triangles.size() != static_cast<std::size_t>(2) * samples * corners)
-        return false;
-    std::size_t t = 0;
-    for (int s = 0; s < corners; ++s) {
-        const int a = s, b = (s + 1) % corners;
-        for (int i = 0; i < samples; ++i, t += 2) {
-            const std::uint32_t at = static_cast<std::uint32_t>(i * corners);
-            const std::uint32_t next = static_cast<std::uint32_t>(i + 1 < samples ? (i + 1) * corners : 0);
-            const std::uint32_t ai = at + a, bi = at + b, aj = next + a, bj = next + b;
-            const RingSolid::Triangle &first = solid.triangles[t], &second = solid.triangles[t + 1];
-            if (first[0] != ai || first[1] != bi || first[2] != aj || second[0] != bi || second[1] != bj || second[2] != aj)
-                return false;
-        }
-    }
-    return true;
-}
-
 double SweptSolid::deviation(const SweepInput& input, int samples) {
     Placements p;
     placeForEstimate(input, samples, p);

@@ -33,9 +33,6 @@ public:
     // The triangles of a solid whose vertices are its sections' corners, sample after sample
     // (samples and corners set): every strip between neighbouring corners, closed round the ring.
     static void joinSections(RingSolid& solid);
-    // Whether the solid's triangles are exactly those joinSections makes for its samples and
-    // corners, in its order.
-    static bool joinedSections(const RingSolid& solid);
     // The largest distance between the triangles of sweep(input, samples) and the designed
     // surface, from the surface's closed form at points between the samples.
     static double deviation(const SweepInput& input, int samples);

@@ -129,10 +129,10 @@ TEST(RingSize, EachEdgeSolvedOnceGivesWhatBothWaysGive) {
         for (int samples : {128, 1000}) {
             SCOPED_TRACE(testing::Message() << shape.name << ", " << samples << " samples");
             const RingSolid swept = screenSolid(shape.mode, 30, triangleX, triangleY, shape.cycle, shape.width, samples);
-            ASSERT_TRUE(SweptSolid::joinedSections(swept));
+            ASSERT_TRUE(swept.joinedSections());
             RingSolid reordered = swept;
             std::reverse(reordered.triangles.begin(), reordered.triangles.end());
-            ASSERT_FALSE(SweptSolid::joinedSections(reordered));
+            ASSERT_FALSE(reordered.joinedSections());
             for (int iso : {41, 54, 76}) {
                 const double d = RingSize::innerDiameterOfIso(iso);
                 const double once = RingSize::radiusForInnerDiameter(swept, 30, d);

@@ -64,10 +64,10 @@ TEST(RingSolid, JoinedSectionsAreCheckedAsEveryOtherMeshIs) {
             SCOPED_TRACE(testing::Message() << samples << " samples" << (sliver ? ", a corner on another" : ""));
             RingSolid joined = solidOf(2, 30, s, 3, 3, samples);
             if (sliver) joined.vertices[1] = joined.vertices[0];
-            ASSERT_TRUE(SweptSolid::joinedSections(joined));
+            ASSERT_TRUE(joined.joinedSections());
             RingSolid reordered = joined;
             std::swap(reordered.triangles.front(), reordered.triangles.back());
-            ASSERT_FALSE(SweptSolid::joinedSections(reordered));
+            ASSERT_FALSE(reordered.joinedSections());
             const RingSolid::Closedness shortcut = joined.checkClosedness(), edgeByEdge = reordered.checkClosedness();
             EXPECT_EQ(shortcut.edgeCount, edgeByEdge.edgeCount);
             EXPECT_EQ(shortcut.openEdges, edgeByEdge.openEdges);
