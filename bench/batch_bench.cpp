@@ -118,7 +118,8 @@ void BM_BatchRowPipeline(benchmark::State& state) {
                 state.SkipWithError("an order was refused");
                 return;
             }
-            const RingBuild build = RingPipeline::buildForFile(design);
+            // As a batch's row builds it: on the solid the size's solve made at the radius it set.
+            const RingBuild build = RingPipeline::buildForFile(design, line.takeSwept());
             refused += build.refusal.empty() ? 0 : 1;
             benchmark::DoNotOptimize(build.solid.vertices.data());
         }
