@@ -846,7 +846,7 @@ int CommandLine::run(std::ostream& out, std::ostream& err) {
     // The file, then the readout as the "triangle settings" panel shows it, but for the
     // verdict, which an export does not work out (--info does): its last line is the weight.
     RingReadout readout;
-    readout.measured(build.measure);
+    readout.measured(build.measure, RingPipeline::revolvesUncut(build));
     readout.weighed(*build.facts.metal, build.facts.volume);
     out << exportTo << "\n";
     for (int k = 0; k < RingReadout::lineCount; ++k) out << readout.line(k) << "\n";

@@ -644,7 +644,7 @@ bool testApp::takeReadout() {
         // The sizes and band come first, while the verdict is still being measured.
         if (latest.build != nullptr && latest.number != measuredShown) {
             measuredShown = latest.number;
-            readout.measured(latest.build->measure);
+            readout.measured(latest.build->measure, RingPipeline::revolvesUncut(*latest.build));
             for (int k = 0; k < 2; ++k) labelTexts[k] = readout.line(k);
             showReadout();
             // The letters as cut come with the measures.
@@ -662,7 +662,7 @@ bool testApp::takeReadout() {
 }
 
 void testApp::showJudged() {
-    readout.measured(readoutBuild->measure);
+    readout.measured(readoutBuild->measure, RingPipeline::revolvesUncut(*readoutBuild));
     if (!readoutBuild->verdict.empty()) {
         readout.judged(readoutBuild->facts);
     } else if (!readoutBuild->refusal.empty()) {

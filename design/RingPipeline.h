@@ -213,6 +213,9 @@ public:
         double lowest = 0, highest = 0;  // mm
     };
     static BandScale scaleForBandHeight(const RingDesign& design, double bandHeight);
+    // Whether the build's solid is one of revolution with nothing cut into it (ShapeMode::revolves):
+    // it cannot cross itself, and its section's width is its thinnest wall through the metal.
+    static bool revolvesUncut(const RingBuild& build);
 
 private:
     // How much of the chain a build runs: everything; the file's (the instant only, and of the
@@ -221,9 +224,6 @@ private:
     static RingBuild buildWith(const RingDesign& design, Stages stages, SweptRing& swept,
                                const std::atomic<bool>* abandon = nullptr,
                                const std::function<void(const RingBuild&)>& measured = nullptr);
-    // Whether the build's solid is one of revolution with nothing cut into it, which cannot cross
-    // itself (ShapeMode::revolves).
-    static bool revolvesUncut(const RingBuild& build);
     // The part of judge that refuses: whether the solid crosses itself, and where.
     static void judgeCrossing(RingBuild& build);
     // moment() without the other sky and the offset: the instant, or the date at 00:00 UTC and why.

@@ -50,7 +50,7 @@ const char* RingReadout::obstacle(const RingMeasure& measure) {
     return "";
 }
 
-void RingReadout::measured(const RingMeasure& measure) {
+void RingReadout::measured(const RingMeasure& measure, bool wallInSection) {
     const double inner = measure.innerDiameter();
     // Written into fixed buffers and assigned: the lines keep their storage from one drag to
     // the next.
@@ -72,17 +72,22 @@ void RingReadout::measured(const RingMeasure& measure) {
         if (characters(text) > lineLength) std::snprintf(text, sizeof text, "%.1f mm: %s", inner, size.c_str());
     }
     lines_[0] = text;
-    // Long figures (a ring of the outer planets at a large scale) lose the spaces first, then
-    // the decimals.
-    const double band = measure.bandHeight(), thickness = measure.radialThickness(), wall = measure.thinnestWall();
-    const char* const forms[] = {"band %.1f x %.1f mm  wall %.2f mm", "band %.1fx%.1f wall %.2f mm",
-                                 "band %.0fx%.0f wall %.1f mm"};
-    for (const char* form : forms) {
-        const int length = std::snprintf(text, sizeof text, form, band, thickness, wall);
-        if (length >= 0 && static_cast<std::size_t>(length) <= lineLength) break;
-    }
+    const double wall = wallInSection ? measure.thinnestWall() : -1;
+    bandLine(measure.bandHeight(), measure.radialThickness(), wall, text, sizeof text);
     lines_[1] = text;
     lines_[2] = measuringText;
+}
+
+void RingReadout::bandLine(double band, double thickness, double wall, char* text, std::size_t size) {
+    // Long figures (a ring of the outer planets at a large scale) lose the spaces first, then
+    // the decimals.
+    const char* const withWall[] = {"band %.1f x %.1f mm  wall %.2f mm", "band %.1fx%.1f wall %.2f mm",
+                                    "band %.0fx%.0f wall %.1f mm"};
+    const char* const withoutWall[] = {"band %.1f x %.1f mm", "band %.1fx%.1f mm", "band %.0fx%.0f mm"};
+    for (const char* form : wall >= 0 ? withWall : withoutWall) {
+        const int length = std::snprintf(text, size, form, band, thickness, wall);
+        if (length >= 0 && static_cast<std::size_t>(length) <= lineLength) break;
+    }
 }
 
 std::string RingReadout::verdictLine(const VerdictFacts& facts) {
@@ -99,7 +104,14 @@ std::string RingReadout::verdictLine(const VerdictFacts& facts) {
     return fitted(shorter);
 }
 
-void RingReadout::judged(const VerdictFacts& facts) { lines_[2] = verdictLine(facts); }
+void RingReadout::judged(const VerdictFacts& facts) {
+    if (facts.wallFound) {
+        char text[96];
+        bandLine(facts.bandHeight, facts.bandThickness, facts.wall, text, sizeof text);
+        lines_[1] = text;
+    }
+    lines_[2] = verdictLine(facts);
+}
 
 void RingReadout::weighed(const Metal& material, double volume) {
     const std::string named = grams(volume, material) + " " + material.name;

@@ -23,13 +23,18 @@ public:
     RingReadout();
 
     // Lines 0 and 1 from the measure of the solid; line 2 says the verdict is being measured
-    // until judged, weighed or refused says what it is.
-    void measured(const RingMeasure& measure);
+    // until judged, weighed or refused says what it is. Line 1 gives the section's width as the
+    // wall where the band is a solid of revolution (wallInSection: the shape mode revolves), and
+    // no wall otherwise until judged: a tilted or twisted band is thinner through the metal than
+    // across its section.
+    void measured(const RingMeasure& measure, bool wallInSection = true);
     // The system line 0 names the size in beside ISO, the one "ring size:" lists (ISO, whose
     // line gives the US size as a decimal, by default); a size no system has is said in words.
     void setSizeSystem(SizeSystems::System system) { sizeSystem_ = system; }
     // Line 2: the verdict for the facts' process, "cast in metal: ready, ~6.2 g", or its first
-    // problem, and the weight in the facts' material.
+    // problem, and the weight in the facts' material. Line 1's wall becomes the wall through the
+    // metal where it was found, the one the verdict rules on: a section's width is a wall only
+    // where the band is not tilted or twisted round the ring.
     void judged(const VerdictFacts& facts);
     // Line 2: the weight in the material, for a solid that was not judged (an export's).
     void weighed(const Metal& material, double volume);
@@ -37,7 +42,7 @@ public:
     void refused(const std::string& why);
 
     // Line 0: inner diameter, ISO and US sizes (or "bangle"); line 1: band height x radial
-    // thickness and the thinnest wall in the section; line 2 as set last. UTF-8.
+    // thickness and the thinnest wall (see measured and judged); line 2 as set last. UTF-8.
     const std::string& line(int index) const { return lines_[index]; }
 
     // The verdict's line as judged writes it: the first of these that fits lineLength
@@ -53,6 +58,10 @@ public:
     static const char* obstacle(const RingMeasure& measure);
 
 private:
+    // Line 1 for these figures (mm) into text, in the first form that fits; a negative wall is
+    // not given.
+    static void bandLine(double band, double thickness, double wall, char* text, std::size_t size);
+
     std::string lines_[lineCount];
     SizeSystems::System sizeSystem_ = SizeSystems::System::iso;
 };

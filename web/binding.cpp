@@ -231,7 +231,7 @@ EMSCRIPTEN_KEEPALIVE double tv_radius_for_inner_diameter(double innerDiameter) {
 EMSCRIPTEN_KEEPALIVE int tv_build() {
     Held& h = held();
     h.build = RingPipeline::build(h.design);
-    h.readout.measured(h.build.measure);
+    h.readout.measured(h.build.measure, RingPipeline::revolvesUncut(h.build));
     if (!h.build.verdict.empty()) {
         h.readout.judged(h.build.facts);
     } else if (!h.build.refusal.empty()) {

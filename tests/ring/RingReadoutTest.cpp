@@ -197,6 +197,35 @@ TEST(RingReadout, TheVerdictsLineInTheFirstFormThatFits) {
     }
 }
 
+// Line 1's wall: a band of revolution's section width is its wall, given at once; a tilted or
+// twisted band's section can be 9.8 mm wide where the metal is 0.5 mm thick, so until it is
+// judged line 1 gives no wall. Once judged the wall is the one through the metal, which the
+// verdict rules on; where none was found, the section's, if the band revolves.
+TEST(RingReadout, TheWallIsTheOneThroughTheMetal) {
+    RingMeasure measure;
+    measure.measure(screenSolid(0, 18.3f, triangleX, triangleY, 1, 1));
+    VerdictFacts facts = factsFor(MakingProcesses::cast());
+    facts.bandHeight = measure.bandHeight();
+    facts.bandThickness = measure.radialThickness();
+    facts.wall = 0.52;
+    facts.wallAngle = 307;
+    for (bool revolves : {true, false}) {
+        SCOPED_TRACE(revolves ? "a band of revolution" : "a shaped band");
+        RingReadout readout;
+        readout.measured(measure, revolves);
+        const std::string section = revolves ? "band 5.7 x 14.1 mm  wall 5.69 mm" : "band 5.7 x 14.1 mm";
+        EXPECT_EQ(readout.line(1), section);
+        facts.wallFound = true;
+        readout.judged(facts);
+        EXPECT_EQ(readout.line(1), "band 5.7 x 14.1 mm  wall 0.52 mm");
+        EXPECT_EQ(readout.line(2), "wall 0.52 at 307\xC2\xB0 < 0.8, ~6.2 g");
+        readout.measured(measure, revolves);
+        facts.wallFound = false;
+        readout.judged(facts);
+        EXPECT_EQ(readout.line(1), section);
+    }
+}
+
 // An export is not judged: its readout's last line is the weight in the material.
 TEST(RingReadout, AWeightWithoutAVerdict) {
     RingReadout readout;

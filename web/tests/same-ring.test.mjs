@@ -67,9 +67,13 @@ test('the page and the command line make the same ring for every design of the t
     }
     assert.equal(native.status, 0, `${name}: ${native.error}`);
     // The export prints the file's name, the readout's sizes and band, and the weight where the
-    // page's readout gives the verdict, which is --info's.
+    // page's readout gives the verdict, which is --info's. The page's band line has the wall
+    // through the metal, as judged; the export's the section's where the band revolves, and
+    // none where it does not: the band's figures are the same.
     assert.equal(native.lines.length, 4, name);
-    assert.deepEqual(native.lines.slice(1, 3), web.lines.slice(0, 2), name);
+    assert.equal(native.lines[1], web.lines[0], name);
+    const bandOf = (line) => line.replace(/ +wall .*$/, '').replace(/ mm$/, '').replace(' x ', 'x');
+    assert.equal(bandOf(native.lines[2]), bandOf(web.lines[1]), name);
     assert.equal(web.verdict, verdictOfProgram(web.options), name);
     assert.ok(web.lines[2].length <= 32, `${name}: ${web.lines[2]}`);
     const bytes = Uint8Array.from(web.stl);
