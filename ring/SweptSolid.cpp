@@ -190,6 +190,17 @@ void placeForCheck(const SweepInput& in, Placements& p) {
 }
 
 
+// The quad (ai, bi, aj, bj)'s point at t between the samples and s across the strip: on the
+// triangle (ai, bi, aj) while s + t <= 1, else on (bi, bj, aj).
+Point quadPoint(const Point& ai, const Point& bi, const Point& aj, const Point& bj, double t, double s) {
+    if (s + t <= 1.0)
+        return {ai.x + s * (bi.x - ai.x) + t * (aj.x - ai.x), ai.y + s * (bi.y - ai.y) + t * (aj.y - ai.y),
+                ai.z + s * (bi.z - ai.z) + t * (aj.z - ai.z)};
+    return {bj.x + (1.0 - t) * (bi.x - bj.x) + (1.0 - s) * (aj.x - bj.x),
+            bj.y + (1.0 - t) * (bi.y - bj.y) + (1.0 - s) * (aj.y - bj.y),
+            bj.z + (1.0 - t) * (bi.z - bj.z) + (1.0 - s) * (aj.z - bj.z)};
+}
+
 // The margin on the bound to the quad's point: far above rounding, so what it skips could not
 // count.
 constexpr double boundMargin = 1.0 + 1e-6;
@@ -206,12 +217,7 @@ constexpr int checkBetweenCount = 3, checkAcrossCount = 5;
 bool pointWithin(const Point& ai, const Point& bi, const Point& aj, const Point& bj, const Point& pa, const Point& pb,
                  double t, double s, double tolerance, double safe2, double& beyond2) {
     const Point designed = lerp(pa, pb, s);
-    const Point onQuad = s + t <= 1.0 ? Point{ai.x + s * (bi.x - ai.x) + t * (aj.x - ai.x),
-                                              ai.y + s * (bi.y - ai.y) + t * (aj.y - ai.y),
-                                              ai.z + s * (bi.z - ai.z) + t * (aj.z - ai.z)}
-                                      : Point{bj.x + (1.0 - t) * (bi.x - bj.x) + (1.0 - s) * (aj.x - bj.x),
-                                              bj.y + (1.0 - t) * (bi.y - bj.y) + (1.0 - s) * (aj.y - bj.y),
-                                              bj.z + (1.0 - t) * (bi.z - bj.z) + (1.0 - s) * (aj.z - bj.z)};
+    const Point onQuad = quadPoint(ai, bi, aj, bj, t, s);
     const Point off = sub(designed, onQuad);
     if (dot(off, off) * boundMargin < safe2) return true;
     const double d1 = squaredDistanceToTriangle(designed, ai, bi, aj);
@@ -534,14 +540,7 @@ void measurePoints(const SweepInput& input, const Placements& p, const std::uint
                     if ((flag >> m & 1u) == 0) continue;
                     const double s = across[m];
                     const Point designed = lerp(pa, pb, s);
-                    // The quad's point at (t, s): on (ai, bi, aj) while s + t <= 1, else on (bi, bj, aj).
-                    const Point onQuad =
-                        s + t <= 1.0 ? Point{ai.x + s * (bi.x - ai.x) + t * (aj.x - ai.x),
-                                             ai.y + s * (bi.y - ai.y) + t * (aj.y - ai.y),
-                                             ai.z + s * (bi.z - ai.z) + t * (aj.z - ai.z)}
-                                     : Point{bj.x + (1.0 - t) * (bi.x - bj.x) + (1.0 - s) * (aj.x - bj.x),
-                                             bj.y + (1.0 - t) * (bi.y - bj.y) + (1.0 - s) * (aj.y - bj.y),
-                                             bj.z + (1.0 - t) * (bi.z - bj.z) + (1.0 - s) * (aj.z - bj.z)};
+                    const Point onQuad = quadPoint(ai, bi, aj, bj, t, s);
                     const Point off = sub(designed, onQuad);
                     auto first = [&] { return squaredDistanceToTriangle(designed, ai, bi, aj); };
                     auto second = [&] { return squaredDistanceToTriangle(designed, bi, bj, aj); };
