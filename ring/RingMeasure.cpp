@@ -55,7 +55,8 @@ void RingMeasure::radialDistances(const RingSolid& solid, std::vector<double>& r
     const int corners = solid.corners;
     rho.resize(solid.vertices.size());
     for (int i = 0; i < solid.samples; ++i) {
-        // As measure takes them.
+        // The vertex is (rho cos, h, rho sin): its dot with the sample's direction gives rho
+        // back with its sign, which x^2 + z^2 would lose.
         const double cosTheta = std::cos(solid.sampleAngles[i]);
         const double sinTheta = std::sin(solid.sampleAngles[i]);
         for (int c = 0; c < corners; ++c) {
@@ -71,30 +72,22 @@ void RingMeasure::measure(const RingSolid& solid) {
     assert(solid.corners >= 3 && solid.samples >= 3 && "the measure reads a swept solid");
     const std::size_t count = solid.vertices.size();
     const int corners = solid.corners;
-    rho_.resize(count);
+    radialDistances(solid, rho_);
     height_.resize(count);
     axisDistance2_.resize(count);
     double minY = std::numeric_limits<double>::infinity(), maxY = -minY;
     double minRho = minY, maxRho = maxY, nearest2 = minY;
-    for (int i = 0; i < solid.samples; ++i) {
-        const double cosTheta = std::cos(solid.sampleAngles[i]);
-        const double sinTheta = std::sin(solid.sampleAngles[i]);
-        for (int c = 0; c < corners; ++c) {
-            const std::size_t v = static_cast<std::size_t>(i) * corners + c;
-            const ofVec3f& p = solid.vertices[v];
-            const double x = p.x, z = p.z, y = p.y;
-            // The vertex is (rho cos, h, rho sin): its dot with the sample's direction gives rho
-            // back with its sign, which x^2 + z^2 would lose.
-            const double rho = x * cosTheta + z * sinTheta;
-            rho_[v] = rho;
-            height_[v] = y;
-            axisDistance2_[v] = x * x + z * z;
-            minRho = std::min(minRho, rho);
-            maxRho = std::max(maxRho, rho);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-            nearest2 = std::min(nearest2, axisDistance2_[v]);
-        }
+    const std::size_t swept = static_cast<std::size_t>(solid.samples) * corners;  // the sections' corners
+    for (std::size_t v = 0; v < swept; ++v) {
+        const ofVec3f& p = solid.vertices[v];
+        const double x = p.x, z = p.z, y = p.y;
+        height_[v] = y;
+        axisDistance2_[v] = x * x + z * z;
+        minRho = std::min(minRho, rho_[v]);
+        maxRho = std::max(maxRho, rho_[v]);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+        nearest2 = std::min(nearest2, axisDistance2_[v]);
     }
     throughAxis_ = minRho <= 0.0;
     bandHeight_ = maxY - minY;
