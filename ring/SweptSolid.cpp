@@ -169,6 +169,9 @@ constexpr double upperMargin = 1.0 + 1e-4;
 struct Placements {
     int samples = 0;
     PlacedCorners at, quarter, middle, threeQuarters;  // at i, i + 1/4, i + 1/2, i + 3/4
+    // The corners at the check's places between the samples, in its order (checkBetween below):
+    // the middles, the quarters, the three quarters.
+    const PlacedCorners& between(int k) const { return k == 0 ? middle : k == 1 ? quarter : threeQuarters; }
 };
 
 PlacedCorners placedAt(const SweepInput& in, int samples, float offset) {
@@ -188,7 +191,6 @@ void placeForCheck(const SweepInput& in, Placements& p) {
     if (p.quarter.count == 0) p.quarter = placedAt(in, p.samples, 0.25f);
     if (p.threeQuarters.count == 0) p.threeQuarters = placedAt(in, p.samples, 0.75f);
 }
-
 
 // The quad (ai, bi, aj, bj)'s point at t between the samples and s across the strip: on the
 // triangle (ai, bi, aj) while s + t <= 1, else on (bi, bj, aj).
@@ -239,14 +241,13 @@ struct StripCorners {
 // Strip (a, b)'s corners of placed sections; those of the check's places between the samples
 // that are not placed (the quarters, for the estimate) are null.
 StripCorners stripCorners(const Placements& p, int a, int b) {
-    const PlacedCorners* const inBetween[] = {&p.middle, &p.quarter, &p.threeQuarters};  // checkBetween's order
     const std::size_t at = static_cast<std::size_t>(a) * p.samples, bt = static_cast<std::size_t>(b) * p.samples;
     auto of = [](const std::vector<float>& v, std::size_t from) { return v.empty() ? nullptr : v.data() + from; };
     StripCorners c;
     c.ax = of(p.at.x, at), c.ay = of(p.at.y, at), c.az = of(p.at.z, at);
     c.bx = of(p.at.x, bt), c.by = of(p.at.y, bt), c.bz = of(p.at.z, bt);
     for (int k = 0; k < checkBetweenCount; ++k) {
-        const PlacedCorners& placed = *inBetween[k];
+        const PlacedCorners& placed = p.between(k);
         c.pax[k] = of(placed.x, at), c.pay[k] = of(placed.y, at), c.paz[k] = of(placed.z, at);
         c.pbx[k] = of(placed.x, bt), c.pby[k] = of(placed.y, bt), c.pbz[k] = of(placed.z, bt);
     }
@@ -512,23 +513,18 @@ double estimateOf(const SweepInput& input, const Placements& p, double* centre2 
 // only the points it flags are handed to judge.
 template <typename Judge>
 void measurePoints(const SweepInput& input, const Placements& p, const std::uint32_t* flags, Judge&& judge) {
-    static const double between[] = {0.25, 0.5, 0.75};
-    static const double across[] = {0.0, 0.25, 0.5, 0.75, 1.0};
-    const PlacedCorners* const inBetween[] = {&p.quarter, &p.middle, &p.threeQuarters};
-    const int acrossCount = 5;
     const int samples = p.samples;
-    // The halfway points go first, as they stray the most.
-    static const int betweenOrder[] = {1, 0, 2};
-    for (const int k : betweenOrder) {
-        const double t = between[k];
-        const int screenGroup = checkAcrossCount * (k == 1 ? 0 : k == 0 ? 1 : 2);  // checkBetween's order
-        const PlacedCorners& placed = *inBetween[k];
+    // In checkBetween's order: the halfway points go first, as they stray the most.
+    for (int k = 0; k < checkBetweenCount; ++k) {
+        const double t = checkBetween[k];
+        const int screenGroup = checkAcrossCount * k;
+        const PlacedCorners& placed = p.between(k);
         for (int a = 0; a < input.cornerCount; ++a) {
             const int b = (a + 1) % input.cornerCount;
             for (int i = 0; i < samples; ++i) {
                 const std::uint32_t flag =
                     flags == nullptr ? ~0u : flags[static_cast<std::size_t>(a) * samples + i] >> screenGroup;
-                if ((flag & ((1u << acrossCount) - 1)) == 0) continue;
+                if ((flag & ((1u << checkAcrossCount) - 1)) == 0) continue;
                 const int j = (i + 1) % samples;
                 const Point ai = pointOf(p.at, a, i), bi = pointOf(p.at, b, i);
                 const Point aj = pointOf(p.at, a, j), bj = pointOf(p.at, b, j);
@@ -536,9 +532,9 @@ void measurePoints(const SweepInput& input, const Placements& p, const std::uint
                 // Set up for the first point of the quad that asks for them.
                 bool framed = false;
                 TriangleFrame faces[2];
-                for (int m = 0; m < acrossCount; ++m) {
+                for (int m = 0; m < checkAcrossCount; ++m) {
                     if ((flag >> m & 1u) == 0) continue;
-                    const double s = across[m];
+                    const double s = checkAcross[m];
                     const Point designed = lerp(pa, pb, s);
                     const Point onQuad = quadPoint(ai, bi, aj, bj, t, s);
                     const Point off = sub(designed, onQuad);
@@ -555,7 +551,7 @@ void measurePoints(const SweepInput& input, const Placements& p, const std::uint
                         }
                         double best = farAway;
                         if (m == 0) best = Segment(ai, aj).squared(designed);
-                        if (m == acrossCount - 1) best = Segment(bi, bj).squared(designed);
+                        if (m == checkAcrossCount - 1) best = Segment(bi, bj).squared(designed);
                         if (best < below) return best;
                         const bool firstSide = s + t <= 1.0;
                         best = std::min(best, squaredToFoot(faces[firstSide ? 0 : 1], designed));
@@ -576,7 +572,6 @@ void measurePoints(const SweepInput& input, const Placements& p, const std::uint
 // the points is no less than, to start deviationOf from: near it, as a strip's worst points lie
 // near where its sag or its middle strays most.
 double seedOf(const SweepInput& input, const Placements& p, const std::vector<int>& worstQuads) {
-    const PlacedCorners* const inBetween[] = {&p.middle, &p.quarter, &p.threeQuarters};  // checkBetween's order
     const int samples = p.samples, corners = input.cornerCount, spread = 8;
     double worst2 = 0.0;
     auto measureQuad = [&](int a, int i) {
@@ -585,7 +580,7 @@ double seedOf(const SweepInput& input, const Placements& p, const std::vector<in
         const Point ai = pointOf(p.at, a, i), bi = pointOf(p.at, b, i);
         const Point aj = pointOf(p.at, a, j), bj = pointOf(p.at, b, j);
         for (int k = 0; k < checkBetweenCount; ++k) {
-            const Point pa = pointOf(*inBetween[k], a, i), pb = pointOf(*inBetween[k], b, i);
+            const Point pa = pointOf(p.between(k), a, i), pb = pointOf(p.between(k), b, i);
             for (int m = 0; m < checkAcrossCount; ++m) {
                 const Point designed = lerp(pa, pb, checkAcross[m]);
                 worst2 = std::max(worst2, std::min(squaredDistanceToTriangle(designed, ai, bi, aj),
@@ -632,7 +627,6 @@ double deviationOf(const SweepInput& input, const Placements& p, double known2 =
 // only the rest are measured as deviationOf measures them. At a count that passes, that is
 // hardly any.
 bool withinOf(const SweepInput& input, const Placements& p, double tolerance, double* beyond2 = nullptr) {
-    const PlacedCorners* const inBetween[] = {&p.middle, &p.quarter, &p.threeQuarters};
     // Squared, a little below the tolerance's square: a bound under it has its root under the
     // tolerance whatever the rounding.
     const double safe2 = tolerance * tolerance * (1.0 - 1e-9);
@@ -650,7 +644,7 @@ bool withinOf(const SweepInput& input, const Placements& p, double tolerance, do
             const Point ai = pointOf(p.at, a, i), bi = pointOf(p.at, b, i);
             const Point aj = pointOf(p.at, a, j), bj = pointOf(p.at, b, j);
             for (int k = 0; k < checkBetweenCount; ++k) {
-                const Point pa = pointOf(*inBetween[k], a, i), pb = pointOf(*inBetween[k], b, i);
+                const Point pa = pointOf(p.between(k), a, i), pb = pointOf(p.between(k), b, i);
                 for (int m = 0; m < checkAcrossCount; ++m) {
                     if ((flags[i] >> (checkAcrossCount * k + m) & 1u) == 0) continue;
                     if (pointWithin(ai, bi, aj, bj, pa, pb, checkBetween[k], checkAcross[m], tolerance, safe2, found2))
