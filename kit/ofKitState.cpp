@@ -34,40 +34,37 @@ int wakeFd() {
     return fd;
 }
 
+// An area as its edges, left <= right and top <= bottom, whichever way its size points.
+struct Box {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Box boxOf(const ofRectangle& area) {
+    return {std::min(area.x, area.x + area.width), std::min(area.y, area.y + area.height),
+            std::max(area.x, area.x + area.width), std::max(area.y, area.y + area.height)};
+}
+
+// Into `into` (which holds `held` areas so far), the box that holds it and `added` too.
+void addBox(Box& into, bool& held, const Box& added) {
+    if (!held) {
+        into = added;
+        held = true;
+        return;
+    }
+    into = {std::min(into.left, added.left), std::min(into.top, added.top), std::max(into.right, added.right),
+            std::max(into.bottom, added.bottom)};
+}
+
 // The requests' area since the last frame: whether any named the whole window, and the box of
-// those that named an area (empty while none did).
+// those that named an area (while any did).
 bool damageWhole = false;
 bool damageAny = false;
-float damageLeft = 0, damageTop = 0, damageRight = 0, damageBottom = 0;
+Box damage;
 
 // The drag being handled, and the area its handlers limited it to.
 bool inDrag = false;
 bool dragLimited = false;
-ofRectangle dragArea;
-
-void addDamage(const ofRectangle& area) {
-    const float left = std::min(area.x, area.x + area.width), right = std::max(area.x, area.x + area.width);
-    const float top = std::min(area.y, area.y + area.height), bottom = std::max(area.y, area.y + area.height);
-    if (!damageAny) {
-        damageLeft = left;
-        damageTop = top;
-        damageRight = right;
-        damageBottom = bottom;
-        damageAny = true;
-        return;
-    }
-    damageLeft = std::min(damageLeft, left);
-    damageTop = std::min(damageTop, top);
-    damageRight = std::max(damageRight, right);
-    damageBottom = std::max(damageBottom, bottom);
-}
-
-ofRectangle unionOf(const ofRectangle& a, const ofRectangle& b) {
-    const float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    const float right = std::max(a.x + a.width, b.x + b.width),
-                bottom = std::max(a.y + a.height, b.y + b.height);
-    return ofRectangle(left, top, right - left, bottom - top);
-}
+Box dragArea;
 
 // exit() and deletion happen exactly once, whether the end comes through ofExit (Escape, the
 // window's close box) or through some other call of exit() that the atexit hook catches.
@@ -114,13 +111,11 @@ void ofRequestRedraw() {
 
 void ofRequestRedrawOf(const ofRectangle& area) {
     wanted = true;
-    addDamage(area);
+    addBox(damage, damageAny, boxOf(area));
 }
 
 void ofLimitDragRedrawTo(const ofRectangle& area) {
-    if (!inDrag) return;
-    dragArea = dragLimited ? unionOf(dragArea, area) : area;
-    dragLimited = true;
+    if (inDrag) addBox(dragArea, dragLimited, boxOf(area));
 }
 
 void ofRequestRedrawIn(double seconds) {
@@ -184,10 +179,10 @@ FrameArea takeFrameArea(int windowWidth, int windowHeight) {
     frame.area = PixelArea{0, 0, windowWidth, windowHeight};
     if (damageAny && !damageWhole) {
         // The whole pixels the area touches, inside the window.
-        const int left = std::max(0, static_cast<int>(std::floor(damageLeft)));
-        const int top = std::max(0, static_cast<int>(std::floor(damageTop)));
-        const int right = std::min(windowWidth, static_cast<int>(std::ceil(damageRight)));
-        const int bottom = std::min(windowHeight, static_cast<int>(std::ceil(damageBottom)));
+        const int left = std::max(0, static_cast<int>(std::floor(damage.left)));
+        const int top = std::max(0, static_cast<int>(std::floor(damage.top)));
+        const int right = std::min(windowWidth, static_cast<int>(std::ceil(damage.right)));
+        const int bottom = std::min(windowHeight, static_cast<int>(std::ceil(damage.bottom)));
         const PixelArea area{left, top, std::max(0, right - left), std::max(0, bottom - top)};
         if (!(area == frame.area)) {
             frame.whole = false;
@@ -207,7 +202,8 @@ void beginDrag() {
 void endDrag() {
     inDrag = false;
     if (dragLimited) {
-        ofRequestRedrawOf(dragArea);
+        wanted = true;
+        addBox(damage, damageAny, dragArea);
     } else {
         ofRequestRedraw();
     }

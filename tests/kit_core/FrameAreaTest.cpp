@@ -129,6 +129,14 @@ TEST_F(FrameArea, TheWholeWindowUnlessEveryRequestNamedAnArea) {
          },
          false,
          {0, 0, 30, 30}},
+        {"a drag both limit, one area given from its far corner: the box around both",
+         [](FrameArea& f) {
+             f.appLimitsTo(ofRectangle(0, 0, 10, 10));
+             f.listenerLimitsTo(ofRectangle(100, 30, -70, -10));
+             ofNotifyMouseDragged(400, 300, 0);
+         },
+         false,
+         {0, 0, 100, 30}},
         {"a limited drag, then a press",
          [](FrameArea& f) {
              f.appLimitsTo(centre);
