@@ -3,7 +3,6 @@
 #include <GL/glx.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <vector>
 
 #include "kit/ofAppGlutWindow.h"
@@ -117,8 +116,9 @@ void ofBitmapFont::build() {
     }
 }
 
-bool ofBitmapFont::drawable(const GLfloat (&color)[4]) const {
+bool ofBitmapFont::draw(const Placed* glyphs, int count, const GLfloat (&color)[4]) {
     if (texture == 0) return false;
+    if (count <= 0) return true;
     // What glBitmap's fragments go through and a textured quad's would not in the same way.
     if (glIsEnabled(GL_FOG) || glIsEnabled(GL_ALPHA_TEST) || glIsEnabled(GL_TEXTURE_1D) ||
         glIsEnabled(GL_TEXTURE_2D) || glIsEnabled(GL_TEXTURE_3D) || glIsEnabled(GL_TEXTURE_CUBE_MAP) ||
@@ -127,27 +127,8 @@ bool ofBitmapFont::drawable(const GLfloat (&color)[4]) const {
     }
     GLint activeTexture = GL_TEXTURE0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
-    return activeTexture == GL_TEXTURE0;
-}
+    if (activeTexture != GL_TEXTURE0) return false;
 
-bool ofBitmapFont::draw(const Placed* glyphs, int count, const GLfloat (&color)[4]) {
-    if (texture == 0) return false;
-    if (count <= 0) return true;
-    if (!drawable(color)) return false;
-    drawQuads(glyphs, color, 0, count);
-    return true;
-}
-
-void ofBitmapFont::drawColoured(const Placed* glyphs, const GLfloat* colors, int count) {
-    if (texture == 0 || count <= 0) return;
-    drawQuads(glyphs, colors, 4, count);
-}
-
-void ofBitmapFont::drawQuads(const Placed* glyphs, const GLfloat* colors, int colorStride, int count) {
-    // The colour in force, given again once the glyphs are drawn: with colour material on, each
-    // glyph's colour sets the material too, and the colour that glPopAttrib puts back would not.
-    GLfloat currentColor[4] = {1, 1, 1, 1};
-    glGetFloatv(GL_CURRENT_COLOR, currentColor);
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_COLOR_BUFFER_BIT |
                  GL_POLYGON_BIT | GL_CURRENT_BIT);
     // A viewport as large as allowed and a projection of one unit per pixel from the window's
@@ -180,7 +161,7 @@ void ofBitmapFont::drawQuads(const Placed* glyphs, const GLfloat* colors, int co
     // its alpha unchanged (the mask's alpha there is one).
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);
-    glColor4fv(colors);
+    glColor4fv(color);
 
     constexpr float width = columnCount * cellWidth, height = rowCount * cellHeight;
     glBegin(GL_QUADS);
@@ -196,7 +177,6 @@ void ofBitmapFont::drawQuads(const Placed* glyphs, const GLfloat* colors, int co
         const float t1 = static_cast<float>(cellY + inkTop) / height;
         const float x0 = static_cast<float>(g.x + inkLeft), x1 = static_cast<float>(g.x + inkRight);
         const float y0 = static_cast<float>(g.y + inkBottom), y1 = static_cast<float>(g.y + inkTop);
-        if (colorStride != 0) glColor4fv(colors + static_cast<std::ptrdiff_t>(i) * colorStride);
         // z = 1 is the near end of the depth range, where glWindowPos puts bitmaps.
         glTexCoord2f(s0, t0);
         glVertex3f(x0, y0, 1);
@@ -208,10 +188,10 @@ void ofBitmapFont::drawQuads(const Placed* glyphs, const GLfloat* colors, int co
         glVertex3f(x0, y1, 1);
     }
     glEnd();
-    glColor4fv(currentColor);
 
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glPopAttrib();
+    return true;
 }

@@ -29,11 +29,6 @@ public:
     // glBitmap: no texture could be made, or fog, alpha test or a texture is on, or the colour
     // is fully transparent while blending is off. The caller then uses glBitmap.
     bool draw(const Placed* glyphs, int count, const GLfloat (&color)[4]);
-    // Whether draw would draw the glyphs in this colour under the state now in force.
-    bool drawable(const GLfloat (&color)[4]) const;
-    // What draw does once drawable said yes, for glyphs each in its own colour: colors holds four
-    // channels per glyph. In one draw, in the order given.
-    void drawColoured(const Placed* glyphs, const GLfloat* colors, int count);
 
     // Pixels the raster position moves on after character c, as glBitmap moves it.
     GLint advance(unsigned char c) const { return advances[c]; }
@@ -42,9 +37,6 @@ public:
 private:
     ofBitmapFont() = default;
     void build();
-    // The quads of draw: colors holds four channels for each glyph, or for all when colorStride
-    // is 0 (the stride in floats otherwise).
-    void drawQuads(const Placed* glyphs, const GLfloat* colors, int colorStride, int count);
 
     // Characters 32 to 255 in a grid of cells; each glyph's raster origin sits at (originX,
     // originY) in its cell.

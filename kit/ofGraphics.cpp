@@ -31,47 +31,12 @@ const float bitmapCellWidth = 8;     // pixels per character of the 8 by 13 font
 const float bitmapLineHeight = 13;   // what ofBitmapStringHeight counts per line
 const double bitmapLineStep = 13.6;  // pixels from one line's anchor to the next
 
-// Text held back while a batch is open (ofBeginTextBatch): its glyphs with their colours, the
-// box their ink covers in window pixels (y up), and the blending it was held under.
-struct HeldGlyph {
-    ofBitmapFont::Placed glyph;
-    GLfloat color[4];
-};
-bool textBatchOpen = false;
-std::vector<HeldGlyph> heldText;
-std::vector<ofBitmapFont::Placed> heldPlaced;
-std::vector<GLfloat> heldColors;
-double heldLeft = 0, heldBottom = 0, heldRight = 0, heldTop = 0;
-bool heldBlending = false;
-
-// Draws the held text, in the order it was given, in one draw.
-void drawHeldText() {
-    if (heldText.empty()) return;
-    heldPlaced.clear();
-    heldColors.clear();
-    for (const HeldGlyph& h : heldText) {
-        heldPlaced.push_back(h.glyph);
-        heldColors.insert(heldColors.end(), h.color, h.color + 4);
-    }
-    heldText.clear();
-    ofBitmapFont::shared().drawColoured(heldPlaced.data(), heldColors.data(), static_cast<int>(heldPlaced.size()));
-}
-
-// Before drawing that may touch window pixels x in [left, right], y in [bottom, top] (y up): the
-// held text goes first where it lies under it, so that every pixel sees its draws in their order.
-void beforeDrawingOn(double left, double bottom, double right, double top) {
-    if (heldText.empty()) return;
-    if (left <= heldRight && heldLeft <= right && bottom <= heldTop && heldBottom <= top) drawHeldText();
-}
-
 float clampChannel(int v) { return float(v < 0 ? 0 : v > 255 ? 255 : v) / 255.0f; }
 float clampUnit(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
 void applyColor() { glColor4f(current.color.r, current.color.g, current.color.b, current.color.a); }
 
 void applyBlending() {
-    // Text held under the other blending is drawn under it first.
-    if (!heldText.empty() && heldBlending != current.blending) drawHeldText();
     if (current.blending) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -149,13 +114,7 @@ public:
     LineShift() : PixelShift(0.5f, -0.5f) {}
 };
 
-void beforeDrawingThrough(const float (*points)[3], int count, double margin);
-double reach();
-
 void drawCirclePolygon(float x, float y, float z, float radius) {
-    const float square[4][3] = {
-        {x - radius, y - radius, z}, {x + radius, y - radius, z}, {x + radius, y + radius, z}, {x - radius, y + radius, z}};
-    beforeDrawingThrough(square, 4, reach());
     FlatDraw flat(current.fill ? Lit::asSurface : Lit::asLine);
     if (current.fill) {
         glBegin(GL_TRIANGLE_FAN);
@@ -192,41 +151,6 @@ bool projectToWindow(float x, float y, float z, double& wx, double& wy) {
     wy = vp[1] + (clip[1] / clip[3] + 1.0) * 0.5 * vp[3];
     return true;
 }
-
-// Before drawing through `count` points (each x, y, z) under the current matrices, at most `margin`
-// pixels beyond them (a line's width): the held text that lies there is drawn first. A point
-// behind the eye could land anywhere, and all held text goes first.
-void beforeDrawingThrough(const float (*points)[3], int count, double margin) {
-    if (heldText.empty()) return;
-    GLdouble mv[16], pr[16];
-    GLint vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    double left = 0, right = 0, bottom = 0, top = 0;
-    for (int i = 0; i < count; ++i) {
-        const float x = points[i][0], y = points[i][1], z = points[i][2];
-        double eye[4], clip[4];
-        for (int r = 0; r < 4; ++r) eye[r] = mv[r] * x + mv[4 + r] * y + mv[8 + r] * z + mv[12 + r];
-        for (int r = 0; r < 4; ++r)
-            clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
-        if (!(clip[3] > 0.0)) {
-            drawHeldText();
-            return;
-        }
-        const double wx = vp[0] + (clip[0] / clip[3] + 1.0) * 0.5 * vp[2];
-        const double wy = vp[1] + (clip[1] / clip[3] + 1.0) * 0.5 * vp[3];
-        if (i == 0 || wx < left) left = wx;
-        if (i == 0 || wx > right) right = wx;
-        if (i == 0 || wy < bottom) bottom = wy;
-        if (i == 0 || wy > top) top = wy;
-    }
-    beforeDrawingOn(left - margin, bottom - margin, right + margin, top + margin);
-}
-
-// How far beyond its points a primitive may light pixels: its line width, a pixel's rounding and
-// the half-pixel shift of lines.
-double reach() { return double(current.lineWidth) + 2.0; }
 
 // The colour lighting gives a point at (x, y, 0): what glRasterPos computes there. The raster
 // position is placed with a projection that puts the point at the centre of the view volume,
@@ -320,8 +244,6 @@ std::vector<ofKit::PixelArea>& clipStack() {
 }
 
 void applyClip() {
-    // Held text is drawn under the clip it was given under.
-    drawHeldText();
     const std::vector<ofKit::PixelArea>& stack = clipStack();
     if (stack.empty() && clipWholeFrame) {
         glDisable(GL_SCISSOR_TEST);
@@ -336,9 +258,6 @@ void applyClip() {
 }  // namespace
 
 void ofKit::beginFrameClip(int w, int h, const PixelArea& redrawn) {
-    // A frame starts with no text held from the last.
-    heldText.clear();
-    textBatchOpen = false;
     clipWindowHeight = h;
     clipWholeFrame = redrawn == PixelArea{0, 0, w, h};
     clipFrameArea = redrawn;
@@ -382,8 +301,6 @@ void ofPopMatrix() { glPopMatrix(); }
 void ofTranslate(float x, float y, float z) { glTranslatef(x, y, z); }
 
 void ofLine(float x1, float y1, float x2, float y2) {
-    const float ends[2][3] = {{x1, y1, 0}, {x2, y2, 0}};
-    beforeDrawingThrough(ends, 2, reach());
     FlatDraw flat(Lit::asLine);
     LineShift shift;
     glBegin(GL_LINES);
@@ -397,8 +314,6 @@ void ofCircle(float x, float y, float radius) { drawCirclePolygon(x, y, 0, radiu
 void ofCircle(float x, float y, float z, float radius) { drawCirclePolygon(x, y, z, radius); }
 
 void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
-    const float corners[3][3] = {{x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}};
-    beforeDrawingThrough(corners, 3, reach());
     FlatDraw flat(current.fill ? Lit::asSurface : Lit::asLine);
     if (current.fill) {
         glBegin(GL_TRIANGLES);
@@ -502,8 +417,6 @@ bool outlineInWindowPixels(const float (&corners)[4][3]) {
 }  // namespace
 
 void ofRect(float x, float y, float w, float h) {
-    const float box[4][3] = {{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}};
-    beforeDrawingThrough(box, 4, reach());
     FlatDraw flat(current.fill ? Lit::asSurface : Lit::asLine);
     if (current.fill) {
         // Filled areas need no shift: pixel centres inside the corners are exactly the pixels
@@ -538,7 +451,6 @@ void ofBox(float x, float y, float z, float size) {
         c[i][1] = y + ((i & 2) ? h : -h);
         c[i][2] = z + ((i & 4) ? h : -h);
     }
-    beforeDrawingThrough(c, 8, reach());
     FlatDraw flat(current.fill ? Lit::asSurface : Lit::asLine);
     if (current.fill) {
         // Counter-clockwise seen from outside, each face lit through its outward normal.
@@ -602,26 +514,7 @@ void ofDrawBitmapString(const std::string& text, float x, float y) {
         placed.push_back({c, penX, penY});
         penX += font.advance(c);
     }
-    const bool held = textBatchOpen && !placed.empty() && font.drawable(lit);
-    // Text drawn now goes after the text held before it.
-    if (!held) drawHeldText();
-    if (held) {
-        // Held for one draw with the text after it. The ink lies inside each glyph's cell of the
-        // font texture, 12 by 20 pixels around its origin; the box reaches a little beyond.
-        if (heldText.empty()) {
-            heldBlending = current.blending;
-            heldLeft = heldBottom = 1e300;
-            heldRight = heldTop = -1e300;
-        }
-        for (const ofBitmapFont::Placed& g : placed) {
-            heldText.push_back({g, {lit[0], lit[1], lit[2], lit[3]}});
-            heldLeft = std::min(heldLeft, double(g.x) - 4);
-            heldRight = std::max(heldRight, double(g.x) + 14);
-            heldBottom = std::min(heldBottom, double(g.y) - 7);
-            heldTop = std::max(heldTop, double(g.y) + 17);
-        }
-        glWindowPos2i(penX, penY);
-    } else if (font.draw(placed.data(), static_cast<int>(placed.size()), lit)) {
+    if (font.draw(placed.data(), static_cast<int>(placed.size()), lit)) {
         // The raster position and colour as glBitmap would have left them.
         if (!placed.empty()) glWindowPos2i(penX, penY);
     } else {
@@ -637,13 +530,6 @@ void ofDrawBitmapString(const std::string& text, float x, float y) {
         }
     }
     applyColor();
-}
-
-void ofBeginTextBatch() { textBatchOpen = true; }
-
-void ofEndTextBatch() {
-    drawHeldText();
-    textBatchOpen = false;
 }
 
 void ofSetViewerFacingNormal() {

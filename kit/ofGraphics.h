@@ -93,14 +93,6 @@ void ofRect(const ofRectangle& r);
 // A cube of edge `size` centred at (x, y, z); with fill off its twelve edges.
 void ofBox(float x, float y, float z, float size);
 
-// Between these two, text (ofDrawBitmapString) may be held back and drawn with the text after it
-// in one draw, to the same pixels: held text is drawn before any of the kit's primitives
-// (lines, rectangles, circles, triangles, boxes) that may touch its pixels, before the blending
-// or the clip changes, and at ofEndTextBatch. Only code that draws through the kit alone, with no
-// GL calls of its own, may open a batch (the panel does).
-void ofBeginTextBatch();
-void ofEndTextBatch();
-
 // Sets OpenGL's current normal to the one that points at the eye under the current modelview,
 // (0, 0, 1) in eye coordinates: what lines are lit through. Vertex buffers without normals use
 // it for lines and points.

@@ -724,8 +724,6 @@ void ofxControlPanel::mouseReleased() {
 void ofxControlPanel::draw() {
     ofPushStyle();
     ofEnableAlphaBlending();
-    // The panel draws through the kit alone: its labels may go in a few draws.
-    ofBeginTextBatch();
     drawTopBar();
     if (!minimized) drawTabsAndPanel();
     // Below the top bar, so it goes with the rest of the box when minimized.
@@ -734,7 +732,6 @@ void ofxControlPanel::draw() {
         drawButton(exportButton, "export", exportPressed);
     }
     drawMessages();
-    ofEndTextBatch();
     ofPopStyle();
 }
 
