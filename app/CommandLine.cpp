@@ -546,12 +546,7 @@ std::string CommandLine::sheet(const RingBuild& build) {
     }
     // Through the metal, in three dimensions, when the solid was judged; the section through the
     // axis otherwise (a ring refused before it was judged).
-    if (build.wall.found) {
-        out << "thinnest wall: " << build.wall.thickness << " mm through the metal, at "
-            << RingVerdict::degrees(build.wall.angle) << "\n";
-    } else {
-        out << "thinnest wall: " << measure.thinnestWall() << " mm in the section through the axis\n";
-    }
+    out << "thinnest wall: " << RingVerdict::wallText(build.facts, measure.thinnestWall()) << "\n";
     const Metal& material = RingPipeline::materialOf(build.design);
     if (measure.noTriangle() || measure.throughAxis()) {
         out << "volume: none, the ring is no solid\n";

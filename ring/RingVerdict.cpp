@@ -27,6 +27,16 @@ std::string RingVerdict::degrees(double angle) {
     return std::to_string(whole) + "\xC2\xB0";
 }
 
+std::string RingVerdict::wallText(const VerdictFacts& facts, double sectionWall) {
+    char text[64];
+    if (!facts.wallFound) {
+        std::snprintf(text, sizeof text, "%.2f mm in the section through the axis", sectionWall);
+        return text;
+    }
+    std::snprintf(text, sizeof text, "%.2f mm through the metal, at ", facts.wall);
+    return text + degrees(facts.wallAngle);
+}
+
 std::string RingVerdict::refusal(const VerdictFacts& facts) {
     if (!facts.crosses) return std::string();
     return "the band passes through itself at " + degrees(facts.crossingAngle);

@@ -51,4 +51,8 @@ public:
     static std::string refusal(const VerdictFacts& facts);
     // An angle round the ring as the verdict writes it: whole degrees, 0 to 359.
     static std::string degrees(double angle);
+    // The thinnest wall as the sheet gives it: "0.62 mm through the metal, at 212°" where it was
+    // found, else the section's, "0.73 mm in the section through the axis" (a ring refused before
+    // it was judged).
+    static std::string wallText(const VerdictFacts& facts, double sectionWall);
 };

@@ -22,6 +22,7 @@
 #include "ring/RingSize.h"
 #include "ring/RingStl.h"
 #include "ring/RingSweep.h"
+#include "ring/RingVerdict.h"
 
 namespace {
 
@@ -255,6 +256,10 @@ EMSCRIPTEN_KEEPALIVE const char* tv_readout_line(int line) {
     return handOut(held().readout.line(line));
 }
 EMSCRIPTEN_KEEPALIVE const char* tv_refusal() { return held().build.refusal.c_str(); }
+// The thinnest wall as --info gives it: through the metal where it was found, else the section's.
+EMSCRIPTEN_KEEPALIVE const char* tv_wall_text() {
+    return handOut(RingVerdict::wallText(held().build.facts, held().build.measure.thinnestWall()));
+}
 // The verdict in full, as --info gives it ("cast in metal: wall 0.62 mm at 212°, needs 0.8"), or
 // "" when the solid was refused before it was judged.
 EMSCRIPTEN_KEEPALIVE const char* tv_verdict() { return held().build.verdict.c_str(); }

@@ -114,7 +114,7 @@ async function start() {
       ['sizes', f.bangle ? `bangle (over ${model.table.sizes.bangleInnerDiameter} mm)`
         : `ISO ${f.iso}, US ${ring.usText(f.us)}, Japan ${f.japan}, Switzerland ${f.swiss}`],
       ['band', `${f.bandHeight.toFixed(2)} mm high x ${f.radialThickness.toFixed(2)} mm thick`],
-      ['thinnest wall', `${f.thinnestWall.toFixed(2)} mm`],
+      ['thinnest wall', build.wallText],
       ['volume', solid ? `${f.volume.toFixed(2)} mm³` : 'none, the ring is no solid'],
       ['weight (an estimate)', solid ? f.weights.map((w) => `${w.name} ${w.grams.toFixed(2)} g`).join(', ') : '-'],
       ['file', `${f.samples} samples, ${f.triangles} triangles, within ${f.deviation.toPrecision(2)} mm of the design ` +

@@ -67,6 +67,7 @@ class Ring {
       refusal: m.UTF8ToString(m._tv_refusal()),
       lines: [0, 1, 2].map((k) => m.UTF8ToString(m._tv_readout_line(k))),
       verdict: m.UTF8ToString(m._tv_verdict()),
+      wallText: m.UTF8ToString(m._tv_wall_text()),
       sheet,
       positions: [...Array(10)].map((_, r) => positions.slice(3 * r, 3 * r + 3)),
       order: Array.from(new Int32Array(m.HEAP32.buffer, m._tv_order(), 3)),

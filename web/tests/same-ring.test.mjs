@@ -5,7 +5,7 @@
 // library and of the machine's differ in the last bit for some arguments.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { compareStl, exportWithProgram, load, openPage, openSession, verdictOfProgram } from './support.mjs';
+import { compareStl, exportWithProgram, load, openPage, openSession, infoOfProgram } from './support.mjs';
 
 // Each row: date, bodies, then the table's other values by option name; size stands for radius.
 const table = [
@@ -47,7 +47,8 @@ function buildInPage(design) {
     const ring = window.testRing;
     const build = ring.build(d);
     const stl = build.writable ? Array.from(ring.stl()) : null;
-    return { lines: build.lines, verdict: build.verdict, writable: build.writable, refusal: build.refusal,
+    return { lines: build.lines, verdict: build.verdict, wallText: build.wallText, writable: build.writable,
+      refusal: build.refusal,
       sizeRefusal: build.sizeRefusal,
       stl, options: ring.model.options(d).flatMap(([k, v]) => [`--${k}`, v]) };
   }, design);
@@ -74,7 +75,10 @@ test('the page and the command line make the same ring for every design of the t
     assert.equal(native.lines[1], web.lines[0], name);
     const bandOf = (line) => line.replace(/ +wall .*$/, '').replace(/ mm$/, '').replace(' x ', 'x');
     assert.equal(bandOf(native.lines[2]), bandOf(web.lines[1]), name);
-    assert.equal(web.verdict, verdictOfProgram(web.options), name);
+    // The verdict and the thinnest wall, as --info gives them.
+    const info = infoOfProgram(web.options);
+    assert.equal(web.verdict, info.verdict, name);
+    assert.equal(web.wallText, info['thinnest wall'], name);
     assert.ok(web.lines[2].length <= 32, `${name}: ${web.lines[2]}`);
     const bytes = Uint8Array.from(web.stl);
     const c = compareStl(bytes, native.bytes);

@@ -90,15 +90,20 @@ export function exportWithProgram(options, extension = '.stl') {
   }
 }
 
-// The verdict --info gives for a design, as "cast in metal: ready".
-export function verdictOfProgram(options) {
+// What `trivolute --info` says of a design, by the line's name: its "verdict: ..." line's text
+// under 'verdict', its "thinnest wall: ..." line's under 'thinnest wall', and so on.
+export function infoOfProgram(options) {
   const folder = temporaryFolder('info');
   try {
     const run = spawnSync(program, ['--info', ...options], {
       encoding: 'utf8', env: { ...process.env, XDG_CONFIG_HOME: folder, DISPLAY: '' },
     });
-    const line = run.stdout.split('\n').find((l) => l.startsWith('verdict: '));
-    return line === undefined ? null : line.slice('verdict: '.length);
+    const lines = {};
+    for (const line of run.stdout.split('\n')) {
+      const colon = line.indexOf(': ');
+      if (colon > 0 && !line.startsWith(' ')) lines[line.slice(0, colon)] ??= line.slice(colon + 2);
+    }
+    return lines;
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
