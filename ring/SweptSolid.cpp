@@ -255,8 +255,9 @@ StripCorners stripCorners(const Placements& p, int a, int b) {
 }
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-// Wider vectors where the processor has them: the screen's arithmetic is the same either way.
-#define TRIVOLUTE_VECTOR_LOOP __attribute__((target_clones("avx2", "default")))
+// Wider vectors where the processor has them (AVX-512, else AVX2): the screen's arithmetic is the
+// same at every width, each lane doing what the plain loop does.
+#define TRIVOLUTE_VECTOR_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define TRIVOLUTE_VECTOR_LOOP
 #endif
