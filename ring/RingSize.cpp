@@ -119,14 +119,26 @@ double RingSize::radiusForInnerDiameter(const RingSolid& solid, float ringRadius
     for (std::size_t i = 0; i < samples && eachWayAlike; ++i)
         eachWayAlike = std::fabs(ahead[i].s) == std::fabs(behind[i].s) && std::fabs(ahead[i].half) == std::fabs(behind[i].half);
     if (eachWayAlike) {
+        // An edge whose ends lie at R + f1 and R + f2 on rays d apart is nowhere nearer the axis
+        // than min(R + f1, R + f2) cos(d / 2): its ends lie beyond the chord at that distance
+        // across the bisector of the rays, and so does the whole edge. Where that is more than t
+        // at the radius found so far, by a margin far above the rounding of the solve, the
+        // edge's own radius lies below it and cannot raise it; the radius only grows, so such an
+        // edge is passed over. Nearly every edge is: only those along the inside count.
+        std::vector<double> cosHalf(samples);
+        for (std::size_t i = 0; i < samples; ++i)
+            cosHalf[i] = std::sqrt(std::max(0.0, 1.0 - ahead[i].half * ahead[i].half)) * (1.0 - 1e-12);
+        const double clear = t * (1.0 + 1e-6);
         for (std::size_t a = 0; a < corners; ++a) {
             const std::size_t b = (a + 1) % corners;
             for (std::size_t i = 0; i < samples; ++i) {
                 const std::size_t j = i + 1 < samples ? i + 1 : 0;
                 const double fb = f[i * corners + b];
                 double r;
-                if (edgeRadius(fb, f[j * corners + a], ahead[i].s, ahead[i].half, t, r)) radius = std::max(radius, r);
-                if (edgeRadius(fb, f[j * corners + b], ahead[i].s, ahead[i].half, t, r)) radius = std::max(radius, r);
+                for (const double fj : {f[j * corners + a], f[j * corners + b]}) {
+                    if ((radius + std::min(fb, fj)) * cosHalf[i] > clear) continue;
+                    if (edgeRadius(fb, fj, ahead[i].s, ahead[i].half, t, r)) radius = std::max(radius, r);
+                }
             }
         }
         return radius;
