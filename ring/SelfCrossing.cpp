@@ -380,13 +380,16 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
         for (std::size_t begin = 0; begin < slab.size();) {
             std::size_t end = begin;
             while (end < slab.size() && slab[end].cell == slab[begin].cell) ++end;
-            cell.clear();
+            // The cell's facets go into the slots kept from the cells before: a new slot would be
+            // zeroed first, and every field of a slot is set anyway.
+            std::size_t filed = 0;
             for (std::size_t e = begin; e < end && end - begin > 1; ++e) {
                 const std::uint32_t at = slab[e].at;
                 const Span& span = spans[at];
                 // A facet of no area crosses nothing.
                 if (span.flat) continue;
-                Filed& f = cell.emplace_back();
+                if (filed == cell.size()) cell.emplace_back();
+                Filed& f = cell[filed++];
                 for (int k = 0; k < 3; ++k) f.corners[k] = solid::point(vertices[corners[at][k]]);
                 for (int k = 0; k < 3; ++k) {
                     f.hi[k] = span.hi[k];
@@ -399,8 +402,8 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
                 f.keepsCorners = span.keepsCorners;
             }
             begin = end;
-            for (std::size_t i = 0; i < cell.size(); ++i) {
-                for (std::size_t j = i + 1; j < cell.size(); ++j) {
+            for (std::size_t i = 0; i < filed; ++i) {
+                for (std::size_t j = i + 1; j < filed; ++j) {
                     const Filed &p = cell[i], &q = cell[j];
                     const unsigned flags = p.flags | q.flags;
                     if (flags & 8) {
