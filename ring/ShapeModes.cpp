@@ -114,9 +114,11 @@ TRIVOLUTE_AVX2 void placeTwistRun(const ShapeSamples& s, const TwistCorner& corn
         X[from + k] = fx;
         Y[from + k] = fy;
         Z[from + k] = fz;
-        const bool sure = roundsAlike(px, fx, std::fabs(cosTheta) * radialBound) & roundsAlike(h, fy, heightBound) &
-                          roundsAlike(pz, fz, std::fabs(sinTheta) * radialBound);
-        unsure[k] = !sure;
+        // Combined without branches (&, not &&), for the loop to be vectorised.
+        const int sure = static_cast<int>(roundsAlike(px, fx, std::fabs(cosTheta) * radialBound)) &
+                         static_cast<int>(roundsAlike(h, fy, heightBound)) &
+                         static_cast<int>(roundsAlike(pz, fz, std::fabs(sinTheta) * radialBound));
+        unsure[k] = sure == 0;
     }
 }
 

@@ -3,33 +3,55 @@
 #include <cassert>
 #include <cmath>
 
-#if defined(TRIVOLUTE_LIBMVEC) && defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
 #include <immintrin.h>
 
-// libmvec's four-lane AVX2 functions, under their vector ABI names (math.h declares them only
-// for -ffast-math builds, which this one is not).
-extern "C" __m256d _ZGVdN4v_cos(__m256d);
-extern "C" __m256d _ZGVdN4v_sin(__m256d);
+namespace {
 
-bool SineCosine::vectorised() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
+// libmvec's four-lane AVX2 functions under their vector ABI names, taken from the library on the
+// first call: a process that places no twist never loads it. Both null where the processor lacks
+// AVX2 or the C library has no libmvec. Set once, read only from then on.
+struct VectorFunctions {
+    void* cosine = nullptr;
+    void* sine = nullptr;
+};
+
+const VectorFunctions& vectorFunctions() {
+    static const VectorFunctions functions = [] {
+        VectorFunctions f;
+        if (!__builtin_cpu_supports("avx2")) return f;
+        void* library = dlopen("libmvec.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return f;
+        f.cosine = dlsym(library, "_ZGVdN4v_cos");
+        f.sine = dlsym(library, "_ZGVdN4v_sin");
+        if (f.cosine == nullptr || f.sine == nullptr) f = VectorFunctions();
+        return f;
+    }();
+    return functions;
 }
+
+}  // namespace
+
+bool SineCosine::vectorised() { return vectorFunctions().cosine != nullptr; }
 
 __attribute__((target("avx2"))) void SineCosine::fours(const double* angle, int count, double* cosine,
                                                        double* sine) {
-    assert(vectorised() && "the vector sines and cosines need AVX2");
+    assert(vectorised() && "the vector sines and cosines need AVX2 and libmvec");
+    using Function = __m256d (*)(__m256d);
+    const Function cos4 = reinterpret_cast<Function>(vectorFunctions().cosine);
+    const Function sin4 = reinterpret_cast<Function>(vectorFunctions().sine);
     int k = 0;
     for (; k + 4 <= count; k += 4) {
         const __m256d a = _mm256_loadu_pd(angle + k);
-        _mm256_storeu_pd(cosine + k, _ZGVdN4v_cos(a));
-        _mm256_storeu_pd(sine + k, _ZGVdN4v_sin(a));
+        _mm256_storeu_pd(cosine + k, cos4(a));
+        _mm256_storeu_pd(sine + k, sin4(a));
     }
     if (k == count) return;
     alignas(32) double a[4] = {0, 0, 0, 0}, c[4], s[4];
     for (int i = k; i < count; ++i) a[i - k] = angle[i];
-    _mm256_store_pd(c, _ZGVdN4v_cos(_mm256_load_pd(a)));
-    _mm256_store_pd(s, _ZGVdN4v_sin(_mm256_load_pd(a)));
+    _mm256_store_pd(c, cos4(_mm256_load_pd(a)));
+    _mm256_store_pd(s, sin4(_mm256_load_pd(a)));
     for (int i = k; i < count; ++i) {
         cosine[i] = c[i - k];
         sine[i] = s[i - k];

@@ -1,15 +1,16 @@
 #pragma once
 // Sines and cosines of runs of angles in double, four at a time through glibc's vector math
-// library (libmvec, its AVX2 functions) where the build links it and the processor has AVX2.
+// library (libmvec, its AVX2 functions, opened on first use) where the C library has it and the
+// processor has AVX2.
 // Each result is within libmvec's error bound of the exact value, not always the bits of
 // std::cos and std::sin: a caller whose results must be those of the scalar calls checks them
 // against differenceBound and takes the scalar calls where the check cannot tell (ShapeModes'
-// twist). Pure functions, no state but the processor check made once.
+// twist). No state but the functions looked up once.
 
 namespace SineCosine {
 
-// Whether fours() works in this build on this processor; false in a build without libmvec (the
-// web page's, or a machine whose C library has none) and on a processor without AVX2.
+// Whether fours() takes the vector functions: false in a build for another system than glibc on
+// x86-64 (the web page's), where the C library has no libmvec and on a processor without AVX2.
 bool vectorised();
 
 // cosine[k] and sine[k] of angle[k] for k < count: where vectorised(), a run of four at a time
