@@ -18,6 +18,7 @@
 #include "ring/RingReadout.h"
 #include "ring/RingSize.h"
 #include "ring/RingSweep.h"
+#include "ring/SineCosine.h"
 #include "ring/SweptSolid.h"
 #include "tests/support/ofStandaloneWindow.h"
 
@@ -71,15 +72,19 @@ void BM_RingTrigonometricFloor(benchmark::State& state) {
                 for (int i = 0; i < RingSweep::samplesPerStrip; ++i) sum += std::cos(cycle * (i * step));
                 break;
             case 2:
+                // As the sweep takes them: four at a time through libmvec where it can, else one
+                // call for both, as the sweep's compiler makes of its cosine and sine.
                 for (int c = 0; c < 3; ++c) {
-                    for (int i = 0; i < RingSweep::samplesPerStrip; ++i) {
-                        const double angle =
-                            static_cast<double>(a[c]) + static_cast<double>(cycle * (i * step));
-                        // One call for both, as the sweep's compiler makes of its cosine and sine.
-                        double sine, cosine;
-                        sincos(angle, &sine, &cosine);
-                        sum += r[c] * cosine + sine;
+                    double angle[RingSweep::samplesPerStrip], cosine[RingSweep::samplesPerStrip],
+                        sine[RingSweep::samplesPerStrip];
+                    for (int i = 0; i < RingSweep::samplesPerStrip; ++i)
+                        angle[i] = static_cast<double>(a[c]) + static_cast<double>(cycle * (i * step));
+                    if (SineCosine::vectorised()) {
+                        SineCosine::fours(angle, RingSweep::samplesPerStrip, cosine, sine);
+                    } else {
+                        for (int i = 0; i < RingSweep::samplesPerStrip; ++i) sincos(angle[i], &sine[i], &cosine[i]);
                     }
+                    for (int i = 0; i < RingSweep::samplesPerStrip; ++i) sum += r[c] * cosine[i] + sine[i];
                 }
                 break;
             case 4:
