@@ -75,19 +75,28 @@ BENCHMARK(wallOfAWaveAllRing)->Unit(benchmark::kMillisecond);
 
 void selfCrossingOfAWaveAllRing(benchmark::State& state) {
     const RingSolid solid = waveAllRing();
-    for (auto _ : state) benchmark::DoNotOptimize(SelfCrossing::find(solid.vertices, solid.triangles));
+    for (auto _ : state) benchmark::DoNotOptimize(SelfCrossing::find(solid));
     state.counters["facets"] = static_cast<double>(solid.triangles.size());
 }
 BENCHMARK(selfCrossingOfAWaveAllRing)->Unit(benchmark::kMillisecond);
 
-// Shape mode (1 wave-all, 2 twist) as the argument; cycle 12, parameter 2.
+// Shape mode (1 wave-all, 2 twist), cycle 12, parameter 2; and whether the search is given the
+// solid, as the pipeline gives it (the sections' search), or only its vertices and triangles
+// (the grid's).
 void selfCrossingOfACycle12Ring(benchmark::State& state) {
     const RingSolid solid = fileSolid(static_cast<int>(state.range(0)), 12, 2);
-    for (auto _ : state) benchmark::DoNotOptimize(SelfCrossing::find(solid.vertices, solid.triangles));
+    const bool asSolid = state.range(1) != 0;
+    auto search = [&] {
+        return asSolid ? SelfCrossing::find(solid) : SelfCrossing::find(solid.vertices, solid.triangles);
+    };
+    for (auto _ : state) benchmark::DoNotOptimize(search());
     state.counters["facets"] = static_cast<double>(solid.triangles.size());
-    state.counters["crosses"] = SelfCrossing::find(solid.vertices, solid.triangles).has_value();
+    state.counters["crosses"] = search().has_value();
 }
-BENCHMARK(selfCrossingOfACycle12Ring)->ArgName("mode")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(selfCrossingOfACycle12Ring)
+    ->ArgNames({"mode", "solid"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

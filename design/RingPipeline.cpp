@@ -121,7 +121,7 @@ void RingPipeline::judgeCrossing(RingBuild& b) {
         b.facts.crossingAngle = 0;
         return;
     }
-    const std::optional<SelfCrossing::Crossing> crossing = SelfCrossing::find(b.solid.vertices, b.solid.triangles);
+    const std::optional<SelfCrossing::Crossing> crossing = SelfCrossing::find(b.solid);
     b.crosses = crossing.has_value();
     if (b.crosses) b.crossing = *crossing;
     b.facts.crosses = b.crosses;

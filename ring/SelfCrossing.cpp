@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ring/CylinderGrid.h"
+#include "ring/RingSolid.h"
 
 using solid::Point;
 using solid::Triangle;
@@ -228,6 +229,223 @@ struct Span {
     bool wraps, keepsCorners, flat;
 };
 
+// Whether the facets of a swept band (RingSolid::joinedSections) are shown to cross nothing
+// without the grid: true only where no pair of its facets crosses (crossWithNormals, with the
+// normals, corners and tolerance the general search gives it), false where that could not be
+// shown or a pair crosses (the general search then decides, and reports its own first pair).
+//
+// Why the pairs left untried cannot cross. Every corner of section i lies at an angle about the
+// axis within [lo_i, hi_i] (atan2 of the float corners, widened by far more than its rounding),
+// and these intervals come strictly one after another once round the ring, so the facets
+// joining sections w and w + 1 lie in the wedge [lo_w, hi_w+1] (convex: under a quarter turn).
+// No point of them is nearer the axis than R, the least distance of a corner from it times the
+// cosine of half the widest wedge, so points of two wedges g radians apart are at least
+// R sin(min(g, pi / 2)) apart. The pair test calls two facets crossing only where they have
+// points within `reach` of each other, own being the farthest a facet's corner lies from its
+// plane as its normal is worked out, and t the tolerance plus twice own:
+// - across each other, the planes' sine at least 1e-3: each has a point within t of the other's
+//   plane where their intervals on the planes' line overlap; two such points at one place along
+//   the line are within 2 t / sine <= 2000 t of each other;
+// - seen across the first one's plane their outlines overlap (separating axes), and either one
+//   lies within t of the other's plane, so the points seen across each other are within
+//   t / cos of each other (cos >= 0.9997: a facet at least 100 t high lies within 2 t / height
+//   of its plane's tilt), or the planes' sine is under 1e-3 and each facet meets the other's
+//   plane, so those points are within 1e-3 of the longest edge plus t of each other.
+// Only facets of wedges within K of each other are tried, K the least for which the wedges
+// further apart are farther than asin(reach / R) round the axis, each pair with the box test
+// and the pair test the general search uses and in its order (the lower facet first): any pair
+// the general search could report is one of them.
+bool sweepCrossesNothing(const RingSolid& solid) {
+    const std::vector<ofVec3f>& vertices = solid.vertices;
+    const std::vector<Triangle>& triangles = solid.triangles;
+    if (solid.samples < 8 || solid.corners < 2) return false;
+    const auto samples = static_cast<std::size_t>(solid.samples), corners = static_cast<std::size_t>(solid.corners);
+    if (vertices.size() < samples * corners || !solid.joinedSections()) return false;
+    const std::size_t n = triangles.size(), perWedge = 2 * corners;
+
+    // The tolerance and the points' numbers as the general search takes them.
+    double lo[3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                    std::numeric_limits<double>::infinity()};
+    double hi[3] = {-lo[0], -lo[1], -lo[2]};
+    for (const ofVec3f& v : vertices) {
+        const double c[3] = {v.x, v.y, v.z};
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], c[k]);
+            hi[k] = std::max(hi[k], c[k]);
+        }
+    }
+    const double size = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2], 1e-3});
+    const double tolerance = size * 1e-7;
+    std::vector<std::uint32_t> number;
+    if (!pointNumbers(vertices, number)) return false;
+
+    // Each section's angles, unwrapped along the sweep from its first corner's, turned to
+    // increase, widened by 1e-12 radians (atan2 is good to a few parts in 1e16).
+    constexpr double slack = 1e-12;
+    auto wrapped = [](double d) {
+        if (d > ofPi) d -= 2 * ofPi;
+        if (d <= -ofPi) d += 2 * ofPi;
+        return d;
+    };
+    std::vector<double> sectionLo(samples), sectionHi(samples);
+    double nearest = std::numeric_limits<double>::infinity();
+    double firstAngle = 0, unwrappedFirst = 0;
+    for (std::size_t i = 0; i < samples; ++i) {
+        double sLo = std::numeric_limits<double>::infinity(), sHi = -sLo, angleHere = 0, here = 0;
+        for (std::size_t c = 0; c < corners; ++c) {
+            const ofVec3f& v = vertices[i * corners + c];
+            if (!std::isfinite(v.x) || !std::isfinite(v.z)) return false;
+            const double x = v.x, z = v.z;
+            nearest = std::min(nearest, std::sqrt(x * x + z * z));
+            const double angle = std::atan2(z, x);
+            if (c == 0) {
+                angleHere = angle;
+                here = i == 0 ? angle : unwrappedFirst + wrapped(angle - firstAngle);
+            }
+            const double u = here + wrapped(angle - angleHere);
+            sLo = std::min(sLo, u);
+            sHi = std::max(sHi, u);
+        }
+        firstAngle = angleHere;
+        unwrappedFirst = here;
+        sectionLo[i] = sLo - slack;
+        sectionHi[i] = sHi + slack;
+    }
+    if (!(nearest > 0)) return false;
+    if (sectionLo[1] < sectionLo[0])
+        for (std::size_t i = 0; i < samples; ++i) {
+            const double l = sectionLo[i];
+            sectionLo[i] = -sectionHi[i];
+            sectionHi[i] = -l;
+        }
+    // Section j for any j >= 0: the same, a turn further per time round.
+    auto lowAt = [&](std::size_t j) { return sectionLo[j % samples] + 2 * ofPi * static_cast<double>(j / samples); };
+    auto highAt = [&](std::size_t j) { return sectionHi[j % samples] + 2 * ofPi * static_cast<double>(j / samples); };
+    double widest = 0;
+    for (std::size_t i = 0; i < samples; ++i) {
+        if (!(highAt(i) < lowAt(i + 1))) return false;
+        widest = std::max(widest, highAt(i + 1) - lowAt(i));
+    }
+    if (!(widest < ofPi / 2)) return false;
+
+    // Each facet's normal and how true to its plane its corners are; the longest edge and the
+    // least height.
+    std::vector<Point> normals(n);
+    std::vector<std::uint8_t> keeps(n);
+    double own = 0, longest = 0, lowest = std::numeric_limits<double>::infinity();
+    for (std::size_t t = 0; t < n; ++t) {
+        const Facet f = {solid::point(vertices[triangles[t][0]]), solid::point(vertices[triangles[t][1]]),
+                         solid::point(vertices[triangles[t][2]])};
+        normals[t] = unitNormal(f);
+        if (solid::dot(normals[t], normals[t]) == 0) continue;  // no area: crosses nothing
+        double d[3];
+        distances(f, normals[t], f, 0, d);
+        keeps[t] = std::fabs(d[1]) <= tolerance && std::fabs(d[2]) <= tolerance;
+        own = std::max({own, std::fabs(d[1]), std::fabs(d[2])});
+        const double edge = std::max({solid::length(f[1] - f[0]), solid::length(f[2] - f[1]), solid::length(f[0] - f[2])});
+        longest = std::max(longest, edge);
+        lowest = std::min(lowest, solid::length(solid::cross(f[1] - f[0], f[2] - f[0])) / edge);
+    }
+    const double near = tolerance + 2 * own;
+    if (!(lowest >= 100 * near)) return false;  // slivers: their planes are too blurred to bound
+    const double reach = 1.01 * std::max(2000 * near, 1e-3 * longest + near) + 1e-12 * size;
+    const double axisDistance = nearest * (1 - 1e-9) * std::cos(widest / 2);
+    if (!(reach < 0.5 * axisDistance)) return false;
+    const double apart = std::asin(reach / axisDistance) + slack;
+
+    // The window: wedge w is tried against wedges w + 1 to w + K, each pair of wedges once. Past
+    // a window of 3 the grid costs less (a twist of cycle 12 takes 4 at 18 544 samples: 34 ms both
+    // ways, against 28 ms at 3 and 14 ms at 1).
+    constexpr std::size_t widestWindow = 3;
+    std::size_t window = 1;
+    for (std::size_t w = 0; w < samples; ++w)
+        while (!(lowAt(w + window + 1) - highAt(w + 1) > apart))
+            if (++window > widestWindow || 2 * window >= samples) return false;
+
+    // The wedges' facets, window + 1 wedges at a time, gathered as the general search gathers a cell's.
+    const std::size_t held = window + 1;
+    std::vector<Filed> wedges(held * perWedge);
+    // The wedge at place p round the ring (p from 0 to samples + window) goes to slot p % held.
+    auto load = [&](std::size_t p) {
+        const std::size_t wedge = p % samples;
+        Filed* f = &wedges[(p % held) * perWedge];
+        for (std::size_t s = 0; s < corners; ++s)
+            for (std::size_t e = 0; e < 2; ++e, ++f) {
+                const std::size_t t = 2 * (s * samples + wedge) + e;
+                const Triangle& tri = triangles[t];
+                for (int k = 0; k < 3; ++k) {
+                    const ofVec3f& v = vertices[tri[k]];
+                    f->corners[k] = solid::point(v);
+                    f->points[k] = number[tri[k]];
+                }
+                const ofVec3f &c0 = vertices[tri[0]], &c1 = vertices[tri[1]], &c2 = vertices[tri[2]];
+                const float boxLo[3] = {std::min({c0.x, c1.x, c2.x}), std::min({c0.y, c1.y, c2.y}),
+                                        std::min({c0.z, c1.z, c2.z})};
+                const float boxHi[3] = {std::max({c0.x, c1.x, c2.x}), std::max({c0.y, c1.y, c2.y}),
+                                        std::max({c0.z, c1.z, c2.z})};
+                for (int k = 0; k < 3; ++k) {
+                    f->hi[k] = boxHi[k];
+                    f->loLess[k] = static_cast<double>(boxLo[k]) - tolerance;
+                }
+                f->normal = normals[t];
+                f->facet = static_cast<std::uint32_t>(t);
+                f->flags = solid::dot(normals[t], normals[t]) == 0 ? 1 : 0;
+                f->keepsCorners = keeps[t] != 0;
+            }
+    };
+    auto crosses = [&](const Filed& p, const Filed& q) {
+        if (p.flags != 0 || q.flags != 0) return false;
+        for (int k = 0; k < 3; ++k)
+            if (p.hi[k] < q.loLess[k] || q.hi[k] < p.loLess[k]) return false;
+        const Filed &a = p.facet < q.facet ? p : q, &b = p.facet < q.facet ? q : p;
+        return crossWithNormals(a.corners, a.normal, b.corners, b.normal,
+                                SameCorners<Numbers>{a.points, b.points, a.keepsCorners, b.keepsCorners},
+                                tolerance);
+    };
+    // Facets of wedges two or more apart share no corner (their sections' angles differ), so the
+    // pair test's first step on them is where each corner of the one lies against the other's
+    // plane: each facet's plane is put to the window's sections' corners once, by the same
+    // arithmetic (distances), and a facet of the window wholly on one side of it is passed over
+    // as the pair test would pass it.
+    std::vector<std::uint8_t> side(window * corners);
+    for (std::size_t w = 0; w <= window; ++w) load(w);
+    for (std::size_t w = 0; w < samples; ++w) {
+        const Filed* here = &wedges[(w % held) * perWedge];
+        const Filed* next = &wedges[((w + 1) % held) * perWedge];
+        for (std::size_t i = 0; i < perWedge; ++i) {
+            for (std::size_t j = i + 1; j < perWedge; ++j)
+                if (crosses(here[i], here[j])) return false;
+            for (std::size_t j = 0; j < perWedge; ++j)
+                if (crosses(here[i], next[j])) return false;
+        }
+        for (std::size_t i = 0; i < perWedge && window >= 2; ++i) {
+            const Filed& p = here[i];
+            if (p.flags != 0) continue;
+            // Bit 0: above the plane by more than the tolerance, bit 1: below.
+            for (std::size_t j = 0; j < window; ++j)
+                for (std::size_t c = 0; c < corners; ++c) {
+                    const std::size_t v = (w + 2 + j) % samples * corners + c;
+                    const double d = solid::dot(p.normal, solid::point(vertices[v]) - p.corners[0]);
+                    side[j * corners + c] = static_cast<std::uint8_t>((d > tolerance ? 1 : 0) | (d < -tolerance ? 2 : 0));
+                }
+            for (std::size_t k = 2; k <= window; ++k) {
+                const Filed* there = &wedges[((w + k) % held) * perWedge];
+                const std::uint8_t* at = &side[(k - 2) * corners];
+                const std::uint8_t* to = at + corners;
+                for (std::size_t c = 0; c < corners; ++c) {
+                    const std::size_t b = c + 1 < corners ? c + 1 : 0;
+                    // The strip's two facets: corners (c, b) here and c beyond, and b here, b and c beyond.
+                    const unsigned first = at[c] | at[b] | to[c], second = at[b] | to[b] | to[c];
+                    if ((first == 0 || first == 3) && crosses(p, there[2 * c])) return false;
+                    if ((second == 0 || second == 3) && crosses(p, there[2 * c + 1])) return false;
+                }
+            }
+        }
+        load(w + held);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SelfCrossing::cross(const Facet& a, const Facet& b, double tolerance) {
@@ -436,4 +654,9 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
         }
     }
     return std::nullopt;
+}
+
+std::optional<SelfCrossing::Crossing> SelfCrossing::find(const RingSolid& solid) {
+    if (sweepCrossesNothing(solid)) return std::nullopt;
+    return find(solid.vertices, solid.triangles);
 }

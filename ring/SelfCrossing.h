@@ -12,6 +12,8 @@
 #include "kit/ofVec3f.h"
 #include "ring/SolidGeometry.h"
 
+class RingSolid;
+
 class SelfCrossing {
 public:
     struct Crossing {
@@ -25,6 +27,10 @@ public:
     // count as one, whatever their index.
     static std::optional<Crossing> find(const std::vector<ofVec3f>& vertices,
                                         const std::vector<solid::Triangle>& triangles);
+    // The same answer for a solid, found sooner where it is a swept band (its facets joining the
+    // sections sample after sample, RingSolid::joinedSections) that crosses nothing: then only
+    // facets a few sections apart round the ring are tried.
+    static std::optional<Crossing> find(const RingSolid& solid);
 
     // Whether two facets cross: they have points in common beyond the corners they share (a
     // corner is shared when it is the same point). Those sharing one corner cross if they overlap

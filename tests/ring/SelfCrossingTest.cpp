@@ -1,16 +1,20 @@
 // The self-crossing search on facet pairs and solids worked out by hand: boxes and tori that
 // cross or only link or touch, fine rings that do not cross, a ring folded back on itself at a
-// known angle, a band wound twice round whose turns pass through each other, and the same
-// verdicts whatever order the facets come in.
+// known angle, a band wound twice round whose turns pass through each other, the same verdicts
+// whatever order the facets come in, and swept bands given as solids (whose search tries only
+// facets a few sections apart) answered as the general search answers them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <numeric>
 #include <random>
 
+#include "ring/RingSolid.h"
 #include "ring/SelfCrossing.h"
+#include "ring/SweptSolid.h"
 #include "tests/ring/TestSolids.h"
 
 namespace {
@@ -209,6 +213,85 @@ TEST(SelfCrossingSolids, TheVerdictDoesNotHangOnTheFacetsOrder) {
             b[k] = solid::point(shuffled.vertices[shuffled.triangles[crossing->second][k]]);
         }
         EXPECT_TRUE(SelfCrossing::cross(a, b, 1e-6));
+    }
+}
+
+// A swept band as the sweep lays it out (RingSolid::joinedSections): sample i's section at
+// angleOf(i), its corners given by corner(i, c) (x radial, y height, clockwise).
+RingSolid sweptBand(int samples, int corners, const std::function<std::array<double, 2>(int, int)>& corner,
+                    const std::function<double(int)>& angleOf) {
+    RingSolid band;
+    band.samples = samples;
+    band.corners = corners;
+    for (int i = 0; i < samples; ++i)
+        for (int c = 0; c < corners; ++c) {
+            const std::array<double, 2> p = corner(i, c);
+            band.vertices.emplace_back(static_cast<float>(p[0] * std::cos(angleOf(i))), static_cast<float>(p[1]),
+                                       static_cast<float>(-p[0] * std::sin(angleOf(i))));
+        }
+    SweptSolid::joinSections(band);
+    return band;
+}
+
+TEST(SelfCrossingSolids, ASweptBandIsAnsweredAsTheGeneralSearchAnswersIt) {
+    // The wedge-shaped section of a wedding band, and the same turned inside out (its outer
+    // corner inside the bore: the strips pass through each other on both sides of that section).
+    const std::array<std::array<double, 2>, 3> section = {{{8, -2}, {8, 2}, {11, 0.5}}};
+    auto plain = [&](int, int c) { return section[c]; };
+    auto turnedAt = [&](int at) {
+        return [&section, at](int i, int c) {
+            return i == at && c == 2 ? std::array<double, 2>{6, 0.5} : section[c];
+        };
+    };
+    auto even = [](int samples) { return [samples](int i) { return 2 * ofPi * i / samples; }; };
+    struct Case {
+        const char* what;
+        RingSolid band;
+        bool crosses;
+    } cases[] = {
+        {"a plain band at 20000 samples", sweptBand(20000, 3, plain, even(20000)), false},
+        {"a band whose height waves steeply",
+         sweptBand(
+             4000, 3,
+             [&](int i, int c) {
+                 return std::array<double, 2>{section[c][0], section[c][1] + 4 * std::cos(16 * ofPi * i / 4000)};
+             },
+             even(4000)),
+         false},
+        {"a section turned inside out half way round", sweptBand(360, 3, turnedAt(180), even(360)), true},
+        // The section where the last sample meets the first.
+        {"a section turned inside out at the seam", sweptBand(360, 3, turnedAt(0), even(360)), true},
+        {"a section turned inside out just before the seam", sweptBand(360, 3, turnedAt(359), even(360)), true},
+        // Facets from opposite sides of the ring meet near the axis, half a turn apart.
+        {"a section reaching across the axis",
+         sweptBand(
+             64, 3, [&](int, int c) { return c == 2 ? std::array<double, 2>{-1, 0.5} : section[c]; }, even(64)),
+         true},
+        // Its inner corners within the tolerance of the axis, the facets there slivers.
+        {"a section whose inside almost touches the axis",
+         sweptBand(
+             64, 3, [&](int, int c) { return std::array<double, 2>{section[c][0] - (8 - 2e-7), section[c][1]}; },
+             even(64)),
+         false},
+        // Two samples a millionth of a degree apart: the facets between them are slivers.
+        {"two sections almost at one angle",
+         sweptBand(360, 3, plain, [](int i) { return (i + (i > 100 ? 1 - 1e-6 : 0)) * ofDegToRad * 359 / 360; }),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.band.joinedSections());
+        const auto general = SelfCrossing::find(c.band.vertices, c.band.triangles);
+        const auto found = SelfCrossing::find(c.band);
+        ASSERT_EQ(general.has_value(), c.crosses);
+        ASSERT_EQ(found.has_value(), c.crosses);
+        if (!c.crosses) continue;
+        EXPECT_EQ(found->first, general->first);
+        EXPECT_EQ(found->second, general->second);
+        EXPECT_EQ(found->point.x, general->point.x);
+        EXPECT_EQ(found->point.y, general->point.y);
+        EXPECT_EQ(found->point.z, general->point.z);
+        EXPECT_EQ(found->angle, general->angle);
     }
 }
 
