@@ -356,7 +356,7 @@ bool sweepCrossesNothing(const RingSolid& solid) {
     // The window: wedge w is tried against wedges w + 1 to w + K, each pair of wedges once. Past
     // a window of 3 the grid costs less (a twist of cycle 12 takes 4 at 18 544 samples: 34 ms both
     // ways, against 28 ms at 3 and 14 ms at 1).
-    constexpr std::size_t widestWindow = 3;
+    constexpr std::size_t widestWindow = 12;
     std::size_t window = 1;
     for (std::size_t w = 0; w < samples; ++w)
         while (!(lowAt(w + window + 1) - highAt(w + 1) > apart))
@@ -408,6 +408,19 @@ bool sweepCrossesNothing(const RingSolid& solid) {
     // arithmetic (distances), and a facet of the window wholly on one side of it is passed over
     // as the pair test would pass it.
     std::vector<std::uint8_t> side(window * corners);
+    // Across each other (a sine of at least 1e-3) two facets cross only within 2 t / sine of each
+    // other, or t / 0.9997 where one lies within t of the other's plane: for wedges w and w + k,
+    // at least `floor` apart (sin g >= g - g^3 / 6), the sine above which a pair of them is too far
+    // apart to cross, squared and a little raised.
+    std::vector<double> steeper(window >= 2 ? samples * (window - 1) : 0);
+    for (std::size_t w = 0; w < samples && window >= 2; ++w)
+        for (std::size_t k = 2; k <= window; ++k) {
+            const double gap = std::min(lowAt(w + k) - highAt(w + 1), ofPi / 2);
+            const double floor = (axisDistance * (gap - gap * gap * gap / 6) * (1 - 1e-9) - 1e-12 * size) / 1.01;
+            const double sine = std::max(nearlyOnePlane, 2 * near / floor);
+            steeper[w * (window - 1) + k - 2] =
+                floor > 1.0004 * near ? sine * sine * (1 + 1e-9) : std::numeric_limits<double>::infinity();
+        }
     for (std::size_t w = 0; w <= window; ++w) load(w);
     for (std::size_t w = 0; w < samples; ++w) {
         const Filed* here = &wedges[(w % held) * perWedge];
@@ -422,22 +435,32 @@ bool sweepCrossesNothing(const RingSolid& solid) {
             const Filed& p = here[i];
             if (p.flags != 0) continue;
             // Bit 0: above the plane by more than the tolerance, bit 1: below.
-            for (std::size_t j = 0; j < window; ++j)
+            for (std::size_t j = 0; j < window; ++j) {
+                const std::size_t section = w + 2 + j < samples ? w + 2 + j : w + 2 + j - samples;
                 for (std::size_t c = 0; c < corners; ++c) {
-                    const std::size_t v = (w + 2 + j) % samples * corners + c;
-                    const double d = solid::dot(p.normal, solid::point(vertices[v]) - p.corners[0]);
+                    const double d =
+                        solid::dot(p.normal, solid::point(vertices[section * corners + c]) - p.corners[0]);
                     side[j * corners + c] = static_cast<std::uint8_t>((d > tolerance ? 1 : 0) | (d < -tolerance ? 2 : 0));
                 }
+            }
             for (std::size_t k = 2; k <= window; ++k) {
                 const Filed* there = &wedges[((w + k) % held) * perWedge];
                 const std::uint8_t* at = &side[(k - 2) * corners];
                 const std::uint8_t* to = at + corners;
+                const double steep = steeper[w * (window - 1) + k - 2];
+                // Passed over as well: a pair whose planes' sine (as the pair test works it out,
+                // here squared and compared with a margin) says they are farther apart than the
+                // pair test reaches across each other.
+                auto tried = [&](unsigned sides, const Filed& q) {
+                    if (sides != 0 && sides != 3) return false;
+                    const Point line = solid::cross(p.normal, q.normal);
+                    return !(solid::dot(line, line) > steep) && crosses(p, q);
+                };
                 for (std::size_t c = 0; c < corners; ++c) {
                     const std::size_t b = c + 1 < corners ? c + 1 : 0;
                     // The strip's two facets: corners (c, b) here and c beyond, and b here, b and c beyond.
-                    const unsigned first = at[c] | at[b] | to[c], second = at[b] | to[b] | to[c];
-                    if ((first == 0 || first == 3) && crosses(p, there[2 * c])) return false;
-                    if ((second == 0 || second == 3) && crosses(p, there[2 * c + 1])) return false;
+                    if (tried(at[c] | at[b] | to[c], there[2 * c])) return false;
+                    if (tried(at[b] | to[b] | to[c], there[2 * c + 1])) return false;
                 }
             }
         }
