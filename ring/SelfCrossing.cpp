@@ -353,10 +353,10 @@ bool sweepCrossesNothing(const RingSolid& solid) {
     if (!(reach < 0.5 * axisDistance)) return false;
     const double apart = std::asin(reach / axisDistance) + slack;
 
-    // The window: wedge w is tried against wedges w + 1 to w + K, each pair of wedges once. Past
-    // a window of 3 the grid costs less (a twist of cycle 12 takes 4 at 18 544 samples: 34 ms both
-    // ways, against 28 ms at 3 and 14 ms at 1).
-    constexpr std::size_t widestWindow = 12;
+    // The window: wedge w is tried against wedges w + 1 to w + K, each pair of wedges once. A
+    // twist of cycle 12 (18 544 samples) takes 6: 26 ms against the grid's 34, each wedge more
+    // about 2.4 ms, so past 8 the grid is left to answer.
+    constexpr std::size_t widestWindow = 8;
     std::size_t window = 1;
     for (std::size_t w = 0; w < samples; ++w)
         while (!(lowAt(w + window + 1) - highAt(w + 1) > apart))
