@@ -90,8 +90,11 @@ inline bool roundsAlike(double v, float f, double bound) {
     return std::fabs(v - static_cast<double>(f)) + bound < halfGap;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-// The run's loop with the vector sines and cosines, which are there only with AVX2.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// The run's loop with the vector sines and cosines, which are there only with AVX2; in AVX-512
+// where the processor has it (the same arithmetic, eight lanes at a time).
+#define TRIVOLUTE_AVX2 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#elif defined(__x86_64__) && defined(__GNUC__)
 #define TRIVOLUTE_AVX2 __attribute__((target("avx2")))
 #else
 #define TRIVOLUTE_AVX2
@@ -126,8 +129,10 @@ TRIVOLUTE_AVX2 void placeTwistRun(const ShapeSamples& s, const TwistCorner& corn
 // bulk of a twisted file's cost. Where the vector sines and cosines are to be had they are taken a
 // run at a time, and a coordinate is kept only when it is provably the float that std::cos and
 // std::sin give: the two paths' doubles differ by no more than a bound worked out below, and no
-// rounding turn lies that near. The few that cannot be told (about one in tens of millions) are
-// placed again with std::cos and std::sin, so the placement is the scalar one bit for bit.
+// rounding turn lies that near. The few that cannot be told are placed again with std::cos and
+// std::sin, so the placement is the scalar one bit for bit: the sample at angle 0, whose Z is
+// zero (the check takes no zero), and about one in a million others (a batch of 400 twists: 234
+// of 262 million positions).
 void placeTwist(const ShapeSamples& s, const float* term, float x, float y, float* X, float* Y, float* Z) {
     const float r = std::sqrt(x * x + y * y);
     const float a = std::atan2(y, x);
