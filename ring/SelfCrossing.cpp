@@ -365,6 +365,8 @@ bool sweepCrossesNothing(const RingSolid& solid) {
     // The wedges' facets, window + 1 wedges at a time, gathered as the general search gathers a cell's.
     const std::size_t held = window + 1;
     std::vector<Filed> wedges(held * perWedge);
+    // Their normals again coordinate by coordinate, for the loop over a wedge's facets below.
+    std::vector<double> normalX(held * perWedge), normalY(held * perWedge), normalZ(held * perWedge);
     // The wedge at place p round the ring (p from 0 to samples + window) goes to slot p % held.
     auto load = [&](std::size_t p) {
         const std::size_t wedge = p % samples;
@@ -388,6 +390,10 @@ bool sweepCrossesNothing(const RingSolid& solid) {
                     f->loLess[k] = static_cast<double>(boxLo[k]) - tolerance;
                 }
                 f->normal = normals[t];
+                const std::size_t at = static_cast<std::size_t>(f - wedges.data());
+                normalX[at] = normals[t].x;
+                normalY[at] = normals[t].y;
+                normalZ[at] = normals[t].z;
                 f->facet = static_cast<std::uint32_t>(t);
                 f->flags = solid::dot(normals[t], normals[t]) == 0 ? 1 : 0;
                 f->keepsCorners = keeps[t] != 0;
@@ -408,6 +414,7 @@ bool sweepCrossesNothing(const RingSolid& solid) {
     // arithmetic (distances), and a facet of the window wholly on one side of it is passed over
     // as the pair test would pass it.
     std::vector<std::uint8_t> side(window * corners);
+    std::vector<double> sines(perWedge);
     // Across each other (a sine of at least 1e-3) two facets cross only within 2 t / sine of each
     // other, or t / 0.9997 where one lies within t of the other's plane: for wedges w and w + k,
     // at least `floor` apart (sin g >= g - g^3 / 6), the sine above which a pair of them is too far
@@ -444,23 +451,32 @@ bool sweepCrossesNothing(const RingSolid& solid) {
                 }
             }
             for (std::size_t k = 2; k <= window; ++k) {
-                const Filed* there = &wedges[((w + k) % held) * perWedge];
+                const std::size_t slot = ((w + k) % held) * perWedge;
+                const Filed* there = &wedges[slot];
                 const std::uint8_t* at = &side[(k - 2) * corners];
                 const std::uint8_t* to = at + corners;
                 const double steep = steeper[w * (window - 1) + k - 2];
                 // Passed over as well: a pair whose planes' sine (as the pair test works it out,
-                // here squared and compared with a margin) says they are farther apart than the
-                // pair test reaches across each other.
-                auto tried = [&](unsigned sides, const Filed& q) {
-                    if (sides != 0 && sides != 3) return false;
-                    const Point line = solid::cross(p.normal, q.normal);
-                    return !(solid::dot(line, line) > steep) && crosses(p, q);
-                };
+                // solid::cross and solid::dot, here squared and compared with a margin) says they
+                // are farther apart than the pair test reaches across each other.
+                const double* qx = &normalX[slot];
+                const double* qy = &normalY[slot];
+                const double* qz = &normalZ[slot];
+                const Point& n = p.normal;
+                for (std::size_t j = 0; j < perWedge; ++j) {
+                    const double lx = n.y * qz[j] - n.z * qy[j], ly = n.z * qx[j] - n.x * qz[j],
+                                 lz = n.x * qy[j] - n.y * qx[j];
+                    sines[j] = lx * lx + ly * ly + lz * lz;
+                }
                 for (std::size_t c = 0; c < corners; ++c) {
                     const std::size_t b = c + 1 < corners ? c + 1 : 0;
                     // The strip's two facets: corners (c, b) here and c beyond, and b here, b and c beyond.
-                    if (tried(at[c] | at[b] | to[c], there[2 * c])) return false;
-                    if (tried(at[b] | to[b] | to[c], there[2 * c + 1])) return false;
+                    const unsigned first = at[c] | at[b] | to[c], second = at[b] | to[b] | to[c];
+                    if ((first == 0 || (first == 3 && !(sines[2 * c] > steep))) && crosses(p, there[2 * c]))
+                        return false;
+                    if ((second == 0 || (second == 3 && !(sines[2 * c + 1] > steep))) &&
+                        crosses(p, there[2 * c + 1]))
+                        return false;
                 }
             }
         }
