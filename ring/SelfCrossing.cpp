@@ -229,6 +229,26 @@ struct Span {
     bool wraps, keepsCorners, flat;
 };
 
+// The mesh's size (its box's largest side, at least a micron) and the tolerance the pair test
+// takes for it: 1e-7 of the size, above the float rounding of the coordinates.
+struct Scale {
+    double size, tolerance;
+};
+Scale scaleOf(const std::vector<ofVec3f>& vertices) {
+    double lo[3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                    std::numeric_limits<double>::infinity()};
+    double hi[3] = {-lo[0], -lo[1], -lo[2]};
+    for (const ofVec3f& v : vertices) {
+        const double c[3] = {v.x, v.y, v.z};
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], c[k]);
+            hi[k] = std::max(hi[k], c[k]);
+        }
+    }
+    const double size = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2], 1e-3});
+    return {size, size * 1e-7};
+}
+
 // Whether the facets of a swept band (RingSolid::joinedSections) are shown to cross nothing
 // without the grid: true only where no pair of its facets crosses (crossWithNormals, with the
 // normals, corners and tolerance the general search gives it), false where that could not be
@@ -264,18 +284,8 @@ bool sweepCrossesNothing(const RingSolid& solid) {
     const std::size_t n = triangles.size(), perWedge = 2 * corners;
 
     // The tolerance and the points' numbers as the general search takes them.
-    double lo[3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
-                    std::numeric_limits<double>::infinity()};
-    double hi[3] = {-lo[0], -lo[1], -lo[2]};
-    for (const ofVec3f& v : vertices) {
-        const double c[3] = {v.x, v.y, v.z};
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], c[k]);
-            hi[k] = std::max(hi[k], c[k]);
-        }
-    }
-    const double size = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2], 1e-3});
-    const double tolerance = size * 1e-7;
+    const Scale scale = scaleOf(vertices);
+    const double size = scale.size, tolerance = scale.tolerance;
     std::vector<std::uint32_t> number;
     if (!pointNumbers(vertices, number)) return false;
 
@@ -498,18 +508,7 @@ std::optional<SelfCrossing::Crossing> SelfCrossing::find(const std::vector<ofVec
     const std::size_t n = triangles.size();
     if (n < 2) return std::nullopt;
 
-    double lo[3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
-                    std::numeric_limits<double>::infinity()};
-    double hi[3] = {-lo[0], -lo[1], -lo[2]};
-    for (const ofVec3f& v : vertices) {
-        const double c[3] = {v.x, v.y, v.z};
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], c[k]);
-            hi[k] = std::max(hi[k], c[k]);
-        }
-    }
-    const double size = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2], 1e-3});
-    const double tolerance = size * 1e-7;
+    const double tolerance = scaleOf(vertices).tolerance;
 
     const CylinderGrid grid(vertices, triangles, tolerance, false, 2, false, false);
     const std::int64_t angleBins = grid.angleBins();
