@@ -1,7 +1,17 @@
 #include "ring/SineCosine.h"
 
-#include <cassert>
 #include <cmath>
+
+namespace {
+
+void oneAtATime(const double* angle, int count, double* cosine, double* sine) {
+    for (int k = 0; k < count; ++k) {
+        cosine[k] = std::cos(angle[k]);
+        sine[k] = std::sin(angle[k]);
+    }
+}
+
+}  // namespace
 
 #if defined(__x86_64__) && defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
@@ -35,9 +45,10 @@ const VectorFunctions& vectorFunctions() {
 
 bool SineCosine::vectorised() { return vectorFunctions().cosine != nullptr; }
 
-__attribute__((target("avx2"))) void SineCosine::fours(const double* angle, int count, double* cosine,
-                                                       double* sine) {
-    assert(vectorised() && "the vector sines and cosines need AVX2 and libmvec");
+namespace {
+
+// Only ever entered where the processor has AVX2.
+__attribute__((target("avx2"))) void byFours(const double* angle, int count, double* cosine, double* sine) {
     using Function = __m256d (*)(__m256d);
     const Function cos4 = reinterpret_cast<Function>(vectorFunctions().cosine);
     const Function sin4 = reinterpret_cast<Function>(vectorFunctions().sine);
@@ -58,15 +69,21 @@ __attribute__((target("avx2"))) void SineCosine::fours(const double* angle, int 
     }
 }
 
+}  // namespace
+
+void SineCosine::fours(const double* angle, int count, double* cosine, double* sine) {
+    if (vectorised())
+        byFours(angle, count, cosine, sine);
+    else
+        oneAtATime(angle, count, cosine, sine);
+}
+
 #else
 
 bool SineCosine::vectorised() { return false; }
 
 void SineCosine::fours(const double* angle, int count, double* cosine, double* sine) {
-    for (int k = 0; k < count; ++k) {
-        cosine[k] = std::cos(angle[k]);
-        sine[k] = std::sin(angle[k]);
-    }
+    oneAtATime(angle, count, cosine, sine);
 }
 
 #endif
