@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ring/SineCosine.h"
+#include "ring/VectorLoop.h"
 
 namespace {
 
@@ -90,19 +91,9 @@ inline bool roundsAlike(double v, float f, double bound) {
     return std::fabs(v - static_cast<double>(f)) + bound < halfGap;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-// The run's loop with the vector sines and cosines, which are there only with AVX2; in AVX-512
-// where the processor has it (the same arithmetic, eight lanes at a time).
-#define TRIVOLUTE_AVX2 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#elif defined(__x86_64__) && defined(__GNUC__)
-#define TRIVOLUTE_AVX2 __attribute__((target("avx2")))
-#else
-#define TRIVOLUTE_AVX2
-#endif
-
 // The twist's positions from to from + n with the cosines and sines of their angles (first - from
 // at index 0), each coordinate checked as placeTwist says; unsure[k] set where one is not sure.
-TRIVOLUTE_AVX2 void placeTwistRun(const ShapeSamples& s, const TwistCorner& corner, int from, int n,
+TRIVOLUTE_VECTOR_LOOP void placeTwistRun(const ShapeSamples& s, const TwistCorner& corner, int from, int n,
                                   const double* __restrict cosine, const double* __restrict sine, double radialBound,
                                   double heightBound, float* __restrict X, float* __restrict Y, float* __restrict Z,
                                   std::int64_t* __restrict unsure) {

@@ -9,6 +9,7 @@
 
 #include "kit/ofConstants.h"
 #include "ring/ShapeModes.h"
+#include "ring/VectorLoop.h"
 
 namespace {
 
@@ -253,14 +254,6 @@ StripCorners stripCorners(const Placements& p, int a, int b) {
     }
     return c;
 }
-
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-// Wider vectors where the processor has them (AVX-512, else AVX2): the screen's arithmetic is the
-// same at every width, each lane doing what the plain loop does.
-#define TRIVOLUTE_VECTOR_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
-#define TRIVOLUTE_VECTOR_LOOP
-#endif
 
 // The check's screen of quads 0 to quads - 1 of one strip (quad i between samples i and i + 1):
 // bit checkAcrossCount * k + m of flags[i] is set when point (checkBetween[k], checkAcross[m])
