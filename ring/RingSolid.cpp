@@ -17,12 +17,22 @@ Vec3d cross(const Vec3d& a, const Vec3d& b) {
 
 Vec3d minus(const Vec3d& a, const Vec3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
+// The cross product of a triangle's edges from its first corner, in double: twice its area along
+// its normal, exactly zero for a triangle of no area.
+Vec3d edgesCross(const std::vector<ofVec3f>& vertices, const RingSolid::Triangle& tri) {
+    const Vec3d p = toDouble(vertices[tri[0]]);
+    return cross(minus(toDouble(vertices[tri[1]]), p), minus(toDouble(vertices[tri[2]]), p));
+}
+
+bool hasNoArea(const std::vector<ofVec3f>& vertices, const RingSolid::Triangle& tri) {
+    const Vec3d n = edgesCross(vertices, tri);
+    return n.x == 0.0 && n.y == 0.0 && n.z == 0.0;
+}
+
 }  // namespace
 
 ofVec3f RingSolid::facetNormal(std::size_t t) const {
-    const Triangle& tri = triangles[t];
-    const Vec3d p = toDouble(vertices[tri[0]]);
-    const Vec3d n = cross(minus(toDouble(vertices[tri[1]]), p), minus(toDouble(vertices[tri[2]]), p));
+    const Vec3d n = edgesCross(vertices, triangles[t]);
     const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
     if (length == 0.0) return ofVec3f(0.0f, 0.0f, 0.0f);
     return ofVec3f(static_cast<float>(n.x / length), static_cast<float>(n.y / length),
@@ -71,21 +81,15 @@ RingSolid::Closedness RingSolid::checkClosedness() const {
     if (samples >= 3 && corners >= 3 && vertices.size() >= static_cast<std::size_t>(samples) * corners &&
         joinedSections()) {
         result.edgeCount = 3 * samples * corners;
-        for (const Triangle& tri : triangles) {
-            const Vec3d p = toDouble(vertices[tri[0]]);
-            const Vec3d n = cross(minus(toDouble(vertices[tri[1]]), p), minus(toDouble(vertices[tri[2]]), p));
-            if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) ++result.degenerateTriangles;
-        }
+        for (const Triangle& tri : triangles) result.degenerateTriangles += hasNoArea(vertices, tri) ? 1 : 0;
         return result;
     }
     std::vector<std::uint32_t> firstOf(vertices.size() + 1, 0);
     for (std::size_t t = 0; t < triangles.size(); ++t) {
         const Triangle& tri = triangles[t];
         for (int e = 0; e < 3; ++e) ++firstOf[std::min(tri[e], tri[(e + 1) % 3])];
-        // Zero area: facetNormal's (0, 0, 0), whose cross product of the edges is exactly zero.
-        const Vec3d p = toDouble(vertices[tri[0]]);
-        const Vec3d n = cross(minus(toDouble(vertices[tri[1]]), p), minus(toDouble(vertices[tri[2]]), p));
-        if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) ++result.degenerateTriangles;
+        // Zero area: facetNormal's (0, 0, 0).
+        if (hasNoArea(vertices, tri)) ++result.degenerateTriangles;
     }
     std::uint32_t total = 0;
     for (std::uint32_t& first : firstOf) {
